@@ -1,0 +1,35 @@
+#pragma once
+// The program's state for one run: the project, the shell's settings, the
+// clock document and the code tables. The program has one instance; every
+// test makes its own.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "project/project.h"
+#include "shell/code_tables.h"
+
+namespace vendolar {
+
+// [Global] values of the settings file.
+struct ShellSettings {
+  std::string AppName;
+  std::int32_t IniLanguage = 0;
+  std::int32_t IniBaudrate = 0;
+  std::int16_t ComPort = 0;
+};
+
+// The clock document. The clock-line table joins it with the clock editor.
+struct ClockDoc {
+  std::uint8_t TimeSet = 0;
+  std::filesystem::path ClkPath;
+};
+
+struct AppState {
+  Project project;
+  ShellSettings shell;
+  ClockDoc clocks;
+  CodeTables codes;
+};
+
+}  // namespace vendolar

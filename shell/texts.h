@@ -1,0 +1,32 @@
+#pragma once
+// LoadText: every translated text, by base id plus the current language
+// offset. Nothing is cached, so a change of the offset takes effect with the
+// next call.
+#include <cstdint>
+#include <string>
+
+#include "platform/string_table.h"
+#include "platform/ui_services.h"
+
+namespace vendolar {
+
+class Texts {
+ public:
+  // languageOffset refers to SystemSettings.LanguageOffset of the one project.
+  Texts(const StringTable& table, const std::int32_t& languageOffset, UiServices& ui)
+      : table_(table), offset_(languageOffset), ui_(ui) {}
+
+  // The text, or the empty text after the "Out Of Memory! ..." box when the
+  // current block lacks the id.
+  std::string LoadText(std::int32_t id) const;
+
+  std::int32_t Offset() const { return offset_; }
+  UiServices& Ui() const { return ui_; }
+
+ private:
+  const StringTable& table_;
+  const std::int32_t& offset_;
+  UiServices& ui_;
+};
+
+}  // namespace vendolar

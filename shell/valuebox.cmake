@@ -1,0 +1,1 @@
+target_sources(vendolar_logic PRIVATE)

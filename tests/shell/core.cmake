@@ -1,0 +1,1 @@
+# vendolar_add_test(test_shell ...)

@@ -1,0 +1,19 @@
+#pragma once
+// Test string tables. The documented base ids of every language block, and a
+// table whose texts name their own resource id ("10991"), so a wrong offset
+// or id cannot pass unnoticed.
+#include <cstdint>
+#include <vector>
+
+#include "platform/string_table.h"
+
+namespace vendolar::testing {
+
+// The base ids every block holds (the Dutch block at 10000 lacks 919).
+const std::vector<std::int32_t>& DocumentedBaseIds();
+inline constexpr std::int32_t kBlockOffsets[] = {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000};
+
+// Every documented id of every block, with the decimal resource id as text.
+MapStringTable IdNamingTable();
+
+}  // namespace vendolar::testing

@@ -1,0 +1,1 @@
+# vendolar_add_ui_test(test_ui_widgets ...)

@@ -1,0 +1,1 @@
+# Item-list adapters and the value-box widget: target_sources(vendolar_ui PRIVATE ...)

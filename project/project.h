@@ -2,11 +2,13 @@
 // The installation project in memory: one instance per run, passed by
 // reference to everything that reads or changes it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "project/fixed_text.h"
+#include "project/records.h"
 
 namespace vendolar {
 
@@ -37,8 +39,30 @@ struct SettingsBytesRec {
   std::uint8_t B0 = 0, B1 = 0, B2 = 0, B3 = 0;
 };
 
-// Dimmer level table: entry i = Int(i * 255 / 100).
-using LevelTableArray = std::array<std::uint8_t, 101>;
+// Dimmer level table: entry i = floor(i * 255 / 100) for i = 0..100;
+// entry 101 = 3, the raw "uncoupled" value.
+using LevelTableArray = std::array<std::int16_t, 102>;
+
+// Number of entries of each project list.
+inline constexpr std::size_t kOutputCount = 252;
+inline constexpr std::size_t kInterfaceCount = 100;
+inline constexpr std::size_t kOutputModuleCount = 65;
+inline constexpr std::size_t kRoomCount = 50;
+inline constexpr std::size_t kTransparentCount = 25;
+inline constexpr std::size_t kFlagCount = 40;
+inline constexpr std::size_t kTimedFunctionCount = 70;
+inline constexpr std::size_t kIfThenElseCount = 40;
+inline constexpr std::size_t kFanCount = 10;
+inline constexpr std::size_t kMotorCount = 88;
+inline constexpr std::size_t kLocalMoodCount = 125;
+inline constexpr std::size_t kTimedLocalMoodCount = 10;
+inline constexpr std::size_t kGeneralMoodCount = 20;
+inline constexpr std::size_t kSensorCount = 36;
+inline constexpr std::size_t kAudioZoneCount = 32;
+inline constexpr std::size_t kZoneNameCount = 256;
+inline constexpr std::size_t kConditionCount = 30;
+inline constexpr std::size_t kMessageCount = 10;
+inline constexpr std::size_t kProcessFunctionCount = 10;
 
 struct Project {
   SystemSettingsRec SystemSettings;
@@ -52,7 +76,45 @@ struct Project {
 
   LevelTableArray LevelTable{};
 
-  // The project lists and capacity limits are added by the project module.
+  // The project lists. Every index is a real entry, entry 0 included; an
+  // entry is free when its Name equals EmptyName.
+  std::array<OutputRec, kOutputCount> Outputs{};
+  std::array<InterfaceRec, kInterfaceCount> Interfaces{};  // 0..MaxInterfaces inclusive in use
+  std::array<OutputModuleRec, kOutputModuleCount> OutputModules{};
+  std::array<RoomRec, kRoomCount> Rooms{};
+  std::array<NamedItemRec, kTransparentCount> TransparentFunctions{};
+  std::array<NamedItemRec, kFlagCount> Flags{};
+  std::array<TimedFunctionRec, kTimedFunctionCount> TimedFunctions{};
+  std::array<IfThenElseRec, kIfThenElseCount> IfThenElseFunctions{};
+  std::array<FanRec, kFanCount> FanFunctions{};
+  std::array<MotorRec, kMotorCount> Motors{};
+  std::array<LocalMoodRec, kLocalMoodCount> LocalMoods{};
+  std::array<TimedLocalMoodRec, kTimedLocalMoodCount> TimedLocalMoods{};
+  std::array<GeneralMoodRec, kGeneralMoodCount> GeneralMoods{};
+  std::array<SensorRec, kSensorCount> Sensors{};
+  std::array<AudioZoneRec, kAudioZoneCount> AudioZones{};
+  std::array<NameRec, kZoneNameCount> ZoneNames{};
+  std::array<ConditionRec, kConditionCount> Conditions{};
+  std::array<MessageRec, kMessageCount> Messages{};
+  std::array<ProcessFunctionRec, kProcessFunctionCount> ProcessFunctions{};
+
+  // Capacity limits of the system type in force (SetSystemLimits); all 0
+  // until it first runs for type 0, 1 or 3.
+  std::int16_t MaxInterfaces = 0;      // Interfaces 0..limit inclusive
+  std::int16_t MaxRelays = 0;          // relay outputs 1..limit
+  std::int16_t MaxDimmers = 0;         // dimmer outputs 1..limit
+  std::int16_t MaxSensors = 0;
+  std::int16_t MaxAudioZones = 0;
+  std::int16_t MaxOutputModules = 0;
+  std::int16_t RelayBusSplit = 0;      // first relay number of bus relay modules (type 151)
+  std::int16_t MaxDimmerChannels = 0;
+  std::int16_t MaxTimedFunctions = 0;
+  std::int16_t MaxFlags = 0;
+  std::int16_t MaxIfThenElse = 0;
+  std::int16_t MaxConditions = 0;
+  std::int16_t MaxMotors = 0;
+  std::int16_t MaxClockLines = 0;
+  std::int16_t MaxLocalMoods = 0;
 };
 
 // Builds LevelTable (project/levels.cpp).

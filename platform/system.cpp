@@ -1,0 +1,74 @@
+#include "platform/system.h"
+
+#include <sys/utsname.h>
+
+#include <charconv>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace vendolar {
+
+namespace {
+
+// "6.1.0-13-amd64" -> 6.1; an unreadable release gives 0.
+float KernelMajorMinor(std::string_view release) {
+  const char* p = release.data();
+  const char* end = p + release.size();
+  const char* q = p;
+  while (q < end && *q >= '0' && *q <= '9') ++q;
+  if (q == p) return 0.0f;
+  std::string text(p, q);
+  if (q < end && *q == '.') {
+    const char* r = q + 1;
+    while (r < end && *r >= '0' && *r <= '9') ++r;
+    if (r > q + 1) text.append(q, r);
+  }
+  float v = 0.0f;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+}  // namespace
+
+int RealSysInfo::PlatformId() const {
+  utsname u{};
+  if (::uname(&u) != 0) return 0;
+  return std::string_view(u.sysname) == "Linux" ? kPlatformLinux : 0;
+}
+
+float RealSysInfo::OsVersion() const {
+  utsname u{};
+  if (::uname(&u) != 0) return 0.0f;
+  return KernelMajorMinor(u.release);
+}
+
+std::chrono::local_seconds RealClock::Now() const {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  using namespace std::chrono;
+  local_days day{year{tm.tm_year + 1900} / month{static_cast<unsigned>(tm.tm_mon + 1)} /
+                 std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
+  return day + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec};
+}
+
+std::chrono::steady_clock::time_point RealClock::Monotonic() const {
+  return std::chrono::steady_clock::now();
+}
+
+std::filesystem::path CurrentDirectory() {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::current_path(ec);
+  return ec ? std::filesystem::path() : p;
+}
+
+bool ChangeDirectory(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return false;
+  std::filesystem::current_path(dir, ec);
+  return !ec;
+}
+
+}  // namespace vendolar

@@ -1,5 +1,9 @@
 #pragma once
 // The project-file loader and the commands that open a project.
+#include <cstdint>
+#include <span>
+
+#include "project/byte_reader.h"
 #include "shell/app_state.h"
 #include "shell/texts.h"
 
@@ -15,5 +19,17 @@ void LoadNbt(AppState& state, const Texts& texts);
 // the dialog was cancelled (nothing changed). The window then refreshes its
 // day pictures and pointer.
 bool OpenProjectCommand(AppState& state, const Texts& texts);
+
+// LoadNbt after its file check: the whole load over the file's bytes, with
+// the same messages and outcome (NbtPath emptied on failure).
+void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint8_t> bytes);
+
+// The body of a version-67 file, read from `in` (positioned right after the
+// header) into the lists with the limits in force. Stops at the first byte
+// the file lacks or at an entry past a list.
+void ReadNbtV67(Project& project, ByteReader& in);
+
+// Filter of the project-file dialog.
+inline constexpr const char* kNbtFileFilter = "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*";
 
 }  // namespace vendolar

@@ -1,0 +1,249 @@
+// The project-file loader: header checks, version dispatch, the current
+// body layout and the processing after reading.
+#include "project/loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "project/maintenance.h"
+#include "project/messages.h"
+
+namespace vendolar {
+
+static_assert(PackedSize<OutputRec>() == 53);
+static_assert(PackedSize<InputRec>() == 68);
+static_assert(PackedSize<InterfaceRec>() == 597);
+static_assert(PackedSize<AudioZoneRec>() == 52);
+static_assert(PackedSize<NamedItemRec>() == 52);
+static_assert(PackedSize<TimedFunctionRec>() == 55);
+static_assert(PackedSize<IfThenElseRec>() == 58);
+static_assert(PackedSize<FanRec>() == 57);
+static_assert(PackedSize<MotorRec>() == 55);
+static_assert(PackedSize<LocalMoodRec>() == 83);
+static_assert(PackedSize<TimedLocalMoodRec>() == 103);
+static_assert(PackedSize<GeneralMoodRec>() == 432);
+static_assert(PackedSize<SensorRec>() == 56);
+static_assert(PackedSize<SystemSettingsRec>() == 346);
+static_assert(PackedSize<ModemSettingsRec>() == 152);
+static_assert(PackedSize<ConditionRec>() == 74);
+static_assert(PackedSize<SettingsBytesRec>() == 4);
+static_assert(PackedSize<MessageRec>() == 84);
+static_assert(PackedSize<ChannelRec>() == 57);
+static_assert(PackedSize<OutputModuleRec>() == 508);
+static_assert(PackedSize<ProcessFunctionRec>() == 57);
+static_assert(PackedSize<NameRec>() == 50);
+static_assert(PackedSize<RoomRec>() == 32);
+
+namespace {
+
+constexpr char kSignature[] = {'Z', '&', 'Q'};
+constexpr std::size_t kHeaderSize = 5;
+
+// A run of records filling list entries 0, 1, 2, ... The count is `fixed`,
+// or the limit in force (plus `plus`) when a limit is named.
+template <typename Rec, std::size_t N>
+struct ListSection {
+  std::array<Rec, N> Project::*list;
+  std::size_t fixed = 0;
+  std::int16_t Project::*limit = nullptr;
+  int plus = 0;
+};
+
+// A single settings record.
+template <typename Rec>
+struct RecordSection {
+  Rec Project::*record;
+};
+
+template <typename Rec, std::size_t N>
+bool ReadSection(Project& p, ByteReader& in, const ListSection<Rec, N>& s) {
+  const long count = s.limit ? long{p.*(s.limit)} + s.plus : static_cast<long>(s.fixed);
+  auto& list = p.*(s.list);
+  for (long i = 0; i < count; ++i) {
+    if (static_cast<std::size_t>(i) >= list.size()) {
+      in.Fail();  // an entry past the list ends the reader
+      return false;
+    }
+    if (!in.Read(list[static_cast<std::size_t>(i)])) return false;
+  }
+  return true;
+}
+
+template <typename Rec>
+bool ReadSection(Project& p, ByteReader& in, const RecordSection<Rec>& s) {
+  return in.Read(p.*(s.record));
+}
+
+// The body of version 67, section by section.
+const auto kSectionsV67 = std::make_tuple(
+    ListSection<OutputRec, kOutputCount>{&Project::Outputs, 251},
+    ListSection<InterfaceRec, kInterfaceCount>{&Project::Interfaces, 0, &Project::MaxInterfaces, 1},
+    ListSection<AudioZoneRec, kAudioZoneCount>{&Project::AudioZones, 0, &Project::MaxAudioZones},
+    ListSection<NamedItemRec, kTransparentCount>{&Project::TransparentFunctions, 25},
+    ListSection<TimedFunctionRec, kTimedFunctionCount>{&Project::TimedFunctions, 0, &Project::MaxTimedFunctions},
+    ListSection<IfThenElseRec, kIfThenElseCount>{&Project::IfThenElseFunctions, 0, &Project::MaxIfThenElse},
+    ListSection<FanRec, kFanCount>{&Project::FanFunctions, 10},
+    ListSection<MotorRec, kMotorCount>{&Project::Motors, 0, &Project::MaxMotors},
+    ListSection<LocalMoodRec, kLocalMoodCount>{&Project::LocalMoods, 0, &Project::MaxLocalMoods},
+    ListSection<TimedLocalMoodRec, kTimedLocalMoodCount>{&Project::TimedLocalMoods, 10},
+    ListSection<GeneralMoodRec, kGeneralMoodCount>{&Project::GeneralMoods, 20},
+    ListSection<SensorRec, kSensorCount>{&Project::Sensors, 0, &Project::MaxSensors},
+    RecordSection<SystemSettingsRec>{&Project::SystemSettings},
+    RecordSection<ModemSettingsRec>{&Project::ModemSettings},
+    ListSection<ConditionRec, kConditionCount>{&Project::Conditions, 0, &Project::MaxConditions},
+    RecordSection<SettingsBytesRec>{&Project::SettingsBytes},
+    ListSection<MessageRec, kMessageCount>{&Project::Messages, 10},
+    ListSection<OutputModuleRec, kOutputModuleCount>{&Project::OutputModules, 0, &Project::MaxOutputModules},
+    ListSection<ProcessFunctionRec, kProcessFunctionCount>{&Project::ProcessFunctions, 10},
+    ListSection<NamedItemRec, kFlagCount>{&Project::Flags, 0, &Project::MaxFlags},
+    ListSection<NameRec, kZoneNameCount>{&Project::ZoneNames, 256},
+    ListSection<RoomRec, kRoomCount>{&Project::Rooms, 50});
+
+template <typename Sections>
+void ReadSections(Project& p, ByteReader& in, const Sections& sections) {
+  std::apply([&](const auto&... s) { (ReadSection(p, in, s) && ...); }, sections);
+}
+
+using BodyReader = void (*)(Project&, ByteReader&);
+
+struct VersionEntry {
+  std::uint8_t version;
+  BodyReader reader;   // nullptr: no reader for this layout in this build
+  bool convert;        // an older layout: the conversion warning comes first
+  bool trailer;        // the closing signature is compared
+};
+
+// The accepted file versions. Older layouts are added here with their readers.
+constexpr VersionEntry kVersions[] = {
+    {67, &ReadNbtV67, false, true},
+};
+
+const VersionEntry* FindVersion(std::uint8_t version) {
+  for (const VersionEntry& v : kVersions)
+    if (v.version == version) return &v;
+  return nullptr;
+}
+
+bool IsLanguageOffset(std::int32_t offset) {
+  constexpr std::int32_t kOffsets[] = {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000};
+  return std::find(std::begin(kOffsets), std::end(kOffsets), offset) != std::end(kOffsets);
+}
+
+bool HasSignature(ByteReader& in) {
+  char sig[3] = {'!', '!', '!'};
+  for (char& c : sig) {
+    std::uint8_t b = 0;
+    if (!in.Read(b)) break;
+    c = static_cast<char>(b);
+  }
+  return std::equal(std::begin(sig), std::end(sig), std::begin(kSignature));
+}
+
+void ShowError(const Texts& texts, std::int32_t id) {
+  texts.Ui().MsgBox(texts.LoadText(id), MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
+}
+
+}  // namespace
+
+void ReadNbtV67(Project& project, ByteReader& in) { ReadSections(project, in, kSectionsV67); }
+
+void MsgWrongVersion(const Texts& texts) { ShowError(texts, 937); }
+void MsgOldVersion(const Texts& texts) { ShowError(texts, 903); }
+void MsgNoNbtFile(const Texts& texts) { ShowError(texts, 904); }
+void MsgSelectOtherPort(const Texts& texts) { ShowError(texts, 909); }
+
+void MsgConvertWarning(const AppState& state, const Texts& texts) {
+  if (state.shell.AppName.substr(0, 7) != "GALDRIN") return;
+  texts.Ui().MsgBox(texts.LoadText(957) + "\n\r" + texts.LoadText(958), MsgButtons::OkCancel,
+                    MsgIcon::Exclamation, 0, kDuvantorTitle);
+}
+
+void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint8_t> bytes) {
+  Project& p = state.project;
+  NewProject(state, texts);
+
+  ByteReader in(bytes);
+  if (!HasSignature(in) || bytes.size() < kHeaderSize) {
+    // Also a file that could not be read, and a header cut short.
+    MsgNoNbtFile(texts);
+    p.NbtPath.clear();
+    return;
+  }
+  in.Read(p.NbtVersion);
+  if (p.NbtVersion < 10) {
+    MsgOldVersion(texts);
+    p.NbtPath.clear();
+    return;
+  }
+  std::uint8_t systemType = 0;
+  in.Read(systemType);
+  // Versions 10 and 11 store the type as a digit; anything else stays raw.
+  if (p.NbtVersion < 12 && systemType >= '0' && systemType <= '9') systemType -= '0';
+  p.SystemType = systemType;
+  SetSystemLimits(state, texts, p.SystemType);
+
+  bool loaded = true;
+  if (const VersionEntry* v = FindVersion(p.NbtVersion); v && v->reader) {
+    if (v->convert) MsgConvertWarning(state, texts);
+    v->reader(p, in);
+    if (v->trailer) {
+      // The closing signature follows wherever the reader stopped.
+      ByteReader trailer(bytes, in.position());
+      if (!HasSignature(trailer)) {
+        MsgNoNbtFile(texts);
+        loaded = false;
+      }
+    }
+  } else {
+    // A version with no reader: nothing of the body is read, and the file
+    // is not kept as the loaded project.
+    MsgWrongVersion(texts);
+    loaded = false;
+  }
+
+  if (!IsLanguageOffset(p.SystemSettings.LanguageOffset)) p.SystemSettings.LanguageOffset = 0;
+  SetSystemLimits(state, texts, p.SystemType);
+  if (!loaded) p.NbtPath.clear();
+}
+
+void LoadNbt(AppState& state, const Texts& texts) {
+  Project& p = state.project;
+  std::error_code ec;
+  if (p.NbtPath.empty() || !std::filesystem::is_regular_file(p.NbtPath, ec)) {
+    p.NbtPath.clear();
+    return;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::ifstream file(p.NbtPath, std::ios::binary);
+  if (file) {
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) bytes.clear();  // unreadable: the signature check fails
+  }
+  file.close();
+  LoadNbtBytes(state, texts, bytes);
+}
+
+bool OpenProjectCommand(AppState& state, const Texts& texts) {
+  UiServices& ui = texts.Ui();
+  FileDialogRequest request;
+  request.filter = kNbtFileFilter;
+  const FileDialogResult chosen = ui.OpenFileDialog(request);
+  if (!chosen.path) {
+    if (!chosen.errorText.empty())
+      ui.MsgBox(chosen.errorText, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
+    return false;
+  }
+  ui.SetBusy(true);
+  state.project.NbtPath = *chosen.path;
+  LoadNbt(state, texts);
+  std::filesystem::path clk = *chosen.path;
+  clk.replace_extension(".clk");
+  state.clocks.ClkPath = clk;
+  ui.SetBusy(false);
+  return true;
+}
+
+}  // namespace vendolar

@@ -1,0 +1,16 @@
+#pragma once
+// The project loader's messages, and the link's "select another port".
+#include "shell/app_state.h"
+#include "shell/texts.h"
+
+namespace vendolar {
+
+void MsgWrongVersion(const Texts& texts);     // 937, OK, critical
+void MsgOldVersion(const Texts& texts);       // 903, OK, critical
+void MsgNoNbtFile(const Texts& texts);        // 904, OK, critical
+void MsgSelectOtherPort(const Texts& texts);  // 909, OK, critical
+// Shown only when the application's name begins with "GALDRIN", so never
+// in this program; the loader calls it before converting an older file.
+void MsgConvertWarning(const AppState& state, const Texts& texts);
+
+}  // namespace vendolar

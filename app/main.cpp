@@ -1,6 +1,28 @@
+// Vendolar: start-up through Main, then the main window's event loop.
 #include <QApplication>
+
+#include "platform/ini_file.h"
+#include "platform/string_table.h"
+#include "platform/system.h"
+#include "shell/app_state.h"
+#include "shell/startup.h"
+#include "shell/texts.h"
+#include "ui/qt_startup_host.h"
+#include "ui/qt_ui_services.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(QStringLiteral("Vendolar"));
+
+  vendolar::AppState state;
+  vendolar::IniFile ini(vendolar::IniFile::DefaultPath());
+  vendolar::QtUiServices ui;
+  const vendolar::Texts texts(vendolar::BuiltInStringTable(), state.project.SystemSettings.LanguageOffset, ui);
+  const vendolar::RealSysInfo sysInfo;
+  vendolar::QtStartupHost host(state, ini, texts, ui, sysInfo);
+
+  // Cancel in the project prompt ends the program at once: no window is
+  // unloaded and the settings file is not written.
+  if (vendolar::Main(state, ini, ui, host) == vendolar::MainOutcome::EndedAtPrompt) return 0;
+  return app.exec();
 }

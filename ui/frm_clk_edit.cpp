@@ -1,0 +1,112 @@
+#include "ui/frm_clk_edit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+#include "ui/window_support.h"
+
+namespace vendolar {
+
+namespace {
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const char* design, int x, int y, int w = 88) {
+  auto* l = new QLabel(QString::fromUtf8(design), parent);
+  l->setObjectName(QString::fromUtf8(name));
+  l->setGeometry(x, y, w, 22);
+  return l;
+}
+
+}  // namespace
+
+FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, QWidget* parent)
+    : QDialog(parent), state_(state), texts_(texts) {
+  setObjectName(QStringLiteral("FrmClkEdit"));
+  setWindowTitle(QStringLiteral("Clockline add/edit"));
+  setModal(true);
+  setFixedSize(430, 320);
+
+  NamedLabel(this, "LblTabel", "TABLE", 10, 12);
+  const char* tables[5] = {"Cont", "Work", "Wknd", "Simu", "Spec"};
+  for (int i = 0; i < 5; ++i) {
+    auto* opt = new QRadioButton(QString::fromUtf8(tables[i]), this);
+    opt->setObjectName(ControlObjectName("OptTabel", i));
+    opt->setGeometry(100 + 64 * i, 12, 62, 22);
+  }
+
+  NamedLabel(this, "LblTijd", "Time", 10, 47);
+  auto* time = new QTimeEdit(this);
+  time->setObjectName(QStringLiteral("TimePic"));
+  time->setDisplayFormat(QStringLiteral("HH:mm"));
+  time->setGeometry(100, 45, 80, 26);
+  auto* dateLabel = NamedLabel(this, "LblDate", "Reference date", 190, 47, 105);
+  dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* date = new QDateEdit(this);
+  date->setObjectName(QStringLiteral("DatePic"));
+  date->setCalendarPopup(true);
+  date->setGeometry(300, 45, 120, 26);
+
+  NamedLabel(this, "LblFnc", "Type Function:", 10, 82);
+  auto* fnc = new QComboBox(this);
+  fnc->setObjectName(QStringLiteral("CboFnc"));
+  fnc->setGeometry(100, 80, 320, 26);
+  NamedLabel(this, "LblLd", "Name Function:", 10, 117);
+  auto* ld = new QComboBox(this);
+  ld->setObjectName(QStringLiteral("CboLd"));
+  ld->setGeometry(100, 115, 320, 26);
+  auto* prv = new QLineEdit(this);
+  prv->setObjectName(QStringLiteral("TxtPrv"));
+  prv->setReadOnly(true);
+  prv->setGeometry(100, 150, 320, 26);
+
+  NamedLabel(this, "LblLvl", "Niveau", 10, 192);
+  auto* lvl = new QLineEdit(this);
+  lvl->setObjectName(QStringLiteral("TxtLvl"));
+  lvl->setGeometry(100, 190, 70, 26);
+  auto* updLvl = new UpDownButtons(this);
+  updLvl->setObjectName(QStringLiteral("UpdLvl"));
+  updLvl->setGeometry(170, 190, 18, 26);
+
+  NamedLabel(this, "LblRepeat", "Repeat every", 10, 227);
+  auto* repeat = new QLineEdit(this);
+  repeat->setObjectName(QStringLiteral("TxtRepeat"));
+  repeat->setGeometry(100, 225, 70, 26);
+  auto* updRepeat = new UpDownButtons(this);
+  updRepeat->setObjectName(QStringLiteral("UpdRepeat"));
+  updRepeat->setGeometry(170, 225, 18, 26);
+  auto* unit = new QComboBox(this);
+  unit->setObjectName(QStringLiteral("CboRepeat"));
+  unit->setGeometry(196, 225, 170, 26);
+
+  // The chosen function's icon.
+  auto* vlag = new QLabel(this);
+  vlag->setObjectName(QStringLiteral("VLAG"));
+  vlag->setGeometry(400, 190, 11, 51);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("CmdOK"));
+  ok->setGeometry(210, 275, 100, 32);
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  cancel->setGeometry(320, 275, 100, 32);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmClkEdit::Form_Load() {
+  CenterWindow(*this);
+  SetLanguage(*this, texts_);
+}
+
+void FrmClkEdit::SetTitle(const std::string& text) { setWindowTitle(ToQ(text)); }
+
+void FrmClkEdit::SetCaption(const std::string& control, int index, const std::string& text) {
+  SetControlCaption(*this, control, index, text);
+}
+
+}  // namespace vendolar

@@ -1,0 +1,110 @@
+#pragma once
+// FrmKlokken: the main window. Menus, toolbar, command buttons and the week
+// view; the clock editor fills the week and the commands.
+#include <QMainWindow>
+#include <QPixmap>
+#include <functional>
+
+#include "platform/ini_file.h"
+#include "platform/ui_services.h"
+#include "shell/app_state.h"
+#include "shell/captions.h"
+#include "shell/texts.h"
+#include "ui/main_window_actions.h"
+
+class QAction;
+class QLabel;
+class QScrollBar;
+class QTimer;
+
+namespace vendolar {
+
+class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowActions {
+  Q_OBJECT
+ public:
+  // Day rows of the week view are this many pixels apart.
+  static constexpr int kDayRowHeight = 70;
+  // Size of one cell of the picture strip PicClip (one day row's picture).
+  static constexpr int kDayCellWidth = 520;
+  static constexpr int kDayCellHeight = 51;
+
+  FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui, QWidget* parent = nullptr);
+  ~FrmKlokken() override;
+
+  // The load handler: centring, hourglass, the logic's load duties
+  // (levels, EmptyName, captions, code tables), day pictures, normal pointer.
+  void Form_Load();
+  // Activation: captions from the language block in force now.
+  void Form_Activate();
+  // Unload: [Global], then [Clock], then the program ends.
+  void Form_Unload();
+
+  // Public operations.
+  void mmuFileOpenNBT_Click();
+  void mmuFileNew_Click() override;
+  void mmuFileOpenCLK_Click() override;
+  void mmuComGet_Click() override;
+  void ScrWeeks_Change();
+
+  // Command handlers.
+  void mmuFileSave_Click();
+  void mmuFileSaveAs_Click();
+  void mmuClose_Click();
+  void mmuNieuw_Click(int index);
+  void mmuEditProp_Click();
+  void mmuDelete_Click();
+  void mmuComSend_Click();
+  void mnuHelpAbout_Click();
+  void CmdAdd_Click();
+  void CmdEdit_Click();
+  void CmdDelete_Click();
+  void CmdTest_Click();
+  void Tlb_ButtonClick(const QString& key);
+
+  // ImgDay(day) gets cell `cell` of PicClip at left/top of the week view
+  // and goes behind the other content of the week view.
+  void SetDayPicture(int day, int cell, int top, int left);
+  // All seven day pictures from SystemSettings.WorkdayFlags.
+  void SetDayPictures();
+  // Cell 0 (workday) or 1 (weekend day) of the picture strip.
+  QPixmap PicClipCell(int cell) const;
+
+  // The window's own pointer (hourglass or normal).
+  void SetBusy(bool busy);
+
+  // Whether the week shows the lines of clock table 0..4 (toolbar 8..12).
+  bool TableShown(int table) const;
+
+  // What the unload does at its very end; by default the application quits.
+  void SetProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
+
+  // CaptionTarget
+  std::string WindowName() const override { return "FrmKlokken"; }
+  void SetTitle(const std::string& text) override;
+  void SetCaption(const std::string& control, int index, const std::string& text) override;
+
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildCentral();
+  static QPixmap DrawPictureStrip();
+
+  AppState& state_;
+  IniFile& ini_;
+  const Texts& texts_;
+  UiServices& ui_;
+  std::function<void()> programEnd_;
+  bool unloaded_ = false;
+
+  QLabel* picClip_ = nullptr;
+  QLabel* imgDay_[7] = {};
+  QAction* tlb_[13] = {};
+  QScrollBar* scrWeeks_ = nullptr;
+  QTimer* globalTimer_ = nullptr;
+};
+
+}  // namespace vendolar

@@ -1,0 +1,81 @@
+#include "ui/frm_select_clk_act.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "ui/window_support.h"
+
+namespace vendolar {
+
+FrmSelectClkAct::FrmSelectClkAct(const Texts& texts, MainWindowActions& mainWindow, QWidget* parent)
+    : QDialog(parent), texts_(texts), main_(mainWindow) {
+  setObjectName(QStringLiteral("FrmSelectClkAct"));
+  setWindowTitle(QStringLiteral("DUVANTOR Domotic System"));
+  setModal(true);
+
+  // Buttons of 3675 x 615 twips at left 240, tops 360, 1080 and 1800 twips.
+  auto* frame = new QGroupBox(QStringLiteral("&Select action: "), this);
+  frame->setObjectName(QStringLiteral("fraSelectA"));
+  frame->setGeometry(8, 8, 277, 177);
+
+  auto* openF = new QPushButton(QStringLiteral("Read Clocks from file"), frame);
+  openF->setObjectName(QStringLiteral("cmdOpenF"));
+  openF->setGeometry(16, 24, 245, 41);
+  auto* load = new QPushButton(QStringLiteral("Get Clocks from memory of DCU-central"), frame);
+  load->setObjectName(ControlObjectName("CmdLoad", 0));
+  load->setGeometry(16, 72, 245, 41);
+  auto* fresh = new QPushButton(QStringLiteral("Start with empty table"), frame);
+  fresh->setObjectName(ControlObjectName("CmdNew", 1));
+  fresh->setGeometry(16, 120, 245, 41);
+
+  auto* cancel = new QPushButton(QStringLiteral("CANCEL"), this);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  cancel->setGeometry(8, 193, 277, 33);
+  cancel->setAutoDefault(false);
+
+  // Enter presses cmdOpenF.
+  openF->setDefault(true);
+  openF->setFocus();
+
+  connect(openF, &QPushButton::clicked, this, [this] { cmdOpenF_Click(); });
+  connect(load, &QPushButton::clicked, this, [this] { CmdLoad_Click(0); });
+  connect(fresh, &QPushButton::clicked, this, [this] { CmdNew_Click(1); });
+  connect(cancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
+
+  setFixedSize(293, 234);
+}
+
+void FrmSelectClkAct::Form_Load() {
+  CenterWindow(*this);
+  SetLanguage(*this, texts_);
+}
+
+void FrmSelectClkAct::cmdOpenF_Click() {
+  hide();
+  main_.mmuFileOpenCLK_Click();
+  done(QDialog::Accepted);
+}
+
+void FrmSelectClkAct::CmdLoad_Click(std::int16_t) {
+  hide();
+  main_.mmuComGet_Click();
+  done(QDialog::Accepted);
+}
+
+void FrmSelectClkAct::CmdNew_Click(std::int16_t) {
+  hide();
+  main_.mmuFileNew_Click();
+  done(QDialog::Accepted);
+}
+
+void FrmSelectClkAct::CmdCancel_Click() { QDialog::reject(); }
+
+void FrmSelectClkAct::reject() { CmdCancel_Click(); }
+
+void FrmSelectClkAct::SetTitle(const std::string& text) { setWindowTitle(ToQ(text)); }
+
+void FrmSelectClkAct::SetCaption(const std::string& control, int index, const std::string& text) {
+  SetControlCaption(*this, control, index, text);
+}
+
+}  // namespace vendolar

@@ -1,0 +1,43 @@
+#include "ui/frm_taal.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "shell/settings.h"
+#include "ui/window_support.h"
+
+namespace vendolar {
+
+FrmTaal::FrmTaal(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+  setObjectName(QStringLiteral("FrmTaal"));
+  setWindowTitle(QStringLiteral("DUVANTOR Domotic System"));
+  setModal(true);
+
+  // Buttons of 2655 x 495 twips at left 240, tops 360 + 600 i (15 twips a pixel).
+  auto* frame = new QGroupBox(QStringLiteral("&Select Language: "), this);
+  frame->setObjectName(QStringLiteral("fraSelectA"));
+  frame->setGeometry(8, 8, 209, 24 + 40 * kButtons + 8);
+  for (int i = 0; i < kButtons; ++i) {
+    auto* button = new QPushButton(frame);
+    button->setObjectName(ControlObjectName("CmdTaal", i));
+    button->setGeometry(16, 24 + 40 * i, 177, 33);
+    button->setAutoDefault(false);
+    const auto index = static_cast<std::int16_t>(i);
+    connect(button, &QPushButton::clicked, this, [this, index] { CmdTaal_Click(index); });
+  }
+  setFixedSize(225, frame->geometry().bottom() + 10);
+}
+
+void FrmTaal::Form_Load() {
+  CenterWindow(*this);
+  for (int i = 0; i < kButtons; ++i)
+    if (auto* b = findChild<QPushButton*>(ControlObjectName("CmdTaal", i)))
+      b->setText(QString::fromUtf8(LanguageButtonCaption(i)));
+}
+
+void FrmTaal::CmdTaal_Click(std::int16_t index) {
+  CmdTaalClick(state_, index);
+  accept();
+}
+
+}  // namespace vendolar

@@ -1,0 +1,107 @@
+#include "ui/window_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "shell/startup.h"
+
+namespace vendolar {
+
+double TwipsPerPixel(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  if (dpi <= 0) dpi = 96.0;
+  return 1440.0 / dpi;
+}
+
+void CenterWindow(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen) return;
+  const double tpp = TwipsPerPixel(window);
+  const QRect screenRect = screen->geometry();
+  const QRect frame = window.frameGeometry();
+  const FormPosition pos = CenterForm(static_cast<float>(frame.width() * tpp),
+                                      static_cast<float>(frame.height() * tpp),
+                                      static_cast<float>(screenRect.width() * tpp),
+                                      static_cast<float>(screenRect.height() * tpp));
+  const int x = static_cast<int>(std::lround(pos.left / tpp));
+  const int y = static_cast<int>(std::lround(pos.top / tpp));
+  window.move(screenRect.topLeft() + QPoint(x, y));
+}
+
+QString ControlObjectName(const std::string& control, int index) {
+  QString name = ToQ(control);
+  if (index >= 0) name += QLatin1Char('_') + QString::number(index);
+  return name;
+}
+
+QString LabelTextFromCaption(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+        out += QLatin1Char('&');
+        ++i;
+      }
+      continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
+bool SetControlCaption(QObject& root, const std::string& control, int index, const std::string& text) {
+  const QString name = ControlObjectName(control, index);
+  const QString caption = ToQ(text);
+  // A menu's title and its own entry share the name; the menu carries it.
+  if (auto* menu = root.findChild<QMenu*>(name)) {
+    menu->setTitle(caption);
+    return true;
+  }
+  if (auto* action = root.findChild<QAction*>(name)) {
+    action->setText(caption);
+    return true;
+  }
+  QObject* obj = root.findChild<QObject*>(name);
+  if (auto* group = qobject_cast<QGroupBox*>(obj)) {
+    group->setTitle(caption);
+    return true;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(obj)) {
+    button->setText(caption);
+    return true;
+  }
+  if (auto* label = qobject_cast<QLabel*>(obj)) {
+    label->setText(label->buddy() ? caption : LabelTextFromCaption(caption));
+    return true;
+  }
+  return false;
+}
+
+UpDownButtons::UpDownButtons(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  up_ = new QToolButton(this);
+  up_->setArrowType(Qt::UpArrow);
+  up_->setAutoRepeat(true);
+  down_ = new QToolButton(this);
+  down_->setArrowType(Qt::DownArrow);
+  down_->setAutoRepeat(true);
+  up_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  down_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  layout->addWidget(up_);
+  layout->addWidget(down_);
+  connect(up_, &QToolButton::clicked, this, &UpDownButtons::UpClick);
+  connect(down_, &QToolButton::clicked, this, &UpDownButtons::DownClick);
+}
+
+}  // namespace vendolar

@@ -1,0 +1,97 @@
+#include "shell/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace vendolar {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the decimal number at the start of `s` (0 when there is none).
+std::size_t ScanNumber(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    std::size_t expDigits = 0;
+    while (j < s.size() && IsDigit(s[j])) ++j, ++expDigits;
+    if (expDigits > 0) i = j;
+  }
+  return i;
+}
+
+// Converts a scanned number. Nothing when it overflows a double; an
+// underflow gives 0.
+std::optional<double> Convert(std::string_view number) {
+  bool negative = false;
+  if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
+    negative = number.front() == '-';
+    number.remove_prefix(1);
+  }
+  // from_chars does not take "5." or ".5" everywhere alike; give it digits
+  // on both sides of the point.
+  std::string text;
+  if (!number.empty() && number.front() == '.') text = "0";
+  text.append(number);
+  if (std::size_t dot = text.find('.');
+      dot != std::string::npos && (dot + 1 == text.size() || !IsDigit(text[dot + 1])))
+    text.insert(dot + 1, "0");
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    // from_chars reports both overflow and underflow this way.
+    std::size_t e = text.find_first_of("eE");
+    bool tiny = e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-';
+    if (!tiny) return std::nullopt;
+    v = 0;
+  } else if (ec != std::errc()) {
+    return 0.0;
+  }
+  return negative ? -v : v;
+}
+
+template <typename Int>
+std::optional<Int> RoundTo(double value) {
+  if (std::isnan(value)) return std::nullopt;
+  const double r = std::nearbyint(value);
+  if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
+      r > static_cast<double>(std::numeric_limits<Int>::max()))
+    return std::nullopt;
+  return static_cast<Int>(r);
+}
+
+}  // namespace
+
+std::optional<double> LeadingNumber(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  const std::size_t n = ScanNumber(text);
+  if (n == 0) return 0.0;
+  return Convert(text.substr(0, n));
+}
+
+std::optional<double> WholeNumber(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  const std::size_t n = ScanNumber(text);
+  if (n == 0 || n != text.size()) return std::nullopt;
+  return Convert(text);
+}
+
+std::optional<std::int32_t> RoundToInt32(double value) { return RoundTo<std::int32_t>(value); }
+std::optional<std::int16_t> RoundToInt16(double value) { return RoundTo<std::int16_t>(value); }
+
+}  // namespace vendolar

@@ -1,0 +1,29 @@
+#include "shell/texts.h"
+
+#include <limits>
+
+namespace vendolar {
+
+namespace {
+
+// The failure of the string-table loader as the box reports it: its
+// description immediately followed by its number.
+constexpr const char* kTextNotFoundDescription = "Text not found in the string table, error ";
+constexpr int kTextNotFoundNumber = 2;
+
+}  // namespace
+
+std::string Texts::LoadText(std::int32_t id) const {
+  // Computed wide: an id and offset whose sum leaves the 32-bit range name
+  // no text at all.
+  const std::int64_t resourceId = static_cast<std::int64_t>(id) + offset_;
+  if (resourceId >= std::numeric_limits<std::int32_t>::min() &&
+      resourceId <= std::numeric_limits<std::int32_t>::max()) {
+    if (auto text = table_.Find(static_cast<std::int32_t>(resourceId))) return *text;
+  }
+  ui_.MsgBox(std::string("Out Of Memory! ") + kTextNotFoundDescription + std::to_string(kTextNotFoundNumber),
+             MsgButtons::Ok, MsgIcon::None, 0, kAppTitle);
+  return std::string();
+}
+
+}  // namespace vendolar

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "shell/code_tables.h"
+#include "shell_test_support.h"
+#include "support/fake_ui.h"
+#include "support/id_table.h"
+
+namespace vendolar {
+namespace {
+
+using testing::FakeUi;
+
+// The English wording of the texts these checks look at.
+MapStringTable EnglishSample() {
+  return MapStringTable({
+      {100, "None"}, {167, "Continuous dimming "}, {78, "Sensor levels"}, {14, "Option"},
+      {1059, "Room (for PELLON)"}, {251, "Remote control MASTER functions"}, {945, "'VKR24' Driver module for power Solid state relays"},
+      {281, "Regime: Automatic Workday/Weekend"}, {918, "No-Action Control ON/OFF"}, {785, "Not visible"},
+      {1076, "Control"}, {1047, "Once"}, {1054, "Weekendday(s)"}, {206, "All"}, {312, "Temperture sens."},
+      {292, "False"},
+  });
+}
+
+CodeTables Fill(const StringTable& table, std::int32_t offset, FakeUi& ui) {
+  CodeTables codes;
+  Texts texts(table, offset, ui);
+  SetLanguageTables(codes, texts);
+  return codes;
+}
+
+template <std::size_t N>
+std::set<int> Filled(const std::array<std::string, N>& a) {
+  std::set<int> out;
+  for (std::size_t i = 0; i < N; ++i)
+    if (!a[i].empty()) out.insert(static_cast<int>(i));
+  return out;
+}
+
+std::set<int> Range(int from, int to) {
+  std::set<int> out;
+  for (int i = from; i <= to; ++i) out.insert(i);
+  return out;
+}
+
+std::set<int> Union(std::initializer_list<std::set<int>> parts) {
+  std::set<int> out;
+  for (const auto& p : parts) out.insert(p.begin(), p.end());
+  return out;
+}
+
+TEST(CodeTables, EnglishTextsAndFixedCodes) {
+  const MapStringTable table = EnglishSample();
+  FakeUi ui;  // most ids are absent from the sample: those entries stay empty
+  const CodeTables c = Fill(table, 0, ui);
+  EXPECT_EQ(c.FunctionTypeName[0], "None");
+  EXPECT_EQ(c.FunctionTypeName[16], "Continuous dimming ");
+  EXPECT_EQ(c.FunctionTypeName[28], "Sensor levels");
+  EXPECT_EQ(c.FunctionTypeName[67], "Option");
+  EXPECT_EQ(c.FunctionTypeName[101], "Room (for PELLON)");
+  EXPECT_EQ(c.ModuleTypeName[1], "Remote control MASTER functions");
+  EXPECT_EQ(c.ModuleTypeName[114], "'VKR24' Driver module for power Solid state relays");
+  EXPECT_EQ(c.RegimeName[0], "Regime: Automatic Workday/Weekend");
+  EXPECT_EQ(c.NoActionName[1], "No-Action Control ON/OFF");
+  EXPECT_EQ(c.OutputKindName[0], "Not visible");
+  EXPECT_EQ(c.OutputKindName[8], "Control");
+  EXPECT_EQ(c.ModuleGroupName[1], "All");
+  EXPECT_EQ(c.ModuleGroupName[21], "All");
+  EXPECT_EQ(c.SensorTypeName[1], "Temperture sens.");
+  EXPECT_EQ(c.YesTrueFalseName[2], "False");
+  EXPECT_EQ(c.RepeatUnitName[0], "Once" + std::string(46, ' '));
+  EXPECT_EQ(c.RepeatUnitName[7], "Weekendday(s)" + std::string(37, ' '));
+
+  struct CodeCase {
+    int index;
+    const char* function;  // FunctionTypeCode
+    const char* module;    // ModuleTypeCode
+  } codes[] = {
+      {0, "NO", ""},      {1, "REL", "REM"},  {2, "DIM", "DV2"},  {3, "PRS", ""},     {5, "TMD", "LCD"},
+      {13, "", "TEL"},    {14, "REG", "PX6"}, {16, "DUD", "INT"}, {17, "", "SIN"},    {21, "TMP", "SIN"},
+      {23, "TMP", "B&O"}, {26, "TMP", "VFD"}, {27, "", "BOS"},    {28, "", "BOS"},    {29, "", "PLN"},
+      {30, "LCD", ""},    {35, "AUD", ""},    {49, "AUD", ""},    {50, "", ""},       {55, "U/D", ""},
+      {61, "SEC", ""},    {65, "TMP", ""},    {66, "AUD", ""},    {67, "", ""},       {101, "RM ", "SOU"},
+      {102, "LD ", "SOU"}, {103, "MOT", "SOU"}, {111, "", "RNO"}, {114, "", "SSD"},   {131, "", "DIM"},
+      {140, "", "PLX"},   {151, "", "ROB"},   {201, "", "MOB"},   {254, "", ""},
+  };
+  for (const auto& k : codes) {
+    EXPECT_EQ(c.FunctionTypeCode[k.index], k.function) << k.index;
+    EXPECT_EQ(c.ModuleTypeCode[k.index], k.module) << k.index;
+  }
+}
+
+TEST(CodeTables, ExactlyTheListedEntriesAreFilled) {
+  const MapStringTable table = testing::IdNamingTable();
+  FakeUi ui;
+  const CodeTables c = Fill(table, 0, ui);
+  EXPECT_TRUE(ui.boxes.empty());
+
+  const std::set<int> functionTypes =
+      Union({Range(0, 12), Range(14, 16), Range(18, 26), {28}, Range(30, 49), Range(51, 55), {60, 61},
+             Range(65, 67), Range(101, 103)});
+  EXPECT_EQ(functionTypes.size(), 59u);
+  EXPECT_EQ(Filled(c.FunctionTypeName), functionTypes);
+  std::set<int> withCode = functionTypes;
+  withCode.erase(28);
+  withCode.erase(67);
+  EXPECT_EQ(Filled(c.FunctionTypeCode), withCode);
+
+  const std::set<int> moduleTypes =
+      Union({{1, 2}, Range(4, 6), Range(8, 29), Range(101, 103), Range(111, 114), {131, 140, 151, 201}});
+  EXPECT_EQ(moduleTypes.size(), 38u);
+  EXPECT_EQ(Filled(c.ModuleTypeName), moduleTypes);
+  EXPECT_EQ(Filled(c.ModuleTypeCode), moduleTypes);
+
+  EXPECT_EQ(Filled(c.RegimeName), Range(0, 5));
+  EXPECT_EQ(Filled(c.NoActionName), Range(0, 1));
+  EXPECT_EQ(Filled(c.OutputKindName), Range(0, 8));
+  EXPECT_EQ(Filled(c.ModuleGroupName), Union({Range(1, 4), Range(21, 24)}));
+  EXPECT_EQ(Filled(c.SensorTypeName), Range(0, 5));
+  EXPECT_EQ(Filled(c.YesTrueFalseName), Range(0, 2));
+  EXPECT_EQ(Filled(c.SystemTypeName), Range(0, 4));
+
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(c.RepeatUnitName[i].size(), 50u) << i;
+  for (int i = 8; i < 11; ++i) EXPECT_EQ(c.RepeatUnitName[i], std::string(50, '\0')) << i;
+
+  // Spot checks of ids, through the table whose texts are their own ids.
+  EXPECT_EQ(c.FunctionTypeName[3], "75");
+  EXPECT_EQ(c.FunctionTypeName[35], "176");
+  EXPECT_EQ(c.FunctionTypeName[55], "1012");
+  EXPECT_EQ(c.FunctionTypeName[61], "971");
+  EXPECT_EQ(c.ModuleTypeName[101], "67");
+  EXPECT_EQ(c.ModuleTypeName[151], "73");
+  EXPECT_EQ(c.ModuleGroupName[4], "1066");
+  EXPECT_EQ(c.OutputKindName[7], "1070");
+}
+
+TEST(CodeTables, OtherBlockChangesNamesButNotCodes) {
+  const MapStringTable table = testing::IdNamingTable();
+  FakeUi ui;
+  const CodeTables english = Fill(table, 0, ui);
+  const CodeTables german = Fill(table, 30000, ui);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(german.FunctionTypeCode, english.FunctionTypeCode);
+  EXPECT_EQ(german.ModuleTypeCode, english.ModuleTypeCode);
+  EXPECT_EQ(german.SystemTypeName, english.SystemTypeName);
+  for (int t = 0; t < 255; ++t)
+    if (!english.FunctionTypeName[t].empty())
+      EXPECT_EQ(german.FunctionTypeName[t], std::to_string(30000 + std::stoi(english.FunctionTypeName[t]))) << t;
+  EXPECT_EQ(german.RepeatUnitName[3], "31050" + std::string(45, ' '));
+}
+
+TEST(CodeTables, FillsArrayByArrayInOrder) {
+  const MapStringTable ids = testing::IdNamingTable();
+  testing::RecordingTable table(ids);
+  FakeUi ui;
+  Fill(table, 0, ui);
+  const auto& asked = table.asked;
+  auto pos = [&](std::int32_t id) {
+    return std::find(asked.begin(), asked.end(), id) - asked.begin();
+  };
+  EXPECT_EQ(asked.front(), 281);                 // RegimeName first (system types are fixed)
+  EXPECT_LT(pos(286), pos(251));                 // ... then module type names
+  EXPECT_LT(pos(1065), pos(100));                // ... then function type names
+  EXPECT_LT(pos(1067), pos(290));                // ... yes/true/false
+  EXPECT_LT(pos(292), pos(311));                 // ... sensor kinds
+  EXPECT_LT(pos(316), pos(61));                  // ... module groups
+  EXPECT_LT(pos(66), pos(917));                  // ... no-action kinds
+  EXPECT_LT(pos(918), pos(785));                 // ... output kinds
+  EXPECT_LT(pos(1076), pos(1047));               // ... repeat units last
+  EXPECT_EQ(asked.back(), 1054);
+}
+
+TEST(CodeTables, FailedLoadLeavesEntryEmptyAndGoesOn) {
+  MapStringTable table = testing::IdNamingTable();
+  table.Erase(101);
+  table.Erase(1047);
+  FakeUi ui;
+  CodeTables c;
+  c.FunctionTypeName[13] = "untouched";
+  std::int32_t offset = 0;
+  Texts t(table, offset, ui);
+  SetLanguageTables(c, t);
+  EXPECT_EQ(c.FunctionTypeName[1], "");
+  EXPECT_EQ(c.FunctionTypeCode[1], "REL");
+  EXPECT_EQ(c.FunctionTypeName[2], "102");
+  EXPECT_EQ(c.RepeatUnitName[0], std::string(50, ' '));
+  EXPECT_EQ(c.RepeatUnitName[1], "1048" + std::string(46, ' '));
+  EXPECT_EQ(c.FunctionTypeName[13], "untouched");
+  EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+TEST(CodeTables, RepeatUnitNameIsFiftyCharactersNotBytes) {
+  const std::string accented = "Wöchentlich";                // 11 characters, 12 bytes
+  const std::string longText = std::string(48, 'x') + "éèê";  // 51 characters
+  MapStringTable table({{1047, accented}, {1048, longText}});
+  FakeUi ui;
+  const CodeTables c = Fill(table, 0, ui);
+  EXPECT_EQ(c.RepeatUnitName[0], accented + std::string(39, ' '));
+  EXPECT_EQ(c.RepeatUnitName[1], std::string(48, 'x') + "éè");
+}
+
+TEST(CodeTables, ReadsPastATableGiveNothing) {
+  CodeTables c;
+  EXPECT_EQ(c.FunctionTypeNameAt(255), std::nullopt);
+  EXPECT_EQ(c.RegimeNameAt(7), std::nullopt);
+  EXPECT_EQ(c.RepeatUnitNameAt(-1), std::nullopt);
+  EXPECT_EQ(c.FunctionTypeNameAt(13), std::string());
+}
+
+}  // namespace
+}  // namespace vendolar

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "shell/number_text.h"
+
+namespace vendolar {
+namespace {
+
+TEST(LeadingNumber, ReadsTheNumericPrefix) {
+  struct Case {
+    const char* text;
+    std::optional<double> expected;
+  } cases[] = {
+      {"", 0.0},        {"abc", 0.0},        {"  42", 42.0},        {"\t7", 7.0},
+      {"9600abc", 9600.0}, {"+7", 7.0},     {"-12.5x", -12.5},     {".5", 0.5},
+      {"5.", 5.0},      {"5.e3", 5000.0},    {"1e4", 10000.0},      {"1E+2", 100.0},
+      {"2e-1", 0.2},    {"1e", 1.0},         {"1e+", 1.0},          {"3 4", 3.0},
+      {"-", 0.0},       {".", 0.0},          {"-.", 0.0},           {"inf", 0.0},
+      {"nan", 0.0},     {"0x10", 0.0},       {"1,5", 1.0},          {"1e-999", 0.0},
+      {"1e999", std::nullopt},               {"-1e999", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(WholeNumber, TakesOnlyANumberAndBlanks) {
+  struct Case {
+    const char* text;
+    std::optional<double> expected;
+  } cases[] = {
+      {"7", 7.0}, {" 1 ", 1.0}, {"1.5", 1.5}, {"-3", -3.0},
+      {"1x", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt}, {"1 2", std::nullopt}, {"x1", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(RoundToInt, HalvesGoToEvenAndOverflowFails) {
+  struct Case {
+    double value;
+    std::optional<std::int32_t> i32;
+    std::optional<std::int16_t> i16;
+  } cases[] = {
+      {2.5, 2, 2},       {3.5, 4, 4},       {-2.5, -2, -2},    {-0.5, 0, 0},     {0.49, 0, 0},
+      {32767.4, 32767, 32767}, {32767.5, 32768, std::nullopt}, {-32768.5, -32768, -32768},
+      {40000, 40000, std::nullopt},
+      {2147483647.4, 2147483647, std::nullopt}, {2147483647.5, std::nullopt, std::nullopt},
+      {-2147483648.5, -2147483648, std::nullopt}, {1e300, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundToInt32(c.value), c.i32) << c.value;
+    EXPECT_EQ(RoundToInt16(c.value), c.i16) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace vendolar

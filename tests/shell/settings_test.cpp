@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/system.h"
+#include "shell/settings.h"
+#include "shell_test_support.h"
+
+namespace vendolar {
+namespace {
+
+using testing::KeepCurrentDir;
+using testing::ReadText;
+using testing::ScratchDir;
+using testing::WriteText;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Ini() const { return dir_.Path() / "Galdrin.ini"; }
+  // Reads [Global] with a language window that records being shown and
+  // picks `pick` (or closes without a choice when empty).
+  void Read(AppState& state, std::optional<std::int16_t> pick = std::nullopt) {
+    windowShown_ = 0;
+    IniFile ini(Ini());
+    ReadSettings(state, ini, [&] {
+      ++windowShown_;
+      if (pick) CmdTaalClick(state, *pick);
+    });
+  }
+  ScratchDir dir_;
+  KeepCurrentDir keepDir_;
+  int windowShown_ = 0;
+};
+
+TEST_F(SettingsTest, StoredLanguageValues) {
+  struct Case {
+    const char* line;  // the Language line of [Global]; nullptr: no such key
+    std::int32_t offset;
+    bool asks;
+  } cases[] = {
+      {"Language=0", 0, false},
+      {"Language=500", 5000, false},
+      {"Language=1000", 10000, false},
+      {"Language=10000", 10000, false},
+      {"Language=4999", 0, true},            // 49990
+      {"Language=5000", 5000, false},
+      {"Language=60000", 60000, false},
+      {"Language=70000", 0, true},
+      {"Language=10", 0, true},              // 100
+      {nullptr, 0, true},                    // default "10"
+      {"Language=", 0, false},
+      {"Language=3.5", 0, true},             // 4, then 40
+      {"Language=2.5", 0, true},             // 2, then 20
+      {"Language=abc", 0, false},
+      {"Language=99999999999", 0, false},    // too large: the initial 0 stays
+      {"Language=-999999999", 0, true},      // ten times it does not fit
+      {"Language=-5", 0, true},              // -50
+      {"Language=30000abc", 30000, false},
+      {"Language=1e3", 10000, false},
+      {"Language=-0.4", 0, false},
+      {"Language=000000000000005", 0, false},  // cut to 14 characters: 0, not 5
+  };
+  for (const auto& c : cases) {
+    WriteText(Ini(), std::string("[Global]\n") + (c.line ? std::string(c.line) + "\n" : ""));
+    AppState state;
+    Read(state);
+    const char* what = c.line ? c.line : "(missing)";
+    EXPECT_EQ(state.project.SystemSettings.LanguageOffset, c.offset) << what;
+    EXPECT_EQ(state.shell.IniLanguage, c.offset) << what;
+    EXPECT_EQ(windowShown_, c.asks ? 1 : 0) << what;
+  }
+}
+
+TEST_F(SettingsTest, FailedNegativeStepKeepsTheValueUntilRejected) {
+  // -999999999 cannot be multiplied by ten; it is rejected and the window
+  // picks Spanish.
+  WriteText(Ini(), "[Global]\nLanguage=-999999999\n");
+  AppState state;
+  Read(state, 4);
+  EXPECT_EQ(windowShown_, 1);
+  EXPECT_EQ(state.project.SystemSettings.LanguageOffset, 40000);
+  EXPECT_EQ(state.shell.IniLanguage, 40000);
+}
+
+TEST_F(SettingsTest, LanguageWindowChoiceIsStoredAndReadBackWithoutAsking) {
+  const std::int32_t expected[] = {0, 10000, 20000, 30000, 40000, 50000, 60000, 5000};
+  for (std::int16_t button = 0; button < 8; ++button) {
+    std::filesystem::remove(Ini());
+    AppState first;
+    Read(first, button);
+    ASSERT_EQ(windowShown_, 1);
+    EXPECT_EQ(first.project.SystemSettings.LanguageOffset, expected[button]) << button;
+    IniFile ini(Ini());
+    WriteSettings(first, ini);
+
+    AppState next;
+    Read(next);
+    EXPECT_EQ(windowShown_, 0) << "button " << button;
+    EXPECT_EQ(next.project.SystemSettings.LanguageOffset, expected[button]) << button;
+  }
+}
+
+TEST_F(SettingsTest, LanguageButtons) {
+  const char* captions[] = {"English", "Nederlands", "Français", "Deutsch", "Spaans", "Italiaans", "Português", "Hebrew"};
+  for (int i = 0; i < 8; ++i) EXPECT_STREQ(LanguageButtonCaption(i), captions[i]);
+  EXPECT_EQ(LanguageButtonOffset(6), 60000);
+  EXPECT_EQ(LanguageButtonOffset(7), 5000);
+}
+
+TEST_F(SettingsTest, BaudrateAndComPort) {
+  struct Case {
+    const char* lines;
+    std::int32_t baud;
+    std::int16_t port;
+  } cases[] = {
+      {"", 19200, 2},                             // defaults
+      {"Baudrate=9600abc\nComPort=3\n", 9600, 3},
+      {"Baudrate=57600.5\nComPort=2.5\n", 57600, 2},
+      {"Baudrate=1234567890123\nComPort=3.5\n", 123456789, 4},  // cut to 9 characters
+      {"Baudrate=x\nComPort=COM3\n", 0, 0},
+      {"Baudrate=   4800\nComPort=-32768\n", 4800, -32768},
+      // Too large for the target: the step fails and the previous values stay.
+      {"Baudrate=9e99\nComPort=40000\n", 111, 5},
+      {"Baudrate=-9e10\nComPort=32767.5\n", 111, 5},
+  };
+  for (const auto& c : cases) {
+    WriteText(Ini(), std::string("[Global]\nLanguage=0\n") + c.lines);
+    AppState state;
+    state.shell.IniBaudrate = 111;
+    state.shell.ComPort = 5;
+    Read(state);
+    EXPECT_EQ(state.shell.IniBaudrate, c.baud) << c.lines;
+    EXPECT_EQ(state.project.SystemSettings.Baudrate, c.baud) << c.lines;
+    EXPECT_EQ(state.shell.ComPort, c.port) << c.lines;
+  }
+}
+
+TEST_F(SettingsTest, PathChangesToAnExistingDirectoryOnly) {
+  const std::filesystem::path target = std::filesystem::canonical(dir_.Path());
+  const std::filesystem::path start = CurrentDirectory();
+  ASSERT_NE(start, target);
+
+  WriteText(Ini(), "[Global]\nLanguage=0\nPath=" + (target / "missing").string() + "\n");
+  AppState state;
+  Read(state);
+  EXPECT_EQ(CurrentDirectory(), start);
+
+  WriteText(Ini(), "[Global]\nLanguage=0\nPath=" + target.string() + "\n");
+  Read(state);
+  EXPECT_EQ(CurrentDirectory(), target);
+}
+
+TEST_F(SettingsTest, WriteKeepsOtherSectionsKeysAndComments) {
+  WriteText(Ini(),
+            "; written by hand\n"
+            "[Global]\n"
+            "Language=0\n"
+            "Extra=kept\n"
+            "\n"
+            "[Clock]\n"
+            "NBTFile=/data/house.nbt\n"
+            "TimeSet=1\n");
+  const std::filesystem::path here = std::filesystem::canonical(dir_.Path());
+  ASSERT_TRUE(ChangeDirectory(here));
+  AppState state;
+  state.project.SystemSettings.LanguageOffset = 30000;
+  state.project.SystemSettings.Baudrate = 9600;
+  state.shell.IniBaudrate = 1;  // the stored rate is the one in use
+  state.shell.ComPort = 4;
+  IniFile ini(Ini());
+  WriteSettings(state, ini);
+  EXPECT_EQ(ReadText(Ini()),
+            "; written by hand\n"
+            "[Global]\n"
+            "Language=30000\n"
+            "Extra=kept\n"
+            "Baudrate=9600\n"
+            "ComPort=4\n"
+            "Path=" + here.string() + "\n"
+            "\n"
+            "[Clock]\n"
+            "NBTFile=/data/house.nbt\n"
+            "TimeSet=1\n");
+}
+
+TEST_F(SettingsTest, ClockSection) {
+  struct Case {
+    const char* lines;
+    std::uint8_t timeSetBefore;
+    std::uint8_t timeSet;
+  } cases[] = {
+      {"", 1, 0},                 // missing key: default "0"
+      {"TimeSet=7\n", 0, 7},
+      {"TimeSet= 1 \n", 0, 1},
+      {"TimeSet=255\n", 0, 255},
+      {"TimeSet=1x\n", 1, 1},     // not a number: unchanged
+      {"TimeSet=1x\n", 0, 0},
+      {"TimeSet=300\n", 1, 1},    // out of range: unchanged
+      {"TimeSet=-1\n", 1, 1},
+      {"TimeSet=\n", 1, 1},
+      {"TimeSet=abc\n", 1, 1},
+  };
+  for (const auto& c : cases) {
+    WriteText(Ini(), std::string("[Clock]\n") + c.lines);
+    AppState state;
+    state.clocks.TimeSet = c.timeSetBefore;
+    IniFile ini(Ini());
+    ReadClockSettings(state, ini);
+    EXPECT_EQ(state.clocks.TimeSet, c.timeSet) << c.lines;
+    EXPECT_TRUE(state.project.NbtPath.empty());
+  }
+}
+
+TEST_F(SettingsTest, ClockSectionProjectPathIsCutTo249Characters) {
+  const std::string longPath = "/" + std::string(300, 'p') + ".nbt";
+  WriteText(Ini(), "[clock]\nnbtfile=" + longPath + "\n");
+  AppState state;
+  IniFile ini(Ini());
+  ReadClockSettings(state, ini);
+  EXPECT_EQ(state.project.NbtPath.string(), longPath.substr(0, 249));
+}
+
+TEST_F(SettingsTest, ClockSectionWrittenAndReadBack) {
+  WriteText(Ini(), "[Global]\nLanguage=10000\n");
+  AppState state;
+  state.project.NbtPath = "/data/Huis Één.nbt";
+  state.clocks.TimeSet = 1;
+  IniFile ini(Ini());
+  WriteClockSettings(state, ini);
+  EXPECT_EQ(ReadText(Ini()), "[Global]\nLanguage=10000\n[Clock]\nNBTFile=/data/Huis Één.nbt\nTimeSet=1\n");
+
+  AppState back;
+  ReadClockSettings(back, ini);
+  EXPECT_EQ(back.project.NbtPath, state.project.NbtPath);
+  EXPECT_EQ(back.clocks.TimeSet, 1);
+}
+
+}  // namespace
+}  // namespace vendolar

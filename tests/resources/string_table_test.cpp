@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/cp1252.h"
 #include "platform/string_table.h"
 #include "resources/language_file.h"
 #include "support/id_table.h"
@@ -164,6 +165,23 @@ TEST(BuiltInStringTable, EveryTextIsCleanUtf8) {
         EXPECT_NE(text->back(), ' ') << "resource id " << offset + id;
         EXPECT_NE(text->front(), ' ') << "resource id " << offset + id;
       }
+    }
+}
+
+// Default module, interface and room names are stored into the project's
+// Windows-1252 name fields; in every language they must survive that
+// without turning into question marks.
+TEST(BuiltInStringTable, NamesStoredInProjectRecordsFitWindows1252) {
+  const StringTable& table = BuiltInStringTable();
+  std::set<std::int32_t> stored = {61, 62, 84, 201, 212, 220, 945};
+  for (std::int32_t id = 67; id <= 74; ++id) stored.insert(id);
+  for (std::int32_t id = 251; id <= 279; ++id) stored.insert(id);
+  for (std::int32_t id = 1060; id <= 1066; ++id) stored.insert(id);
+  for (std::int32_t offset : kBlockOffsets)
+    for (std::int32_t id : stored) {
+      const auto text = table.Find(offset + id);
+      if (!text) continue;  // the gaps in the module-type range
+      EXPECT_EQ(Cp1252ToUtf8(Utf8ToCp1252(*text)), *text) << "resource id " << offset + id;
     }
 }
 

@@ -1,1 +1,6 @@
-# vendolar_add_ui_test(test_ui_windows ...)
+vendolar_add_ui_test(test_ui_windows
+  ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.h
+  ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows_captions_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows_forms_test.cpp
+)

@@ -1,0 +1,368 @@
+// The shell's windows driven through real clicks and keys: the start-action
+// dialog, the language window, the splash, the main window's day pictures,
+// its project command and its unload.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "platform/system.h"
+#include "shell/app_state.h"
+#include "shell/texts.h"
+#include "support/fake_ui.h"
+#include "support/id_table.h"
+#include "ui/frm_klokken.h"
+#include "ui/frm_select_clk_act.h"
+#include "ui/frm_start.h"
+#include "ui/frm_taal.h"
+#include "ui/window_support.h"
+#include "windows_test_support.h"
+
+namespace vendolar {
+namespace {
+
+using testing::CaptionOf;
+using testing::FakeUi;
+
+// ---------------------------------------------------------------------------
+// Start-action dialog
+
+// Records which operation ran and whether the dialog was still on screen.
+class RecordingMainWindow : public MainWindowActions {
+ public:
+  QWidget* dialog = nullptr;
+  std::vector<std::string> calls;
+  std::vector<bool> dialogVisible;
+
+  void mmuFileOpenCLK_Click() override { Record("mmuFileOpenCLK_Click"); }
+  void mmuComGet_Click() override { Record("mmuComGet_Click"); }
+  void mmuFileNew_Click() override { Record("mmuFileNew_Click"); }
+
+ private:
+  void Record(const char* name) {
+    calls.push_back(name);
+    dialogVisible.push_back(dialog && dialog->isVisible());
+  }
+};
+
+enum class Input { Click, Key };
+struct SelectCase {
+  const char* name;
+  Input input;
+  const char* target;  // button to click, unused for keys
+  int key;
+  std::vector<std::string> calls;
+};
+
+class SelectClkActTest : public ::testing::TestWithParam<SelectCase> {};
+
+TEST_P(SelectClkActTest, EachWayOutRunsItsOperationWithTheDialogHidden) {
+  const SelectCase& c = GetParam();
+  AppState state;
+  MapStringTable table = testing::IdNamingTable();
+  FakeUi ui;
+  const Texts texts(table, state.project.SystemSettings.LanguageOffset, ui);
+  RecordingMainWindow main;
+  FrmSelectClkAct dialog(texts, main);
+  main.dialog = &dialog;
+  dialog.Form_Load();
+
+  testing::WhenModalOf<FrmSelectClkAct>([&c](FrmSelectClkAct* d) {
+    if (c.input == Input::Click) {
+      auto* button = d->findChild<QPushButton*>(QString::fromUtf8(c.target));
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : d, static_cast<Qt::Key>(c.key));
+    }
+  });
+  dialog.exec();
+
+  EXPECT_EQ(main.calls, c.calls);
+  for (bool visible : main.dialogVisible) EXPECT_FALSE(visible) << "the dialog is hidden before the operation";
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, SelectClkActTest,
+    ::testing::Values(SelectCase{"Enter", Input::Key, "", Qt::Key_Return, {"mmuFileOpenCLK_Click"}},
+                      SelectCase{"Esc", Input::Key, "", Qt::Key_Escape, {}},
+                      SelectCase{"ReadFile", Input::Click, "cmdOpenF", 0, {"mmuFileOpenCLK_Click"}},
+                      SelectCase{"Fetch", Input::Click, "CmdLoad_0", 0, {"mmuComGet_Click"}},
+                      SelectCase{"Empty", Input::Click, "CmdNew_1", 0, {"mmuFileNew_Click"}},
+                      SelectCase{"Cancel", Input::Click, "CmdCancel", 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Language window
+
+struct LanguageCase {
+  int button;
+  std::int32_t offset;
+  const char* caption;
+};
+
+class LanguageWindowTest : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageWindowTest, ButtonSetsTheOffsetAndCloses) {
+  const LanguageCase& c = GetParam();
+  AppState state;
+  state.project.SystemSettings.LanguageOffset = -1;
+  state.shell.IniLanguage = -1;
+  FrmTaal window(state);
+  window.Form_Load();
+  EXPECT_EQ(window.windowTitle().toStdString(), "DUVANTOR Domotic System");
+  EXPECT_EQ(CaptionOf(window, QStringLiteral("fraSelectA")).toStdString(), "&Select Language: ");
+  const QString name = QStringLiteral("CmdTaal_%1").arg(c.button);
+  EXPECT_EQ(CaptionOf(window, name).toStdString(), c.caption);
+
+  testing::WhenModalOf<FrmTaal>([name](FrmTaal* w) {
+    auto* button = w->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+  });
+  EXPECT_EQ(window.exec(), QDialog::Accepted);
+  EXPECT_EQ(state.project.SystemSettings.LanguageOffset, c.offset);
+  EXPECT_EQ(state.shell.IniLanguage, c.offset);
+  EXPECT_FALSE(window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(EightButtons, LanguageWindowTest,
+                         ::testing::Values(LanguageCase{0, 0, "English"}, LanguageCase{1, 10000, "Nederlands"},
+                                           LanguageCase{2, 20000, "Français"}, LanguageCase{3, 30000, "Deutsch"},
+                                           LanguageCase{4, 40000, "Spaans"}, LanguageCase{5, 50000, "Italiaans"},
+                                           LanguageCase{6, 60000, "Português"},
+                                           // The Hebrew texts live in the block at 5000.
+                                           LanguageCase{7, 5000, "Hebrew"}));
+
+TEST(LanguageWindow, ButtonsStandInIndexOrderTopToBottom) {
+  AppState state;
+  FrmTaal window(state);
+  window.Form_Load();
+  int lastTop = -1;
+  for (int i = 0; i < FrmTaal::kButtons; ++i) {
+    auto* b = window.findChild<QPushButton*>(QStringLiteral("CmdTaal_%1").arg(i));
+    ASSERT_NE(b, nullptr);
+    EXPECT_GT(b->y(), lastTop);
+    lastTop = b->y();
+  }
+}
+
+TEST(LanguageWindow, ClosingWithoutAChoiceChangesNothing) {
+  AppState state;
+  FrmTaal window(state);
+  window.Form_Load();
+  testing::WhenModalOf<FrmTaal>([](FrmTaal* w) { w->close(); });
+  EXPECT_EQ(window.exec(), QDialog::Rejected);
+  EXPECT_EQ(state.project.SystemSettings.LanguageOffset, 0);
+  EXPECT_EQ(state.shell.IniLanguage, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Splash window
+
+class FixedSysInfo : public SysInfo {
+ public:
+  FixedSysInfo(int id, float version) : id_(id), version_(version) {}
+  int PlatformId() const override { return id_; }
+  float OsVersion() const override { return version_; }
+
+ private:
+  int id_;
+  float version_;
+};
+
+struct SplashCase {
+  int platform;
+  float version;
+  const char* text;
+};
+
+class SplashTest : public ::testing::TestWithParam<SplashCase> {};
+
+TEST_P(SplashTest, LabelsShowVersionAndPlatformInArial) {
+  const SplashCase& c = GetParam();
+  const FixedSysInfo info(c.platform, c.version);
+  FrmStart splash(info);
+  auto* version = splash.findChild<QLabel*>(QStringLiteral("lblVersion"));
+  auto* platform = splash.findChild<QLabel*>(QStringLiteral("lblPlatform"));
+  ASSERT_NE(version, nullptr);
+  ASSERT_NE(platform, nullptr);
+  EXPECT_EQ(version->text().toStdString(), "Version");
+  EXPECT_EQ(platform->text().toStdString(), "Platform");
+  splash.Form_Load();
+  EXPECT_EQ(version->text().toStdString(), "Version 2.65/3");
+  EXPECT_EQ(platform->text().toStdString(), c.text);
+  EXPECT_EQ(version->font().family().toStdString(), "Arial");
+  EXPECT_EQ(platform->font().family().toStdString(), "Arial");
+  auto* frame = splash.findChild<QWidget*>(QStringLiteral("fraMainFrame"));
+  ASSERT_NE(frame, nullptr);
+  auto* logo = frame->findChild<QLabel*>(QStringLiteral("ImgLogo"));
+  ASSERT_NE(logo, nullptr);
+  EXPECT_FALSE(logo->pixmap().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, SplashTest,
+                         ::testing::Values(SplashCase{0, 4.1f, "Unidentified"},
+                                           SplashCase{1, 4.1f, "Windows 95, 4.1"},
+                                           SplashCase{2, 5.0f, "Windows NT, 5"},
+                                           SplashCase{kPlatformLinux, 6.1f, "Linux, 6.1"},
+                                           SplashCase{3, 4.0f, "Platform"}));
+
+// ---------------------------------------------------------------------------
+// Centring
+
+TEST(CenterWindow, PutsTheWindowInTheMiddleOfItsScreen) {
+  for (const QSize size : {QSize(300, 200), QSize(501, 333)}) {
+    QWidget w;
+    w.setFixedSize(size);
+    CenterWindow(w);
+    const QRect screen = w.screen()->geometry();
+    EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(w.frameGeometry().center().y(), screen.center().y(), 1);
+    EXPECT_EQ(w.size(), size);
+  }
+}
+
+TEST(CenterWindow, AWindowLargerThanTheScreenGetsANegativeEdge) {
+  QWidget w;
+  const QRect screen = w.screen()->geometry();
+  w.setFixedSize(screen.width() + 200, screen.height() + 100);
+  CenterWindow(w);
+  EXPECT_NEAR(w.frameGeometry().x(), screen.x() - 100, 1);
+  EXPECT_NEAR(w.frameGeometry().y(), screen.y() - 50, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Main window
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest()
+      : ini_(dir_.Path() / "Galdrin.ini"), texts_(table_, state_.project.SystemSettings.LanguageOffset, ui_) {}
+
+  QLabel* Day(FrmKlokken& w, int d) { return w.findChild<QLabel*>(QStringLiteral("ImgDay_%1").arg(d)); }
+
+  void ExpectDayCells(FrmKlokken& w, const std::array<int, 7>& cells) {
+    const QImage workday = w.PicClipCell(0).toImage();
+    const QImage weekend = w.PicClipCell(1).toImage();
+    ASSERT_NE(workday, weekend);
+    for (int d = 0; d < 7; ++d) {
+      QLabel* img = Day(w, d);
+      ASSERT_NE(img, nullptr);
+      EXPECT_EQ(img->pixmap().toImage(), cells[static_cast<std::size_t>(d)] == 0 ? workday : weekend) << "day " << d;
+      EXPECT_EQ(img->pos(), QPoint(0, 70 * d + 15)) << "day " << d;
+      // Behind everything else of the week view.
+      EXPECT_EQ(img->parentWidget()->children().indexOf(img) < 7, true) << "day " << d;
+    }
+  }
+
+  testing::TempDir dir_;
+  IniFile ini_;
+  AppState state_;
+  MapStringTable table_ = testing::IdNamingTable();
+  FakeUi ui_;
+  Texts texts_;
+};
+
+TEST_F(MainWindowTest, LoadSetsDayPicturesFromTheWorkdayFlags) {
+  struct Case {
+    std::array<std::uint8_t, 7> flags;
+    std::array<int, 7> cells;
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 1, 1, 0, 0}, {0, 0, 0, 0, 0, 1, 1}},
+      {{2, 255, 1, 0, 1, 1, 1}, {1, 1, 0, 1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    state_.project.SystemSettings.WorkdayFlags = c.flags;
+    FrmKlokken window(state_, ini_, texts_, ui_);
+    window.Form_Load();
+    ExpectDayCells(window, c.cells);
+  }
+}
+
+TEST_F(MainWindowTest, LoadShowsTheHourglassWhileItWorksAndLeavesTheLogicReady) {
+  FrmKlokken window(state_, ini_, texts_, ui_);
+  window.Form_Load();
+  EXPECT_EQ(ui_.busyCalls, (std::vector<bool>{true, false}));
+  // The load duties ran: level table and the free-entry name.
+  EXPECT_EQ(state_.project.LevelTable[100], 255);
+  EXPECT_EQ(state_.project.EmptyName.View(), std::string(50, ' '));
+  // The week shows all five tables.
+  for (int t = 0; t < 5; ++t) EXPECT_TRUE(window.TableShown(t));
+}
+
+TEST_F(MainWindowTest, OpenProjectMenuAsksForAProjectFileAndRefreshesTheDayPictures) {
+  FrmKlokken window(state_, ini_, texts_, ui_);
+  window.Form_Load();
+  state_.project.SystemSettings.WorkdayFlags = {0, 0, 1, 1, 1, 1, 1};
+  ui_.CancelOpen();
+  window.findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->trigger();
+  ASSERT_EQ(ui_.openRequests.size(), 1u);
+  EXPECT_EQ(ui_.openRequests[0].filter, "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*");
+  EXPECT_TRUE(state_.project.NbtPath.empty());
+  ExpectDayCells(window, {1, 1, 0, 0, 0, 0, 0});
+  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor) << "the window's pointer is normal afterwards";
+}
+
+struct UnloadCase {
+  const char* name;
+  void (*close)(FrmKlokken&);
+};
+
+class MainWindowUnloadTest : public MainWindowTest, public ::testing::WithParamInterface<UnloadCase> {};
+
+TEST_P(MainWindowUnloadTest, WritesGlobalThenClockThenEndsTheProgram) {
+  state_.project.SystemSettings.LanguageOffset = 20000;
+  state_.project.SystemSettings.Baudrate = 9600;
+  state_.shell.ComPort = 3;
+  state_.project.NbtPath = dir_.Path() / "Villa.nbt";
+  state_.clocks.TimeSet = 1;
+  FrmKlokken window(state_, ini_, texts_, ui_);
+  int ends = 0;
+  std::string fileAtEnd;
+  window.SetProgramEnd([&] {
+    ++ends;
+    fileAtEnd = testing::ReadWholeFile(ini_.Path());
+  });
+  window.Form_Load();
+  window.show();
+  GetParam().close(window);
+
+  EXPECT_EQ(ends, 1);
+  const std::string file = testing::ReadWholeFile(ini_.Path());
+  EXPECT_EQ(file, fileAtEnd) << "everything is written before the program ends";
+  const auto global = file.find("[Global]");
+  const auto clock = file.find("[Clock]");
+  ASSERT_NE(global, std::string::npos);
+  ASSERT_NE(clock, std::string::npos);
+  EXPECT_LT(global, clock);
+  EXPECT_EQ(ini_.GetString("Global", "Language", "", 15), "20000");
+  EXPECT_EQ(ini_.GetString("Global", "Baudrate", "", 10), "9600");
+  EXPECT_EQ(ini_.GetString("Global", "ComPort", "", 10), "3");
+  EXPECT_EQ(ini_.GetString("Clock", "NBTFile", "", 250), (dir_.Path() / "Villa.nbt").string());
+  EXPECT_EQ(ini_.GetString("Clock", "TimeSet", "", 10), "1");
+  EXPECT_FALSE(window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MainWindowUnloadTest,
+    ::testing::Values(
+        UnloadCase{"CloseMenu", [](FrmKlokken& w) { w.findChild<QAction*>(QStringLiteral("mmuClose"))->trigger(); }},
+        UnloadCase{"WindowClose", [](FrmKlokken& w) { w.close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vendolar

@@ -1,0 +1,97 @@
+#include "windows_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+namespace vendolar::testing {
+
+namespace {
+
+// One QApplication for the whole test program.
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_ui_windows";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+}  // namespace
+
+QString CaptionOf(QObject& root, const QString& objectName) {
+  if (auto* menu = root.findChild<QMenu*>(objectName)) return menu->title();
+  if (auto* action = root.findChild<QAction*>(objectName)) return action->text();
+  QObject* obj = root.findChild<QObject*>(objectName);
+  if (auto* group = qobject_cast<QGroupBox*>(obj)) return group->title();
+  if (auto* button = qobject_cast<QAbstractButton*>(obj)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(obj)) return label->text();
+  ADD_FAILURE() << "no captioned control named " << objectName.toStdString();
+  return QStringLiteral("<missing>");
+}
+
+void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(10);
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, match, act, started] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && match(modal)) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+      return;
+    }
+    if (started->elapsed() > 5000) {
+      timer->stop();
+      timer->deleteLater();
+      ADD_FAILURE() << "the expected modal window did not open";
+      if (modal) modal->close();
+    }
+  });
+  timer->start();
+}
+
+TempDir::TempDir() {
+  std::random_device rd;
+  for (;;) {
+    path_ = std::filesystem::temp_directory_path() / ("vendolar-ui-" + std::to_string(rd()));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace vendolar::testing

@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the window tests: the application object, reading captions
+// back by control name, and driving modal windows from a timer.
+#include <QString>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vendolar::testing {
+
+// The caption of a control below root as the caption interface set it
+// (menu title, action text, button text, group-box title, label text);
+// fails the test when no such control exists.
+QString CaptionOf(QObject& root, const QString& objectName);
+
+// Runs `act` on the next modal widget that satisfies `match` once it is
+// open (polling every few milliseconds, giving up after a few seconds).
+void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act);
+
+template <class W>
+void WhenModalOf(std::function<void(W*)> act) {
+  WhenModal([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
+            [act](QWidget* w) { act(qobject_cast<W*>(w)); });
+}
+
+// A fresh, empty folder below the system's temporary folder, removed by
+// the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& p);
+
+}  // namespace vendolar::testing

@@ -1,0 +1,369 @@
+#include "shell/value_box.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "project/levels.h"
+#include "texts/text_util.h"
+
+namespace vendolar {
+
+namespace {
+
+// The Tag of the kinds 1, 3, 8 and 9 packs FunctionType * 256 + raw byte.
+bool PacksFunctionType(int kind) { return kind == 1 || kind == 3 || kind == 8 || kind == 9; }
+
+// Kinds whose raw value is kept in a byte (the packed ones included).
+bool StoresByte(int kind) {
+  switch (kind) {
+    case 1: case 2: case 3: case 6: case 7: case 8: case 9: case 11:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct SplitTag {
+  long long raw = 0;
+  long long functionType = 0;
+};
+
+// The Tag as a 32-bit whole number; an empty, non-numeric or oversized Tag
+// counts as 0.
+SplitTag ReadTag(const ValueBox& box, int kind) {
+  const std::string_view t = TrimBlanks(box.Tag);
+  long long value = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() ||
+      value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    value = 0;
+  if (!PacksFunctionType(kind)) return {value, 0};
+  return {value & 255, value >> 8};
+}
+
+// The numeric value of a NumberFromText result: its leading number, with a
+// lone sign or point reading 0. Empty text or a number too large to hold
+// cannot be read.
+std::optional<double> NumericValue(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  std::size_t end = 0;
+  if (end < s.size() && s[end] == '-') ++end;
+  bool digits = false;
+  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end, digits = true;
+  if (end < s.size() && s[end] == '.') {
+    ++end;
+    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end, digits = true;
+  }
+  if (!digits) return 0.0;
+  std::string number(s.substr(0, end));
+  if (number.back() == '.') number.pop_back();
+  double v = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (r.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Rounded half to even; nothing when it falls outside lo..hi.
+std::optional<double> Whole(double x, double lo, double hi) {
+  const double r = std::nearbyint(x);
+  if (!(r >= lo && r <= hi)) return std::nullopt;
+  return r;
+}
+std::optional<double> AsByte(double x) { return Whole(x, 0, 255); }
+std::optional<double> AsInt16(double x) { return Whole(x, -32768, 32767); }
+double ClampedByte(double x) { return std::clamp(std::nearbyint(x), 0.0, 255.0); }
+
+// A typed level of value kind 3, by the function type.
+double TypedLevel(const Project& project, long long type, double v) {
+  const double t = ClampedByte(v);
+  switch (type) {
+    case 1:
+      return PercentToLevel(project, t < 50 ? 0 : t < 105 ? 100 : 105);
+    case 2:
+    case 6:
+      return PercentToLevel(project, t <= 100 ? t : t < 105 ? 100 : 105);
+    case 44:
+      return std::min(t, 9.0);
+    case 51:
+    case 52:
+      return t;
+    default:
+      return PercentToLevel(project, t < 50 ? 0 : 100);
+  }
+}
+
+// The raw value of a typed number, by the value kind; nothing when it cannot
+// be read.
+std::optional<double> TypedRaw(const Project& project, int kind, long long type,
+                               const std::string& text) {
+  std::optional<double> v = NumericValue(NumberFromText(text));
+  if (!v) return std::nullopt;
+  if (kind == 7) {
+    *v *= 4;  // hours
+    const std::int16_t p = FindSubstring("u", text);
+    if (p != 0 && text.size() > static_cast<std::size_t>(p)) {
+      const auto minutes = NumericValue(NumberFromText(TrimBlanks(std::string_view(text).substr(p))));
+      if (!minutes) return std::nullopt;
+      *v += *minutes / 15;
+    }
+  }
+  switch (kind) {
+    case 1:
+      return ClampedByte(80 + 2 * *v);
+    case 2:
+      return AsByte(*v / 2);
+    case 3:
+      return TypedLevel(project, type, *v);
+    case 6:
+      return AsByte(2 * *v);
+    case 8:
+      if (*v <= -1) return std::nullopt;
+      return AsByte(40 * std::log10(*v + 1));
+    case 11:
+      return AsByte(*v / 40);
+    default:  // 4, 5, 7, 9, 10 and any other kind
+      return AsInt16(*v);
+  }
+}
+
+// min and max converted to raw units in place; a conversion that fails
+// leaves its limit as it was.
+void LimitsToRaw(const Project& project, int kind, long long type, double& min, double& max) {
+  auto set = [](double& limit, std::optional<double> value) {
+    if (value) limit = *value;
+  };
+  switch (kind) {
+    case 1:
+      set(min, ClampedByte(80 + 2 * min));
+      set(max, ClampedByte(80 + 2 * max));
+      break;
+    case 2:
+      min /= 2;
+      max /= 2;
+      break;
+    case 3:
+      if (type == 52) {
+        min = 1;
+        max = 8;
+      } else {
+        max = max == 105 ? 256 : PercentToLevel(project, max);
+        min = PercentToLevel(project, min);
+      }
+      break;
+    case 6:
+      min *= 2;
+      max *= 2;
+      break;
+    case 11:
+      min /= 40;
+      max /= 40;
+      break;
+    default:
+      break;
+  }
+}
+
+// The value kept in the Tag: always within its field, so Tag and Text agree.
+long long StoredValue(int kind, double raw) {
+  if (std::isnan(raw)) raw = 0;
+  if (StoresByte(kind)) return static_cast<long long>(ClampedByte(raw));
+  return static_cast<long long>(std::clamp(std::nearbyint(raw), -32768.0, 32767.0));
+}
+
+std::string LevelWords(const ValueBoxContext& c, long long type, long long r) {
+  const Texts& t = c.texts;
+  switch (type) {
+    case 1:
+      if (r == 0) return t.LoadText(403);
+      if (r == 255) return t.LoadText(402);
+      if (r == 3) return t.LoadText(401);
+      return "????";
+    case 2:
+    case 6:
+      if (r == 0) return t.LoadText(405);
+      if (r == 255) return t.LoadText(404);
+      if (r == 3) return t.LoadText(401);
+      return FormatWhole(LevelToPercent(c.project, static_cast<double>(r))) + " %";
+    case 44:
+    case 51:
+    case 52:
+      return std::to_string(r);
+    case 55:
+      if (r == 0) return t.LoadText(1045);
+      if (r == 255) return t.LoadText(1044);
+      return "????";
+    default:
+      if (r == 0) return t.LoadText(405);
+      if (r == 255) return t.LoadText(404);
+      return "????";
+  }
+}
+
+std::string LuxText(long long r, std::string_view sep) {
+  const double lux = std::pow(10.0, static_cast<double>(r) / 40) - 1;
+  if (lux < 1) return FormatFixed(lux, 2, sep) + " Lux";
+  if (lux < 20) return FormatFixed(lux, 1, sep) + " Lux";
+  return FormatWhole(lux) + " Lux";
+}
+
+std::string ShownText(const ValueBoxContext& c, int kind, long long type, long long r) {
+  const std::string_view sep = c.decimalSeparator;
+  switch (kind) {
+    case 1:
+      return FormatFixed(static_cast<double>(r) / 2 - 40, 1, sep) + " °C";
+    case 2:
+      return std::to_string(2 * r) + " mSec";
+    case 3:
+      return LevelWords(c, type, r);
+    case 4:
+    case 5:
+      return std::to_string(r) + " Sec";
+    case 6:
+      return FormatFixed(static_cast<double>(r) / 2, 1, sep) + " s";
+    case 7:
+      return FormatDigits(r / 4, 2) + "u " + FormatDigits((r % 4) * 15, 2) + "m";
+    case 8:
+      return LuxText(r, sep);
+    case 9:
+      return std::to_string(r) + " %";
+    case 11:
+      return std::to_string(40 * r) + " mSec";
+    default:
+      return std::to_string(r);
+  }
+}
+
+void WriteBox(const ValueBoxContext& c, ValueBox& box, int kind, long long type, double raw) {
+  const long long stored = StoredValue(kind, raw);
+  box.Tag = std::to_string(type * 256 + stored);
+  box.Text = ShownText(c, kind, type, stored);
+}
+
+// The shown words that stand for a number: On/Up -> 100, Off/Down -> 0,
+// Uncoupled -> 105. Compared case-blind, trailing blanks ignored.
+void ReplaceWords(const Texts& texts, std::string& text) {
+  const std::string folded = FoldUpper(TrimRightBlanks(text));
+  const struct {
+    int ids[3];
+    const char* number;
+  } words[] = {{{402, 404, 1044}, "100"}, {{403, 405, 1045}, "0"}, {{401, 0, 0}, "105"}};
+  for (const auto& w : words)
+    for (int id : w.ids) {
+      if (id == 0) continue;
+      const std::string word = texts.LoadText(id);
+      if (!word.empty() && folded == FoldUpper(word)) {
+        text = w.number;
+        return;
+      }
+    }
+}
+
+}  // namespace
+
+bool ParseValueBox(const ValueBoxContext& c, ValueBox& box, int kind, double& min, double& max) {
+  const SplitTag tag = ReadTag(box, kind);
+  bool corrected = false;
+
+  std::string text = box.Text;
+  ReplaceWords(c.texts, text);
+
+  std::optional<double> raw;
+  if (!text.empty()) raw = TypedRaw(c.project, kind, tag.functionType, text);
+  if (!raw) {  // empty or unreadable: the previous value comes back
+    corrected = true;
+    raw = static_cast<double>(tag.raw);
+  }
+
+  LimitsToRaw(c.project, kind, tag.functionType, min, max);
+  if (*raw > max) {
+    corrected = true;
+    raw = max;
+  }
+  if (*raw < min) {
+    corrected = true;
+    raw = min;
+  }
+  WriteBox(c, box, kind, tag.functionType, *raw);
+  return corrected;
+}
+
+bool StepValueBox(const ValueBoxContext& c, bool up, ValueBox& box, int kind, double& min,
+                  double& max, std::optional<double> step) {
+  const bool corrected = ParseValueBox(c, box, kind, min, max);
+  const SplitTag tag = ReadTag(box, kind);
+  const long long type = tag.functionType;
+
+  double size = 1;
+  switch (kind) {
+    case 3:
+      if (type == 1) size = 100;
+      else if (type == 2 || type == 6) size = 5;
+      else if (type == 44 || type == 51 || type == 52) size = 1;
+      else size = 255;
+      if (type == 44) max = 9;
+      break;
+    case 4:
+      size = 5;
+      break;
+    case 5:
+      size = 15;
+      break;
+    case 7:
+      size = 4;
+      break;
+    default:
+      size = 1;
+  }
+  if (step) size = *step;
+
+  double raw = static_cast<double>(tag.raw);
+  if (kind == 3 && (type == 1 || type == 2 || type == 6)) {
+    // Relays and dimmers step on the percent scale; a relay toggles.
+    double p = LevelToPercent(c.project, raw);
+    p += up ? size : -size;
+    if (p > 100)
+      p = max > 255 ? 105 : 100;
+    else if (type == 1 && p > 0)
+      p = 100;
+    raw = PercentToLevel(c.project, p);
+  } else {
+    raw += up ? size : -size;
+  }
+  if (raw < min) raw = min;
+  if (raw > max) raw = max;
+  WriteBox(c, box, kind, type, raw);
+  return corrected;
+}
+
+std::string NumberFromText(std::string_view text) {
+  text = TrimRightBlanks(text);
+  std::string result;
+  int separators = 0;
+  int minuses = 0;
+  for (char ch : text) {
+    if (ch == ',' || ch == '.') ++separators;
+    if (ch == '-') ++minuses;
+    const bool open = separators < 2 && minuses < 2;
+    if (((ch >= '0' && ch <= '9') || ch == '-') && open) {
+      result += ch;
+    } else if ((ch == ',' || ch == '.') && open) {
+      result += '.';
+    } else if (!result.empty()) {
+      break;
+    }
+  }
+  return result;
+}
+
+std::int16_t FindSubstring(std::string_view a, std::string_view b) {
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (b.substr(i, a.size()) == a)
+      return static_cast<std::int16_t>(std::min<std::size_t>(i + 1, 32767));
+  }
+  return 0;
+}
+
+}  // namespace vendolar

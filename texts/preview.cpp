@@ -1,0 +1,177 @@
+#include "texts/preview.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "platform/cp1252.h"
+#include "texts/function_texts.h"
+#include "texts/text_util.h"
+#include "texts/value_format.h"
+
+namespace vendolar {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+template <typename T, std::size_t N>
+const T* At(const std::array<T, N>& list, long n) {
+  if (n < 0 || static_cast<unsigned long>(n) >= N) return nullptr;
+  return &list[static_cast<std::size_t>(n)];
+}
+
+class Preview {
+ public:
+  Preview(const AppState& state, const Texts& texts, std::string_view sep)
+      : state_(state), texts_(texts), sep_(sep) {}
+
+  std::string Build(int type, long n) const;
+
+ private:
+  const Project& P() const { return state_.project; }
+  std::string Function(int type, long n) const {
+    return GetFunctionText(state_, texts_, type, n, 3, false);
+  }
+  std::string Level(int type, double v) const { return FormatValue(P(), texts_, 3, static_cast<float>(v), type, sep_); }
+  std::string Duration(double s) const { return FormatValue(P(), texts_, 4, static_cast<float>(s), 0, sep_); }
+  std::string Text(int id) const { return texts_.LoadText(id); }
+
+  // Relay, dimmer or motor output: its text, then the channel's values.
+  std::optional<std::string> Output(int type, long n, const ChannelRec* channel) const;
+  std::string MemberLine(int type, long number, double level) const {
+    return Level(type, level) + " " + Function(type, number) + kCrLf;
+  }
+  std::string Heading(int id) const { return Text(id) + ": " + kCrLf; }
+  std::string Indented(const std::string& s) const { return "  " + s + kCrLf; }
+
+  const AppState& state_;
+  const Texts& texts_;
+  std::string_view sep_;
+};
+
+std::optional<std::string> Preview::Output(int type, long n, const ChannelRec* channel) const {
+  if (!channel) return std::nullopt;
+  const auto kind = state_.codes.OutputKindNameAt(channel->Kind);
+  if (!kind) return std::nullopt;
+  std::string s(TrimRightBlanks(Function(type, n)));
+  s += " ";
+  if (type == 2) s += FormatFixed(channel->DimTime / 2.0, 1, sep_) + " s ";
+  s += std::to_string(channel->Power) + " VA " + *kind;
+  return s;
+}
+
+std::string Preview::Build(int type, long n) const {
+  const Project& p = P();
+  std::string out;
+  switch (type) {
+    case 0:
+      if (At(p.Outputs, n)) out = TrimRightBlanks(GetOutputText(state_, 0, n, 3, false));
+      break;
+    case 1:
+      out = Output(1, n, RelayChannel(p, n)).value_or("");
+      break;
+    case 103:
+      out = Output(103, n, MotorChannel(p, n)).value_or("");
+      break;
+    case 2:
+      out = Output(2, n, DimmerChannel(p, n)).value_or("");
+      break;
+    case 11:
+      if (const auto* r = At(p.TransparentFunctions, n)) out = TrimRightBlanks(Function(r->Param1, r->Param2));
+      break;
+    case 7:
+      if (const auto* r = At(p.FanFunctions, n)) {
+        out += Level(r->FunctionType, r->Level) + " " + Function(r->FunctionType, r->FunctionNumber) + kCrLf;
+        out += Duration(r->Time) + " " + Function(1, r->LightRelay) + kCrLf;
+        // Only the two documented modes have a text.
+        out += Text(960) + ": ";
+        if (r->Mode <= 1) out += Text(948 + r->Mode);
+      }
+      break;
+    case 6:
+    case 55:
+      if (const auto* r = At(p.Motors, n))
+        out = Function(1, r->RelayNumber) + kCrLf + Duration(r->Time) + " " + Function(1, r->MotorNumber);
+      break;
+    case 5:
+    case 12:
+      if (const auto* r = At(p.TimedFunctions, n))
+        out = Level(r->FunctionType, r->Level) + " " + Duration(r->Time) + " " +
+              Function(r->FunctionType, r->FunctionNumber);
+      break;
+    case 8:
+      if (const auto* r = At(p.LocalMoods, n))
+        for (const MoodMemberRec& m : r->Members)
+          if (m.FunctionType != 0) out += MemberLine(m.FunctionType, m.FunctionNumber, m.Level);
+      break;
+    case 9:
+      if (const auto* r = At(p.TimedLocalMoods, n))
+        for (const TimedMoodMemberRec& m : r->Members)
+          if (m.FunctionType != 0)
+            out += Level(m.FunctionType, m.Level) + " " + Duration(m.Value) + " " +
+                   Function(m.FunctionType, m.FunctionNumber) + kCrLf;
+      break;
+    case 10: {
+      const auto* r = At(p.GeneralMoods, n);
+      if (r) {
+        const long relays = std::min<long>(p.MaxRelays, static_cast<long>(r->RelayLevels.size()) - 1);
+        for (long i = 1; i <= relays; ++i) {
+          const auto level = r->RelayLevels[static_cast<std::size_t>(i)];
+          if (level != 3) out += MemberLine(1, i, level);
+        }
+      }
+      out += kCrLf;
+      if (r) {
+        const long dimmers = std::min<long>(p.MaxDimmers, static_cast<long>(r->DimmerLevels.size()) - 1);
+        for (long i = 1; i <= dimmers; ++i) {
+          const auto level = r->DimmerLevels[static_cast<std::size_t>(i)];
+          if (level != 3) out += MemberLine(2, i, level);
+        }
+      }
+      out += kCrLf;
+      if (r)
+        for (std::size_t i = 0; i < 5; ++i) {
+          const MoodMemberRec& m = r->Members[i];
+          if (m.FunctionType != 0) out += MemberLine(m.FunctionType, m.FunctionNumber, m.Level);
+        }
+      break;
+    }
+    case 54:
+      if (const auto* r = At(p.Messages, n)) {
+        if (r->Interface != 0)
+          out += Text(803) + " " + std::to_string(r->Interface) + " " + kCrLf;
+        else
+          out += Text(802) + kCrLf;
+        out += Cp1252ToUtf8(r->Line1.View()) + kCrLf + Cp1252ToUtf8(r->Line2.View()) + kCrLf;
+        out += Text(83) + ": " + std::to_string(r->Beeps);
+      }
+      break;
+    case 4:
+      if (const auto* r = At(p.IfThenElseFunctions, n))
+        out = Heading(89) + Indented(Function(r->IfType, r->IfNumber)) + Heading(87) +
+              Indented(Function(r->ThenType, r->ThenNumber)) + Heading(88) +
+              Indented(Function(r->ElseType, r->ElseNumber));
+      break;
+    case 3:
+      if (const auto* r = At(p.ProcessFunctions, n)) {
+        // Only the three documented effects have a text.
+        const std::string effect = r->Effect <= 2 ? Text(79 + r->Effect) : std::string();
+        out = Heading(93) + Indented(effect) + Heading(91) + Indented(Function(r->MonitorType, r->MonitorNumber)) +
+              Heading(92) + Indented(Function(r->ActionType, r->ActionNumber));
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string GetFunctionPreview(const AppState& state, const Texts& texts, int type, long n,
+                               std::string_view decimalSeparator) {
+  return Preview(state, texts, decimalSeparator).Build(type, n);
+}
+
+}  // namespace vendolar

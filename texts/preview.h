@@ -1,0 +1,15 @@
+#pragma once
+// The preview of a function in the clock editor: what it is and does, over
+// one or more lines ending in CR LF.
+#include <string>
+#include <string_view>
+
+#include "shell/app_state.h"
+#include "shell/texts.h"
+
+namespace vendolar {
+
+std::string GetFunctionPreview(const AppState& state, const Texts& texts, int functionType,
+                               long functionNumber, std::string_view decimalSeparator = ".");
+
+}  // namespace vendolar

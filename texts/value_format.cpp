@@ -1,0 +1,67 @@
+#include "texts/value_format.h"
+
+#include <cmath>
+
+#include "project/levels.h"
+#include "texts/text_util.h"
+
+namespace vendolar {
+
+namespace {
+
+std::string LevelText(const Project& project, const Texts& texts, double raw, int type) {
+  switch (type) {
+    case 1:
+      if (raw == 0) return texts.LoadText(403);
+      if (raw == 255 || raw == 1) return texts.LoadText(402);
+      if (raw == 3) return texts.LoadText(401);
+      return "????";
+    case 2:
+      if (raw == 3) return texts.LoadText(401);
+      return FormatWhole(LevelToPercent(project, raw)) + " %";
+    case 51:
+    case 52:
+      return FormatWhole(raw);
+    case 55:
+      if (raw == 0) return texts.LoadText(1045);
+      if (raw == 255) return texts.LoadText(1044);
+      return "????";
+    default:
+      if (raw == 0) return texts.LoadText(405);
+      if (raw == 255) return texts.LoadText(404);
+      return "????";
+  }
+}
+
+}  // namespace
+
+std::string FormatValue(const Project& project, const Texts& texts, int kind, float rawValue,
+                        int type, std::string_view sep) {
+  const double raw = rawValue;
+  switch (kind) {
+    case 1:
+      return FormatFixed(raw / 2 - 40, 1, sep) + " °C";
+    case 2:
+      return FormatWhole(raw * 2) + " mSec";
+    case 3:
+      return LevelText(project, texts, raw, type);
+    case 4:
+    case 5:
+      return FormatWhole(raw) + " Sec";
+    case 6:
+      return FormatFixed(raw / 2, 1, sep) + " s";
+    case 7: {
+      const double whole = std::nearbyint(raw);
+      if (!std::isfinite(whole) || std::fabs(whole) > 1e12) return std::string();
+      const auto r = static_cast<long long>(whole);
+      // Quarter hours: r div 4 hours and (r mod 4) * 15 minutes.
+      return FormatDigits(r / 4, 2) + "u " + FormatDigits((r % 4) * 15, 2) + "m";
+    }
+    case 11:
+      return FormatWhole(raw * 40) + " mSec";
+    default:
+      return FormatWhole(raw);
+  }
+}
+
+}  // namespace vendolar

@@ -25,6 +25,7 @@ struct SystemSettingsRec {
   std::array<std::uint8_t, 7> SettingArray2{};
   std::uint8_t Setting10 = 0, Setting11 = 0, Setting12 = 0;
   std::uint8_t Setting13 = 0, Setting14 = 0, Setting15 = 0, Setting16 = 0, Setting17 = 0;
+  friend bool operator==(const SystemSettingsRec&, const SystemSettingsRec&) = default;
 };
 
 struct ModemSettingsRec {
@@ -33,10 +34,12 @@ struct ModemSettingsRec {
   FixedText<50> ModemInit;
   FixedText<50> PhoneNumber;
   FixedText<50> CallBack;
+  friend bool operator==(const ModemSettingsRec&, const ModemSettingsRec&) = default;
 };
 
 struct SettingsBytesRec {
   std::uint8_t B0 = 0, B1 = 0, B2 = 0, B3 = 0;
+  friend bool operator==(const SettingsBytesRec&, const SettingsBytesRec&) = default;
 };
 
 // Dimmer level table: entry i = floor(i * 255 / 100) for i = 0..100;

@@ -13,6 +13,7 @@ struct OutputRec {
   FixedText<50> Name;
   FixedText<1> Kind;       // not used here
   std::int16_t Extra = 0;  // not used here
+  friend bool operator==(const OutputRec&, const OutputRec&) = default;
 };
 
 // One input (key) of an interface.
@@ -26,6 +27,7 @@ struct InputRec {
   FixedText<50> Name;
   FixedText<7> Label1;
   FixedText<7> Label2;
+  friend bool operator==(const InputRec&, const InputRec&) = default;
 };
 
 // An interface on the bus with its eight inputs.
@@ -35,6 +37,7 @@ struct InterfaceRec {
   std::uint8_t Option1 = 0;  // bit 0 copied into bit 7 of every ShortType
   std::uint8_t Option2 = 0;  // linked sensor index + 1; 0 = none
   std::array<InputRec, 8> Inputs{};
+  friend bool operator==(const InterfaceRec&, const InterfaceRec&) = default;
 };
 
 // One output (channel) of an output module.
@@ -45,6 +48,7 @@ struct ChannelRec {
   std::uint8_t DimTime = 0;  // half seconds
   std::uint8_t Room = 0;     // index of Rooms
   std::array<std::uint8_t, 2> Extra{};
+  friend bool operator==(const ChannelRec&, const ChannelRec&) = default;
 };
 
 // An output module. Relay and dimmer modules serve outputs
@@ -54,6 +58,7 @@ struct OutputModuleRec {
   std::uint8_t Type = 0;  // 0 = none
   std::uint8_t Address = 0;
   std::array<ChannelRec, 8> Channels{};
+  friend bool operator==(const OutputModuleRec&, const OutputModuleRec&) = default;
 };
 
 struct RoomRec {
@@ -61,6 +66,7 @@ struct RoomRec {
   std::uint8_t AudioZone = 0;               // AudioZones index + 1; 0 = none
   std::array<std::uint8_t, 5> Sensors{};    // Sensors index + 1 each; 0 = none
   std::uint8_t Extra = 0;
+  friend bool operator==(const RoomRec&, const RoomRec&) = default;
 };
 
 // An entry of TransparentFunctions (Param1/Param2: target type and number)
@@ -69,6 +75,7 @@ struct NamedItemRec {
   FixedText<50> Name;
   std::uint8_t Param1 = 0;
   std::uint8_t Param2 = 0;
+  friend bool operator==(const NamedItemRec&, const NamedItemRec&) = default;
 };
 
 struct TimedFunctionRec {
@@ -77,6 +84,7 @@ struct TimedFunctionRec {
   std::uint8_t Level = 0;
   std::int16_t Time = 0;  // seconds
   FixedText<50> Name;
+  friend bool operator==(const TimedFunctionRec&, const TimedFunctionRec&) = default;
 };
 
 struct IfThenElseRec {
@@ -84,6 +92,7 @@ struct IfThenElseRec {
   std::uint8_t IfType = 0, IfNumber = 0;
   std::uint8_t ThenType = 0, ThenNumber = 0, ThenLevel = 0;
   std::uint8_t ElseType = 0, ElseNumber = 0, ElseLevel = 0;
+  friend bool operator==(const IfThenElseRec&, const IfThenElseRec&) = default;
 };
 
 struct FanRec {
@@ -94,6 +103,7 @@ struct FanRec {
   std::int16_t Time = 0;
   FixedText<50> Name;
   std::uint8_t Mode = 0;  // 0: start on light off; 1: on light on
+  friend bool operator==(const FanRec&, const FanRec&) = default;
 };
 
 struct MotorRec {
@@ -102,12 +112,14 @@ struct MotorRec {
   std::int16_t Time = 0;
   FixedText<50> Name;
   std::uint8_t Extra = 0;
+  friend bool operator==(const MotorRec&, const MotorRec&) = default;
 };
 
 struct MoodMemberRec {
   std::uint8_t FunctionType = 0;
   std::uint8_t FunctionNumber = 0;
   std::uint8_t Level = 0;
+  friend bool operator==(const MoodMemberRec&, const MoodMemberRec&) = default;
 };
 
 struct TimedMoodMemberRec {
@@ -115,6 +127,7 @@ struct TimedMoodMemberRec {
   std::uint8_t FunctionNumber = 0;
   std::uint8_t Level = 0;
   std::int16_t Value = 0;
+  friend bool operator==(const TimedMoodMemberRec&, const TimedMoodMemberRec&) = default;
 };
 
 struct LocalMoodRec {
@@ -123,6 +136,7 @@ struct LocalMoodRec {
   FixedText<50> Name;
   std::uint8_t Room = 0;
   std::uint8_t OutputKind = 0;
+  friend bool operator==(const LocalMoodRec&, const LocalMoodRec&) = default;
 };
 
 struct TimedLocalMoodRec {
@@ -131,6 +145,7 @@ struct TimedLocalMoodRec {
   FixedText<50> Name;
   std::uint8_t Room = 0;
   std::uint8_t OutputKind = 0;
+  friend bool operator==(const TimedLocalMoodRec&, const TimedLocalMoodRec&) = default;
 };
 
 struct GeneralMoodRec {
@@ -140,22 +155,26 @@ struct GeneralMoodRec {
   FixedText<50> Name;
   std::uint8_t Room = 0;
   std::uint8_t OutputKind = 0;
+  friend bool operator==(const GeneralMoodRec&, const GeneralMoodRec&) = default;
 };
 
 struct SensorRec {
   std::uint8_t Kind = 0;  // bits 0-2: sensor kind
   std::array<std::uint8_t, 5> Data{};
   FixedText<50> Name;
+  friend bool operator==(const SensorRec&, const SensorRec&) = default;
 };
 
 struct AudioZoneRec {
   std::array<std::uint8_t, 2> Data{};
   FixedText<50> Name;
+  friend bool operator==(const AudioZoneRec&, const AudioZoneRec&) = default;
 };
 
 struct ConditionRec {
   FixedText<50> Name;
   std::array<std::uint8_t, 6> Data1{}, Data2{}, Data3{}, Data4{};
+  friend bool operator==(const ConditionRec&, const ConditionRec&) = default;
 };
 
 struct MessageRec {
@@ -164,6 +183,7 @@ struct MessageRec {
   FixedText<16> Line2;
   std::uint8_t Interface = 0;  // 0 = alarm on all LCD interfaces
   std::uint8_t Beeps = 0;
+  friend bool operator==(const MessageRec&, const MessageRec&) = default;
 };
 
 struct ProcessFunctionRec {
@@ -173,11 +193,13 @@ struct ProcessFunctionRec {
   std::uint8_t Effect = 0;
   std::uint8_t ActionType = 0, ActionNumber = 0;
   std::uint8_t ActionExtra = 0;
+  friend bool operator==(const ProcessFunctionRec&, const ProcessFunctionRec&) = default;
 };
 
 // A security-zone name.
 struct NameRec {
   FixedText<50> Name;
+  friend bool operator==(const NameRec&, const NameRec&) = default;
 };
 
 }  // namespace vendolar

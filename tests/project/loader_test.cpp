@@ -1,0 +1,534 @@
+// The project-file writer's sizes, the version-67 reader field by field,
+// every outcome of LoadNbt and the open-project command.
+#include <fstream>
+
+#include "project/loader.h"
+#include "project/maintenance.h"
+#include "project/messages.h"
+#include "project_fixture.h"
+#include "shell/captions.h"
+#include "shell/code_tables.h"
+#include "support/nbt_writer.h"
+
+namespace vendolar {
+namespace {
+
+using testing::NbtFile;
+using testing::NbtFill;
+using testing::NbtVersion67;
+using testing::ProjectTest;
+using testing::TempDir;
+
+std::string Trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+TEST(NbtWriter, CompleteFilesHaveTheDocumentedSizes) {
+  const std::pair<int, std::size_t> sizes[] = {{0, 163248}, {1, 99246}, {3, 83763}};
+  for (auto [type, size] : sizes) {
+    NbtFile f(NbtVersion67(), type);
+    EXPECT_EQ(f.bytes().size(), size) << type;
+    EXPECT_EQ(f.BodyEnd() + 3, size);
+  }
+}
+
+// Compares every field of one entry with the bytes the writer put at the
+// field's documented place.
+class FieldCheck {
+ public:
+  FieldCheck(const NbtFile& f, std::string list, int index) : f_(f), list_(std::move(list)), i_(index) {}
+  void U8(const std::string& path, std::uint8_t v) { EXPECT_EQ(v, f_.U8(list_, i_, path)) << Where(path); }
+  void I16(const std::string& path, std::int16_t v) { EXPECT_EQ(v, f_.I16(list_, i_, path)) << Where(path); }
+  void I32(const std::string& path, std::int32_t v) { EXPECT_EQ(v, f_.I32(list_, i_, path)) << Where(path); }
+  template <std::size_t N>
+  void Text(const std::string& path, const FixedText<N>& t) {
+    EXPECT_EQ(t.Str(), f_.Text(list_, i_, path)) << Where(path);
+  }
+  template <std::size_t N>
+  void Bytes(const std::string& path, const std::array<std::uint8_t, N>& a) {
+    for (std::size_t k = 0; k < N; ++k) U8(path + "[" + std::to_string(k) + "]", a[k]);
+  }
+  void Members(const std::string& path, const MoodMemberRec& m) {
+    U8(path + ".FunctionType", m.FunctionType);
+    U8(path + ".FunctionNumber", m.FunctionNumber);
+    U8(path + ".Level", m.Level);
+  }
+
+ private:
+  std::string Where(const std::string& path) const { return list_ + "[" + std::to_string(i_) + "]." + path; }
+  const NbtFile& f_;
+  std::string list_;
+  int i_;
+};
+
+std::string Idx(const char* name, int k) { return std::string(name) + "[" + std::to_string(k) + "]"; }
+
+void CheckEntry(const Project& p, const NbtFile& f, const std::string& list, int i) {
+  FieldCheck c(f, list, i);
+  if (list == "Outputs") {
+    const auto& r = p.Outputs[i];
+    c.Text("Name", r.Name), c.Text("Kind", r.Kind), c.I16("Extra", r.Extra);
+  } else if (list == "Interfaces") {
+    const auto& r = p.Interfaces[i];
+    c.Text("Name", r.Name), c.U8("Type", r.Type), c.U8("Option1", r.Option1), c.U8("Option2", r.Option2);
+    for (int k = 0; k < 8; ++k) {
+      const auto& in = r.Inputs[k];
+      const std::string at = Idx("Inputs", k);
+      c.U8(at + ".ShortType", in.ShortType), c.U8(at + ".ShortNumber", in.ShortNumber);
+      c.U8(at + ".LongType", in.LongType), c.U8(at + ".LongNumber", in.LongNumber);
+      c.Text(at + ".Name", in.Name), c.Text(at + ".Label1", in.Label1), c.Text(at + ".Label2", in.Label2);
+    }
+  } else if (list == "AudioZones") {
+    c.Bytes("Data", p.AudioZones[i].Data), c.Text("Name", p.AudioZones[i].Name);
+  } else if (list == "TransparentFunctions" || list == "Flags") {
+    const auto& r = list == "Flags" ? p.Flags[i] : p.TransparentFunctions[i];
+    c.Text("Name", r.Name), c.U8("Param1", r.Param1), c.U8("Param2", r.Param2);
+  } else if (list == "TimedFunctions") {
+    const auto& r = p.TimedFunctions[i];
+    c.U8("FunctionType", r.FunctionType), c.U8("FunctionNumber", r.FunctionNumber), c.U8("Level", r.Level);
+    c.I16("Time", r.Time), c.Text("Name", r.Name);
+  } else if (list == "IfThenElseFunctions") {
+    const auto& r = p.IfThenElseFunctions[i];
+    c.Text("Name", r.Name), c.U8("IfType", r.IfType), c.U8("IfNumber", r.IfNumber);
+    c.U8("ThenType", r.ThenType), c.U8("ThenNumber", r.ThenNumber), c.U8("ThenLevel", r.ThenLevel);
+    c.U8("ElseType", r.ElseType), c.U8("ElseNumber", r.ElseNumber), c.U8("ElseLevel", r.ElseLevel);
+  } else if (list == "FanFunctions") {
+    const auto& r = p.FanFunctions[i];
+    c.U8("FunctionType", r.FunctionType), c.U8("FunctionNumber", r.FunctionNumber), c.U8("Level", r.Level);
+    c.U8("LightRelay", r.LightRelay), c.I16("Time", r.Time), c.Text("Name", r.Name), c.U8("Mode", r.Mode);
+  } else if (list == "Motors") {
+    const auto& r = p.Motors[i];
+    c.U8("RelayNumber", r.RelayNumber), c.U8("MotorNumber", r.MotorNumber), c.I16("Time", r.Time);
+    c.Text("Name", r.Name), c.U8("Extra", r.Extra);
+  } else if (list == "LocalMoods") {
+    const auto& r = p.LocalMoods[i];
+    for (int k = 0; k < 10; ++k) c.Members(Idx("Members", k), r.Members[k]);
+    c.U8("Extra", r.Extra), c.Text("Name", r.Name), c.U8("Room", r.Room), c.U8("OutputKind", r.OutputKind);
+  } else if (list == "TimedLocalMoods") {
+    const auto& r = p.TimedLocalMoods[i];
+    c.U8("Extra", r.Extra);
+    for (int k = 0; k < 10; ++k) {
+      const std::string at = Idx("Members", k);
+      c.U8(at + ".FunctionType", r.Members[k].FunctionType), c.U8(at + ".FunctionNumber", r.Members[k].FunctionNumber);
+      c.U8(at + ".Level", r.Members[k].Level), c.I16(at + ".Value", r.Members[k].Value);
+    }
+    c.Text("Name", r.Name), c.U8("Room", r.Room), c.U8("OutputKind", r.OutputKind);
+  } else if (list == "GeneralMoods") {
+    const auto& r = p.GeneralMoods[i];
+    c.Bytes("RelayLevels", r.RelayLevels), c.Bytes("DimmerLevels", r.DimmerLevels);
+    for (int k = 0; k < 6; ++k) c.Members(Idx("Members", k), r.Members[k]);
+    c.Text("Name", r.Name), c.U8("Room", r.Room), c.U8("OutputKind", r.OutputKind);
+  } else if (list == "Sensors") {
+    c.U8("Kind", p.Sensors[i].Kind), c.Bytes("Data", p.Sensors[i].Data), c.Text("Name", p.Sensors[i].Name);
+  } else if (list == "SystemSettings") {
+    const auto& s = p.SystemSettings;
+    c.I32("Baudrate", s.Baudrate);
+    c.Text("Text1", s.Text1), c.Text("Text2", s.Text2), c.Text("Text3", s.Text3);
+    c.Text("Text4", s.Text4), c.Text("Text5", s.Text5), c.Text("Text6", s.Text6);
+    c.I32("LanguageOffset", s.LanguageOffset), c.U8("Setting1", s.Setting1), c.U8("Setting2", s.Setting2);
+    c.Bytes("WorkdayFlags", s.WorkdayFlags);
+    const std::uint8_t settings[] = {s.Setting3, s.Setting4, s.Setting5, s.Setting6, s.Setting7, s.Setting8,
+                                     s.Setting9};
+    for (int k = 0; k < 7; ++k) c.U8("Setting" + std::to_string(3 + k), settings[k]);
+    c.Bytes("SettingArray1", s.SettingArray1), c.Bytes("SettingArray2", s.SettingArray2);
+    const std::uint8_t later[] = {s.Setting10, s.Setting11, s.Setting12, s.Setting13,
+                                  s.Setting14, s.Setting15, s.Setting16, s.Setting17};
+    for (int k = 0; k < 8; ++k) c.U8("Setting" + std::to_string(10 + k), later[k]);
+  } else if (list == "ModemSettings") {
+    const auto& m = p.ModemSettings;
+    c.U8("UseModem", m.UseModem), c.U8("Extra", m.Extra), c.Text("ModemInit", m.ModemInit);
+    c.Text("PhoneNumber", m.PhoneNumber), c.Text("CallBack", m.CallBack);
+  } else if (list == "Conditions") {
+    const auto& r = p.Conditions[i];
+    c.Text("Name", r.Name), c.Bytes("Data1", r.Data1), c.Bytes("Data2", r.Data2);
+    c.Bytes("Data3", r.Data3), c.Bytes("Data4", r.Data4);
+  } else if (list == "SettingsBytes") {
+    const auto& b = p.SettingsBytes;
+    c.U8("B0", b.B0), c.U8("B1", b.B1), c.U8("B2", b.B2), c.U8("B3", b.B3);
+  } else if (list == "Messages") {
+    const auto& r = p.Messages[i];
+    c.Text("Name", r.Name), c.Text("Line1", r.Line1), c.Text("Line2", r.Line2);
+    c.U8("Interface", r.Interface), c.U8("Beeps", r.Beeps);
+  } else if (list == "OutputModules") {
+    const auto& r = p.OutputModules[i];
+    c.Text("Name", r.Name), c.U8("Type", r.Type), c.U8("Address", r.Address);
+    for (int k = 0; k < 8; ++k) {
+      const auto& ch = r.Channels[k];
+      const std::string at = Idx("Channels", k);
+      c.Text(at + ".Name", ch.Name), c.U8(at + ".Kind", ch.Kind), c.I16(at + ".Power", ch.Power);
+      c.U8(at + ".DimTime", ch.DimTime), c.U8(at + ".Room", ch.Room), c.Bytes(at + ".Extra", ch.Extra);
+    }
+  } else if (list == "ProcessFunctions") {
+    const auto& r = p.ProcessFunctions[i];
+    c.Text("Name", r.Name), c.U8("MonitorType", r.MonitorType), c.U8("MonitorNumber", r.MonitorNumber);
+    c.U8("MonitorExtra", r.MonitorExtra), c.U8("Effect", r.Effect), c.U8("ActionType", r.ActionType);
+    c.U8("ActionNumber", r.ActionNumber), c.U8("ActionExtra", r.ActionExtra);
+  } else if (list == "ZoneNames") {
+    c.Text("Name", p.ZoneNames[i].Name);
+  } else if (list == "Rooms") {
+    const auto& r = p.Rooms[i];
+    c.Text("Name", r.Name), c.U8("AudioZone", r.AudioZone), c.Bytes("Sensors", r.Sensors), c.U8("Extra", r.Extra);
+  } else {
+    ADD_FAILURE() << "no check for " << list;
+  }
+}
+
+// The reader takes every field of the first and the last entry of every
+// section from its documented place; a pattern that depends on the byte's
+// position in the file shows any slipped offset.
+TEST_F(ProjectTest, VersionSixtySevenReaderTakesEveryFieldFromItsPlace) {
+  for (int type : {0, 1, 3}) {
+    SetSystemLimits(state, texts, type);
+    const NbtFile f(NbtVersion67(), type);
+    ByteReader in(f.bytes(), 5);
+    ReadNbtV67(p(), in);
+    EXPECT_TRUE(in.ok()) << type;
+    EXPECT_EQ(in.position(), f.BodyEnd()) << type;
+    for (const auto& section : NbtVersion67().sections) {
+      const int count = section.Count(testing::NbtLimitsFor(type));
+      CheckEntry(p(), f, section.list, 0);
+      if (count > 1) CheckEntry(p(), f, section.list, count - 1);
+    }
+    // Entries past a limited section keep what they held.
+    if (type == 3) EXPECT_TRUE(p().Interfaces[26] == InterfaceRec{});
+  }
+}
+
+TEST(NbtByteReader, NumbersAreLittleEndianTwosComplement) {
+  const std::uint8_t bytes[] = {0x34, 0x12, 0xFE, 0xFF, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00, 0x00, 0x80, 0x01};
+  ByteReader in(bytes);
+  std::int16_t a = 0, b = 0;
+  std::int32_t c = 0, d = 0, e = 7;
+  EXPECT_TRUE(in.Read(a) && in.Read(b) && in.Read(c) && in.Read(d));
+  EXPECT_EQ(a, 0x1234);
+  EXPECT_EQ(b, -2);
+  EXPECT_EQ(c, 0x12345678);
+  EXPECT_EQ(d, INT32_MIN);
+  EXPECT_FALSE(in.Read(e));  // one byte left: nothing is stored, the reader stops
+  EXPECT_EQ(e, 7);
+  std::uint8_t last = 0;
+  EXPECT_FALSE(in.Read(last));
+  EXPECT_EQ(in.position(), 12u);
+}
+
+// ---- LoadNbt -------------------------------------------------------------------
+
+// A small, valid project: empty fields, a few marked entries.
+NbtFile GoodFile(int type) {
+  NbtFile f(NbtVersion67(), type, NbtFill::Empty);
+  f.SetText("Outputs", 250, "Name", "Last output");
+  f.SetText("Rooms", 0, "Name", "Nowhere");
+  f.SetText("Rooms", 49, "Name", "Attic");
+  f.SetText("ZoneNames", 255, "Name", "Perimeter");
+  f.SetI32("SystemSettings", 0, "Baudrate", 19200);
+  f.SetI32("SystemSettings", 0, "LanguageOffset", 5000);
+  f.SetU8("SystemSettings", 0, "WorkdayFlags[5]", 1);
+  f.SetText("Messages", 9, "Line2", "Door open");
+  return f;
+}
+
+enum class After { NotTouched, NewProject, Loaded, LoadedButRooms };
+
+struct Outcome {
+  std::vector<std::string> boxes;
+  bool pathKept;
+  After project;
+  int systemType = -1;     // -1: as before the load
+  int maxInterfaces = -1;  // -1: as before the load
+};
+
+class LoadNbtTest : public ProjectTest {
+ protected:
+  // State before every load: a type-1 project with a marker.
+  void Prepare() {
+    NewProject(state, texts);
+    SetSystemLimits(state, texts, 1);
+    p().Outputs[250].Name.Assign("Previous project");
+    ui.boxes.clear();
+  }
+
+  void Expect(const Outcome& o, const std::filesystem::path& path, const std::string& what) {
+    EXPECT_EQ(ui.BoxTexts(), o.boxes) << what;
+    for (const auto& b : ui.boxes) {
+      EXPECT_EQ(b.icon, MsgIcon::Critical) << what;
+      EXPECT_EQ(b.title, kDuvantorTitle) << what;
+    }
+    EXPECT_EQ(p().NbtPath, o.pathKept ? path : std::filesystem::path()) << what;
+    const std::string last = Trimmed(p().Outputs[250].Name.View());
+    switch (o.project) {
+      case After::NotTouched: EXPECT_EQ(last, "Previous project") << what; break;
+      case After::NewProject:
+        EXPECT_EQ(last, "") << what;
+        EXPECT_EQ(Trimmed(p().Rooms[0].Name.View()), "None") << what;
+        EXPECT_EQ(p().SystemSettings.LanguageOffset, 0) << what;
+        break;
+      case After::Loaded:
+      case After::LoadedButRooms:
+        EXPECT_EQ(last, "Last output") << what;
+        EXPECT_EQ(Trimmed(p().ZoneNames[255].Name.View()), "Perimeter") << what;
+        EXPECT_EQ(p().SystemSettings.Baudrate, 19200) << what;
+        EXPECT_EQ(p().SystemSettings.LanguageOffset, 5000) << what;
+        EXPECT_EQ(Trimmed(p().Messages[9].Line2.View()), "Door open") << what;
+        EXPECT_EQ(Trimmed(p().Rooms[49].Name.View()), o.project == After::Loaded ? "Attic" : "") << what;
+        break;
+    }
+    EXPECT_EQ(p().SystemType, o.systemType < 0 ? 1 : o.systemType) << what;
+    EXPECT_EQ(p().MaxInterfaces, o.maxInterfaces < 0 ? 40 : o.maxInterfaces) << what;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(LoadNbtTest, EveryOutcome) {
+  const std::string k904 = "No GALDRIN file!";
+  const std::string k904Project = "5904";  // after the body: in the project's language
+  const std::string k903 = "Old version, use V2.32 or V2.15 for conversion";
+  const std::string k937 = "Wrong version";
+  auto bytesOf = [](int type) { return GoodFile(type).bytes(); };
+  auto withVersion = [&](int version) {
+    auto b = bytesOf(1);
+    b[3] = static_cast<std::uint8_t>(version);
+    return b;
+  };
+  struct Case {
+    std::string what;
+    std::vector<std::uint8_t> bytes;
+    Outcome outcome;
+  };
+  std::vector<Case> cases = {
+      {"good type 0", bytesOf(0), {{}, true, After::Loaded, 0, 99}},
+      {"good type 1", bytesOf(1), {{}, true, After::Loaded, 1, 40}},
+      {"good type 3", bytesOf(3), {{}, true, After::Loaded, 3, 25}},
+      {"last byte cut", [&] { auto b = bytesOf(0); b.pop_back(); return b; }(), {{k904Project}, false, After::Loaded, 0, 99}},
+      {"trailer missing", [&] { auto b = bytesOf(0); b.resize(b.size() - 3); return b; }(),
+       {{k904Project}, false, After::Loaded, 0, 99}},
+      {"body ends inside the last room", [&] { auto b = bytesOf(0); b.resize(b.size() - 3 - 10); return b; }(),
+       {{k904Project}, false, After::LoadedButRooms, 0, 99}},
+      {"bytes after the trailer", [&] { auto b = bytesOf(0); b.insert(b.end(), {'x', 0, 'Z'}); return b; }(),
+       {{}, true, After::Loaded, 0, 99}},
+      {"bad trailer", [&] { auto b = bytesOf(3); b.back() = 'q'; return b; }(), {{k904Project}, false, After::Loaded, 3, 25}},
+      {"third signature byte", [&] { auto b = bytesOf(0); b[2] = 'q'; return b; }(), {{k904}, false, After::NewProject}},
+      {"lower-case signature", [&] { auto b = bytesOf(0); b[0] = 'z'; return b; }(), {{k904}, false, After::NewProject}},
+      {"version 9", withVersion(9), {{k903}, false, After::NewProject}},
+      {"version 0", withVersion(0), {{k903}, false, After::NewProject}},
+      {"version 12", withVersion(12), {{k937}, false, After::NewProject, 1, 40}},
+      {"version 62", withVersion(62), {{k937}, false, After::NewProject, 1, 40}},
+      {"version 68", withVersion(68), {{k937}, false, After::NewProject, 1, 40}},
+      {"version 255", withVersion(255), {{k937}, false, After::NewProject, 1, 40}},
+      {"empty file", {}, {{k904}, false, After::NewProject}},
+      {"signature only", {'Z', '&', 'Q'}, {{k904}, false, After::NewProject}},
+      {"header of four bytes", {'Z', '&', 'Q', 67}, {{k904}, false, After::NewProject}},
+      {"header of four bytes, old version", {'Z', '&', 'Q', 5}, {{k904}, false, After::NewProject}},
+      {"header only", {'Z', '&', 'Q', 67, 0}, {{k904}, false, After::NewProject, 0, 99}},
+  };
+  for (const Case& c : cases) {
+    Prepare();
+    const auto path = dir / "house.nbt";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    }
+    p().NbtPath = path;
+    LoadNbt(state, texts);
+    Expect(c.outcome, path, c.what);
+  }
+}
+
+TEST_F(LoadNbtTest, MissingFilesLeaveThePreviousProject) {
+  std::filesystem::create_directory(dir / "folder.nbt");
+  std::filesystem::create_symlink(dir / "gone.nbt", dir / "dangling.nbt");
+  for (const auto& path : {dir / "absent.nbt", dir / "folder.nbt", dir / "dangling.nbt", std::filesystem::path()}) {
+    Prepare();
+    p().NbtPath = path;
+    LoadNbt(state, texts);
+    Expect({{}, false, After::NotTouched}, path, path.string());
+  }
+}
+
+TEST_F(LoadNbtTest, SymlinksAndDotNamesAreOrdinaryFiles) {
+  GoodFile(3).Save(dir / ".hidden.nbt");
+  std::filesystem::create_symlink(dir / ".hidden.nbt", dir / "link.nbt");
+  for (const char* name : {".hidden.nbt", "link.nbt"}) {
+    Prepare();
+    p().NbtPath = dir / name;
+    LoadNbt(state, texts);
+    Expect({{}, true, After::Loaded, 3, 25}, dir / name, name);
+  }
+}
+
+// Types 2 and 4 are read with the limits in force; a type above 4 becomes 3
+// and keeps them too.
+TEST_F(LoadNbtTest, TypesWithoutLimitsReadWithTheLimitsInForce) {
+  for (int type : {2, 4, 49}) {
+    Prepare();  // type-1 limits in force
+    NbtFile f(NbtVersion67(), type, testing::NbtLimitsFor(1), NbtFill::Empty);
+    f.SetText("Rooms", 49, "Name", "Attic");
+    f.Save(dir / "t.nbt");
+    p().NbtPath = dir / "t.nbt";
+    LoadNbt(state, texts);
+    EXPECT_TRUE(ui.boxes.empty()) << type;
+    EXPECT_EQ(p().NbtPath, dir / "t.nbt") << type;
+    EXPECT_EQ(p().SystemType, type > 4 ? 3 : type);
+    // The second application takes the stored type: 49 became 3.
+    EXPECT_EQ(p().MaxInterfaces, type > 4 ? 25 : 40);
+    EXPECT_EQ(Trimmed(p().Rooms[49].Name.View()), "Attic") << type;
+  }
+}
+
+TEST_F(LoadNbtTest, LanguageOffsetOutsideTheBlocksBecomesEnglish) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {{5000, 5000}, {60000, 60000}, {0, 0},
+                                                         {70000, 0},   {1, 0},         {-5000, 0}};
+  for (auto [stored, expected] : cases) {
+    Prepare();
+    NbtFile f = GoodFile(0);
+    f.SetI32("SystemSettings", 0, "LanguageOffset", stored);
+    f.Save(dir / "l.nbt");
+    p().NbtPath = dir / "l.nbt";
+    LoadNbt(state, texts);
+    EXPECT_EQ(p().SystemSettings.LanguageOffset, expected) << stored;
+  }
+}
+
+// After reading, the built-in entries get their names and types back and
+// sensors or zones nobody refers to are cleared.
+TEST_F(LoadNbtTest, ProcessingAfterReading) {
+  NbtFile f = GoodFile(3);
+  f.SetI32("SystemSettings", 0, "LanguageOffset", 0);
+  f.SetText("Interfaces", 1, "Name", "Foo");
+  f.SetU8("Interfaces", 1, "Type", 9);
+  f.SetU8("Interfaces", 1, "Option1", 1);
+  f.SetU8("Interfaces", 1, "Inputs[0].ShortType", 20);
+  f.SetU8("Interfaces", 1, "Inputs[0].ShortNumber", 3);  // keeps sensor 2
+  f.SetText("OutputModules", 0, "Name", "Main board");
+  f.SetU8("OutputModules", 0, "Type", 111);
+  f.SetU8("OutputModules", 0, "Address", 4);
+  f.SetText("OutputModules", 0, "Channels[1].Name", "Hall");
+  for (int s = 0; s < 18; ++s) f.SetText("Sensors", s, "Name", "Sensor " + std::to_string(s));
+  f.SetText("AudioZones", 0, "Name", "Lounge");
+  f.Save(dir / "p.nbt");
+  p().NbtPath = dir / "p.nbt";
+  LoadNbt(state, texts);
+  ASSERT_TRUE(ui.boxes.empty());
+
+  const InterfaceRec& i1 = p().Interfaces[1];
+  EXPECT_EQ(Trimmed(i1.Name.View()), "Input 1 to 8");
+  EXPECT_EQ(i1.Type, 17);
+  EXPECT_EQ(i1.Option1, 0);
+  EXPECT_EQ(i1.Inputs[0].ShortType, 20 | 0x40);
+  EXPECT_EQ(i1.Inputs[0].ShortNumber, 3);
+  const OutputModuleRec& m0 = p().OutputModules[0];
+  EXPECT_EQ(Trimmed(m0.Name.View()), "TAVERO OUTPUTS");
+  EXPECT_EQ(m0.Type, 101);
+  EXPECT_EQ(m0.Address, 4);
+  EXPECT_EQ(Trimmed(m0.Channels[1].Name.View()), "Hall");
+  // Modules 1 and 2 were blank in the file: built again from scratch.
+  EXPECT_EQ(Trimmed(p().OutputModules[1].Name.View()), "TAVERO OUTPUTS (1 - 8)");
+  EXPECT_EQ(Trimmed(p().Interfaces[0].Name.View()), "Remote control MASTER functions");
+  for (int s = 0; s < 18; ++s) EXPECT_EQ(p().Sensors[s].Name.IsBlank(), s != 2) << s;
+  EXPECT_TRUE(p().AudioZones[0].Name.IsBlank());
+}
+
+TEST_F(ProjectTest, MessagesOfTheLoaderAndTheLink) {
+  MsgSelectOtherPort(texts);
+  MsgConvertWarning(state, texts);  // not GALDRIN: nothing shown
+  state.shell.AppName = "GALDRIN Configuration";
+  MsgConvertWarning(state, texts);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].text, "Select other communication port");
+  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
+  EXPECT_EQ(ui.boxes[1].text, "957\n\r958");
+  EXPECT_EQ(ui.boxes[1].buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(ui.boxes[1].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(ui.boxes[1].title, kDuvantorTitle);
+}
+
+// ---- The open-project command ----------------------------------------------------
+
+class OpenProjectTest : public LoadNbtTest {};
+
+TEST_F(OpenProjectTest, CancelChangesNothing) {
+  Prepare();
+  p().NbtPath = "/old/house.nbt";
+  state.clocks.ClkPath = "/old/house.clk";
+  ui.CancelOpen();
+  EXPECT_FALSE(OpenProjectCommand(state, texts));
+  ASSERT_EQ(ui.openRequests.size(), 1u);
+  EXPECT_EQ(ui.openRequests[0].filter, "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*");
+  EXPECT_EQ(p().NbtPath, "/old/house.nbt");
+  EXPECT_EQ(state.clocks.ClkPath, "/old/house.clk");
+  EXPECT_EQ(Trimmed(p().Outputs[250].Name.View()), "Previous project");
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(OpenProjectTest, DialogErrorIsShown) {
+  Prepare();
+  p().NbtPath = "/old/house.nbt";
+  ui.openAnswers.push_back({std::nullopt, "Folder not reachable"});
+  EXPECT_FALSE(OpenProjectCommand(state, texts));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Folder not reachable");
+  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
+  EXPECT_EQ(p().NbtPath, "/old/house.nbt");
+}
+
+TEST_F(OpenProjectTest, ChosenFileIsLoadedAndNamesTheClockFile) {
+  Prepare();
+  GoodFile(0).Save(dir / "Villa.nbt");
+  ui.AnswerOpen(dir / "Villa.nbt");
+  EXPECT_TRUE(OpenProjectCommand(state, texts));
+  EXPECT_EQ(p().NbtPath, dir / "Villa.nbt");
+  EXPECT_EQ(state.clocks.ClkPath, dir / "Villa.clk");
+  EXPECT_EQ(Trimmed(p().Outputs[250].Name.View()), "Last output");
+  ASSERT_FALSE(ui.busyCalls.empty());
+  EXPECT_FALSE(ui.busyCalls.back());
+
+  // A file that does not load: NbtPath empty, the user told.
+  std::ofstream(dir / "Broken.nbt") << "not a project";
+  ui.AnswerOpen(dir / "Broken.nbt");
+  EXPECT_TRUE(OpenProjectCommand(state, texts));
+  EXPECT_TRUE(p().NbtPath.empty());
+  EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"No GALDRIN file!"});
+}
+
+// ---- Language of a loaded project -------------------------------------------------
+
+class RecordingWindow : public CaptionTarget {
+ public:
+  std::string WindowName() const override { return "FrmKlokken"; }
+  void SetTitle(const std::string& text) override { title = text; }
+  void SetCaption(const std::string& control, int index, const std::string& text) override {
+    captions[control + "#" + std::to_string(index)] = text;
+  }
+  std::string title;
+  std::map<std::string, std::string> captions;
+};
+
+// After an English start, a project in Dutch turns the main window's
+// captions Dutch at its next activation; the code tables stay English.
+TEST_F(LoadNbtTest, LoadedLanguageReachesCaptionsButNotTheCodeTables) {
+  table = testing::IdNamingTable();
+  SetLanguageTables(state.codes, texts);  // filled once at start-up, English
+  const CodeTables codesAtStart = state.codes;
+  RecordingWindow window;
+  SetLanguage(window, texts);
+  ASSERT_EQ(window.captions["mmuFileOpenNBT#-1"], "991");
+
+  NbtFile f = GoodFile(1);
+  f.SetI32("SystemSettings", 0, "LanguageOffset", 10000);
+  f.Save(dir / "nl.nbt");
+  p().NbtPath = dir / "nl.nbt";
+  LoadNbt(state, texts);
+  ASSERT_EQ(p().NbtPath, dir / "nl.nbt");
+  EXPECT_EQ(p().SystemSettings.LanguageOffset, 10000);
+
+  SetLanguage(window, texts);  // the window's next activation
+  EXPECT_EQ(window.captions["mmuFileOpenNBT#-1"], "10991");
+  EXPECT_EQ(state.codes.FunctionTypeName, codesAtStart.FunctionTypeName);
+  EXPECT_EQ(state.codes.ModuleTypeName, codesAtStart.ModuleTypeName);
+}
+
+}  // namespace
+}  // namespace vendolar

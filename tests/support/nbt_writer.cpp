@@ -1,0 +1,299 @@
+#include "support/nbt_writer.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace vendolar::testing {
+namespace {
+
+NbtFieldSpec U8(std::string name, int count = 1) { return {std::move(name), NbtFieldType::U8, 1, count, nullptr}; }
+NbtFieldSpec I16(std::string name) { return {std::move(name), NbtFieldType::I16, 2, 1, nullptr}; }
+NbtFieldSpec I32(std::string name) { return {std::move(name), NbtFieldType::I32, 4, 1, nullptr}; }
+NbtFieldSpec Text(std::string name, int chars) { return {std::move(name), NbtFieldType::Text, chars, 1, nullptr}; }
+NbtFieldSpec Nested(std::string name, int count, const NbtRecordSpec& rec) {
+  return {std::move(name), NbtFieldType::U8, 0, count, &rec};
+}
+
+int FieldSize(const NbtFieldSpec& f) {
+  const int one = f.record ? f.record->Size()
+                  : f.type == NbtFieldType::I16 ? 2
+                  : f.type == NbtFieldType::I32 ? 4
+                  : f.type == NbtFieldType::Text ? f.width
+                                                 : 1;
+  return one * f.count;
+}
+
+// ---- Current record layouts ----------------------------------------------------
+
+const NbtRecordSpec kOutputRec{"OutputRec", {Text("Name", 50), Text("Kind", 1), I16("Extra")}};
+const NbtRecordSpec kInputRec{"InputRec",
+                              {U8("ShortType"), U8("ShortNumber"), U8("LongType"), U8("LongNumber"),
+                               Text("Name", 50), Text("Label1", 7), Text("Label2", 7)}};
+const NbtRecordSpec kInterfaceRec{
+    "InterfaceRec",
+    {Text("Name", 50), U8("Type"), U8("Option1"), U8("Option2"), Nested("Inputs", 8, kInputRec)}};
+const NbtRecordSpec kAudioZoneRec{"AudioZoneRec", {U8("Data", 2), Text("Name", 50)}};
+const NbtRecordSpec kNamedItemRec{"NamedItemRec", {Text("Name", 50), U8("Param1"), U8("Param2")}};
+const NbtRecordSpec kTimedFunctionRec{
+    "TimedFunctionRec",
+    {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), I16("Time"), Text("Name", 50)}};
+const NbtRecordSpec kIfThenElseRec{"IfThenElseRec",
+                                   {Text("Name", 50), U8("IfType"), U8("IfNumber"), U8("ThenType"),
+                                    U8("ThenNumber"), U8("ThenLevel"), U8("ElseType"), U8("ElseNumber"),
+                                    U8("ElseLevel")}};
+const NbtRecordSpec kFanRec{"FanRec",
+                            {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), U8("LightRelay"),
+                             I16("Time"), Text("Name", 50), U8("Mode")}};
+const NbtRecordSpec kMotorRec{"MotorRec",
+                              {U8("RelayNumber"), U8("MotorNumber"), I16("Time"), Text("Name", 50), U8("Extra")}};
+const NbtRecordSpec kMoodMemberRec{"MoodMemberRec", {U8("FunctionType"), U8("FunctionNumber"), U8("Level")}};
+const NbtRecordSpec kTimedMoodMemberRec{"TimedMoodMemberRec",
+                                        {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), I16("Value")}};
+const NbtRecordSpec kLocalMoodRec{"LocalMoodRec",
+                                  {Nested("Members", 10, kMoodMemberRec), U8("Extra"), Text("Name", 50),
+                                   U8("Room"), U8("OutputKind")}};
+const NbtRecordSpec kTimedLocalMoodRec{"TimedLocalMoodRec",
+                                       {U8("Extra"), Nested("Members", 10, kTimedMoodMemberRec),
+                                        Text("Name", 50), U8("Room"), U8("OutputKind")}};
+const NbtRecordSpec kGeneralMoodRec{"GeneralMoodRec",
+                                    {U8("RelayLevels", 241), U8("DimmerLevels", 121),
+                                     Nested("Members", 6, kMoodMemberRec), Text("Name", 50), U8("Room"),
+                                     U8("OutputKind")}};
+const NbtRecordSpec kSensorRec{"SensorRec", {U8("Kind"), U8("Data", 5), Text("Name", 50)}};
+const NbtRecordSpec kSystemSettingsRec{
+    "SystemSettingsRec",
+    {I32("Baudrate"), Text("Text1", 50), Text("Text2", 50), Text("Text3", 50), Text("Text4", 50),
+     Text("Text5", 50), Text("Text6", 50), I32("LanguageOffset"), U8("Setting1"), U8("Setting2"),
+     U8("WorkdayFlags", 7), U8("Setting3"), U8("Setting4"), U8("Setting5"), U8("Setting6"), U8("Setting7"),
+     U8("Setting8"), U8("Setting9"), U8("SettingArray1", 7), U8("SettingArray2", 7), U8("Setting10"),
+     U8("Setting11"), U8("Setting12"), U8("Setting13"), U8("Setting14"), U8("Setting15"), U8("Setting16"),
+     U8("Setting17")}};
+const NbtRecordSpec kModemSettingsRec{
+    "ModemSettingsRec",
+    {U8("UseModem"), U8("Extra"), Text("ModemInit", 50), Text("PhoneNumber", 50), Text("CallBack", 50)}};
+const NbtRecordSpec kConditionRec{"ConditionRec",
+                                  {Text("Name", 50), U8("Data1", 6), U8("Data2", 6), U8("Data3", 6), U8("Data4", 6)}};
+const NbtRecordSpec kSettingsBytesRec{"SettingsBytesRec", {U8("B0"), U8("B1"), U8("B2"), U8("B3")}};
+const NbtRecordSpec kMessageRec{"MessageRec",
+                                {Text("Name", 50), Text("Line1", 16), Text("Line2", 16), U8("Interface"), U8("Beeps")}};
+const NbtRecordSpec kChannelRec{"ChannelRec",
+                                {Text("Name", 50), U8("Kind"), I16("Power"), U8("DimTime"), U8("Room"), U8("Extra", 2)}};
+const NbtRecordSpec kOutputModuleRec{
+    "OutputModuleRec", {Text("Name", 50), U8("Type"), U8("Address"), Nested("Channels", 8, kChannelRec)}};
+const NbtRecordSpec kProcessFunctionRec{"ProcessFunctionRec",
+                                        {Text("Name", 50), U8("MonitorType"), U8("MonitorNumber"),
+                                         U8("MonitorExtra"), U8("Effect"), U8("ActionType"), U8("ActionNumber"),
+                                         U8("ActionExtra")}};
+const NbtRecordSpec kNameRec{"NameRec", {Text("Name", 50)}};
+const NbtRecordSpec kRoomRec{"RoomRec", {Text("Name", 25), U8("AudioZone"), U8("Sensors", 5), U8("Extra")}};
+
+NbtSectionSpec Fixed(std::string list, const NbtRecordSpec& rec, int count) {
+  return {std::move(list), &rec, count, nullptr, 0};
+}
+NbtSectionSpec Limited(std::string list, const NbtRecordSpec& rec, int NbtLimits::*limit, int plus = 0) {
+  return {std::move(list), &rec, 0, limit, plus};
+}
+
+std::size_t ParseIndex(std::string_view& path) {
+  // "[n]" at the front of path
+  if (path.empty() || path.front() != '[') return 0;
+  const auto close = path.find(']');
+  std::size_t n = 0;
+  for (char c : path.substr(1, close - 1)) n = n * 10 + static_cast<std::size_t>(c - '0');
+  path.remove_prefix(close + 1);
+  return n;
+}
+
+}  // namespace
+
+int NbtRecordSpec::Size() const {
+  int total = 0;
+  for (const auto& f : fields) total += FieldSize(f);
+  return total;
+}
+
+NbtLimits NbtLimitsFor(int systemType) {
+  switch (systemType) {
+    case 0: return {99, 36, 32, 65, 70, 40, 40, 30, 88, 125};
+    case 1: return {40, 24, 16, 25, 40, 30, 30, 25, 56, 100};
+    case 3: return {25, 18, 10, 20, 30, 20, 20, 20, 32, 100};
+    default: throw std::invalid_argument("no documented limits for this system type");
+  }
+}
+
+const NbtVersionSpec& NbtVersion67() {
+  static const NbtVersionSpec spec{
+      67,
+      false,
+      true,
+      {Fixed("Outputs", kOutputRec, 251),
+       Limited("Interfaces", kInterfaceRec, &NbtLimits::MaxInterfaces, 1),
+       Limited("AudioZones", kAudioZoneRec, &NbtLimits::MaxAudioZones),
+       Fixed("TransparentFunctions", kNamedItemRec, 25),
+       Limited("TimedFunctions", kTimedFunctionRec, &NbtLimits::MaxTimedFunctions),
+       Limited("IfThenElseFunctions", kIfThenElseRec, &NbtLimits::MaxIfThenElse),
+       Fixed("FanFunctions", kFanRec, 10),
+       Limited("Motors", kMotorRec, &NbtLimits::MaxMotors),
+       Limited("LocalMoods", kLocalMoodRec, &NbtLimits::MaxLocalMoods),
+       Fixed("TimedLocalMoods", kTimedLocalMoodRec, 10),
+       Fixed("GeneralMoods", kGeneralMoodRec, 20),
+       Limited("Sensors", kSensorRec, &NbtLimits::MaxSensors),
+       Fixed("SystemSettings", kSystemSettingsRec, 1),
+       Fixed("ModemSettings", kModemSettingsRec, 1),
+       Limited("Conditions", kConditionRec, &NbtLimits::MaxConditions),
+       Fixed("SettingsBytes", kSettingsBytesRec, 1),
+       Fixed("Messages", kMessageRec, 10),
+       Limited("OutputModules", kOutputModuleRec, &NbtLimits::MaxOutputModules),
+       Fixed("ProcessFunctions", kProcessFunctionRec, 10),
+       Limited("Flags", kNamedItemRec, &NbtLimits::MaxFlags),
+       Fixed("ZoneNames", kNameRec, 256),
+       Fixed("Rooms", kRoomRec, 50)}};
+  return spec;
+}
+
+std::uint8_t NbtPatternByte(std::size_t offset) {
+  // Neighbouring bytes differ, and so do bytes 256 apart.
+  return static_cast<std::uint8_t>(offset * 37 + offset / 256 + 11);
+}
+
+NbtFile::NbtFile(const NbtVersionSpec& spec, int systemType, NbtFill fill) : spec_(spec) {
+  Write(systemType, NbtLimitsFor(systemType), fill);
+}
+
+NbtFile::NbtFile(const NbtVersionSpec& spec, int systemType, const NbtLimits& limits, NbtFill fill)
+    : spec_(spec) {
+  Write(systemType, limits, fill);
+}
+
+void NbtFile::Write(int systemType, const NbtLimits& limits, NbtFill fill) {
+  limits_ = limits;
+  bytes_ = {'Z', '&', 'Q', static_cast<std::uint8_t>(spec_.version),
+            static_cast<std::uint8_t>(spec_.digitSystemType ? '0' + systemType : systemType)};
+  for (const auto& section : spec_.sections) {
+    sectionStarts_.push_back(bytes_.size());
+    const std::size_t size = static_cast<std::size_t>(section.record->Size());
+    for (int i = 0; i < section.Count(limits); ++i) {
+      const std::size_t start = bytes_.size();
+      bytes_.resize(start + size);
+      if (fill == NbtFill::Pattern)
+        for (std::size_t o = start; o < start + size; ++o) bytes_[o] = NbtPatternByte(o);
+      else
+        FillEmpty(start, *section.record);
+    }
+  }
+  bodyEnd_ = bytes_.size();
+  if (spec_.trailer) bytes_.insert(bytes_.end(), {'Z', '&', 'Q'});
+}
+
+void NbtFile::FillEmpty(std::size_t offset, const NbtRecordSpec& record) {
+  for (const auto& f : record.fields) {
+    for (int e = 0; e < f.count; ++e) {
+      if (f.record) {
+        FillEmpty(offset, *f.record);
+        offset += static_cast<std::size_t>(f.record->Size());
+      } else {
+        const int n = FieldSize(f) / f.count;
+        for (int b = 0; b < n; ++b) bytes_[offset + b] = f.type == NbtFieldType::Text ? ' ' : 0;
+        offset += static_cast<std::size_t>(n);
+      }
+    }
+  }
+}
+
+std::size_t NbtFile::SectionStart(std::string_view list) const {
+  for (std::size_t s = 0; s < spec_.sections.size(); ++s)
+    if (spec_.sections[s].list == list) return sectionStarts_[s];
+  throw std::invalid_argument("no such section: " + std::string(list));
+}
+
+NbtFile::Located NbtFile::Locate(std::string_view list, int index, std::string_view path) const {
+  const NbtSectionSpec* section = nullptr;
+  std::size_t offset = 0;
+  for (std::size_t s = 0; s < spec_.sections.size(); ++s)
+    if (spec_.sections[s].list == list) {
+      section = &spec_.sections[s];
+      offset = sectionStarts_[s];
+    }
+  if (!section) throw std::invalid_argument("no such section: " + std::string(list));
+  if (index < 0 || index >= section->Count(limits_)) throw std::out_of_range("entry not in the file");
+  offset += static_cast<std::size_t>(index * section->record->Size());
+  const NbtRecordSpec* record = section->record;
+  const NbtFieldSpec* field = nullptr;
+  while (!path.empty()) {
+    if (path.front() == '.') path.remove_prefix(1);
+    const auto end = path.find_first_of(".[");
+    const std::string_view name = path.substr(0, end);
+    path.remove_prefix(end == std::string_view::npos ? path.size() : end);
+    field = nullptr;
+    for (const auto& f : record->fields) {
+      if (f.name == name) {
+        field = &f;
+        break;
+      }
+      offset += static_cast<std::size_t>(FieldSize(f));
+    }
+    if (!field) throw std::invalid_argument("no such field: " + std::string(name));
+    const std::size_t element = ParseIndex(path);
+    if (element >= static_cast<std::size_t>(field->count)) throw std::out_of_range("element");
+    offset += element * static_cast<std::size_t>(FieldSize(*field) / field->count);
+    if (field->record) record = field->record;
+  }
+  return {offset, field};
+}
+
+std::size_t NbtFile::Offset(std::string_view list, int index, std::string_view path) const {
+  return Locate(list, index, path).offset;
+}
+
+std::uint8_t NbtFile::U8(std::string_view list, int index, std::string_view path) const {
+  return bytes_.at(Offset(list, index, path));
+}
+
+std::int16_t NbtFile::I16(std::string_view list, int index, std::string_view path) const {
+  const std::size_t o = Offset(list, index, path);
+  return static_cast<std::int16_t>(bytes_.at(o) | (bytes_.at(o + 1) << 8));
+}
+
+std::int32_t NbtFile::I32(std::string_view list, int index, std::string_view path) const {
+  const std::size_t o = Offset(list, index, path);
+  std::uint32_t v = 0;
+  for (int b = 3; b >= 0; --b) v = (v << 8) | bytes_.at(o + static_cast<std::size_t>(b));
+  return static_cast<std::int32_t>(v);
+}
+
+std::string NbtFile::Text(std::string_view list, int index, std::string_view path) const {
+  const Located at = Locate(list, index, path);
+  return std::string(reinterpret_cast<const char*>(bytes_.data() + at.offset), static_cast<std::size_t>(at.field->width));
+}
+
+void NbtFile::SetU8(std::string_view list, int index, std::string_view path, std::uint8_t v) {
+  bytes_.at(Offset(list, index, path)) = v;
+}
+
+void NbtFile::SetI16(std::string_view list, int index, std::string_view path, std::int16_t v) {
+  const std::size_t o = Offset(list, index, path);
+  bytes_.at(o) = static_cast<std::uint8_t>(v & 0xFF);
+  bytes_.at(o + 1) = static_cast<std::uint8_t>((static_cast<std::uint16_t>(v) >> 8) & 0xFF);
+}
+
+void NbtFile::SetI32(std::string_view list, int index, std::string_view path, std::int32_t v) {
+  const std::size_t o = Offset(list, index, path);
+  const auto u = static_cast<std::uint32_t>(v);
+  for (std::size_t b = 0; b < 4; ++b) bytes_.at(o + b) = static_cast<std::uint8_t>((u >> (8 * b)) & 0xFF);
+}
+
+void NbtFile::SetText(std::string_view list, int index, std::string_view path, std::string_view text) {
+  const Located at = Locate(list, index, path);
+  if (at.field->type != NbtFieldType::Text || at.field->record) throw std::invalid_argument("not a text field");
+  for (int i = 0; i < at.field->width; ++i)
+    bytes_.at(at.offset + static_cast<std::size_t>(i)) =
+        static_cast<std::uint8_t>(static_cast<std::size_t>(i) < text.size() ? text[static_cast<std::size_t>(i)] : ' ');
+}
+
+void NbtFile::Save(const std::filesystem::path& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace vendolar::testing

@@ -153,6 +153,35 @@ TEST(QtItemLists, GridRowsCarryTheirCodes) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST(QtItemLists, FocusAloneSelectsNothing) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* edit = new QLineEdit(&window);
+  auto* box = new QListWidget(&window);
+  auto* table = new QTableWidget(&window);
+  layout->addWidget(edit);
+  layout->addWidget(box);
+  layout->addWidget(table);
+  int clicks = 0;
+  QtListItemList boxList(box, [&] { ++clicks; });
+  QtGridItemList grid(table, [&] { ++clicks; });
+  for (int i = 0; i < 3; ++i) {
+    boxList.AddItem("entry " + std::to_string(i), i);
+    grid.AddItem("cell\t" + std::to_string(i), i);
+  }
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  QTest::keyClick(box, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), table);
+  EXPECT_EQ(boxList.ListIndex(), -1);
+  EXPECT_EQ(grid.ListIndex(), -1);
+  EXPECT_EQ(clicks, 0);
+}
+
 // ---- Value-box widget -----------------------------------------------------
 
 class ValueBoxWidgetTest : public ::testing::Test {

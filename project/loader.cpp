@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <system_error>
 #include <vector>
 
@@ -116,10 +117,19 @@ struct VersionEntry {
   bool trailer;        // the closing signature is compared
 };
 
-// The accepted file versions. Older layouts are added here with their readers.
+// The accepted file versions. The older layouts have no reader in this
+// build yet: such a file is refused as a version no reader takes.
 constexpr VersionEntry kVersions[] = {
+    {10, nullptr, true, false}, {11, nullptr, true, false}, {24, nullptr, true, true},
+    {25, nullptr, true, true},  {26, nullptr, true, true},  {27, nullptr, true, true},
+    {28, nullptr, true, true},  {37, nullptr, true, true},  {38, nullptr, true, true},
+    {40, nullptr, true, true},  {60, nullptr, true, true},  {63, nullptr, true, true},
+    {64, nullptr, true, true},  {65, nullptr, true, true},  {66, nullptr, true, true},
     {67, &ReadNbtV67, false, true},
 };
+
+// No layout comes near this size; what lies further is never read.
+constexpr std::uintmax_t kMaxBytesRead = 4u << 20;
 
 const VersionEntry* FindVersion(std::uint8_t version) {
   for (const VersionEntry& v : kVersions)
@@ -217,12 +227,14 @@ void LoadNbt(AppState& state, const Texts& texts) {
     return;
   }
   std::vector<std::uint8_t> bytes;
+  const std::uintmax_t size = std::filesystem::file_size(p.NbtPath, ec);
   std::ifstream file(p.NbtPath, std::ios::binary);
-  if (file) {
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) bytes.clear();  // unreadable: the signature check fails
+  if (file && !ec) {
+    bytes.resize(static_cast<std::size_t>(std::min(size, kMaxBytesRead)));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
   }
-  file.close();
+  file.close();  // a file that could not be read leaves no bytes: the signature check fails
   LoadNbtBytes(state, texts, bytes);
 }
 

@@ -237,11 +237,12 @@ void SetDefaultModules(AppState& state, const Texts& texts) {
   else
     ClearInterface(p, 0);
 
-  for (long i = long{p.MaxInterfaces} + 1; i <= 99; ++i) ClearInterface(p, static_cast<std::size_t>(std::max(0L, i)));
-  for (long i = std::max(0L, long{p.MaxSensors}); i <= 35; ++i) ClearSensor(p, static_cast<std::size_t>(i));
-  for (long i = std::max(0L, long{p.MaxAudioZones}); i <= 31; ++i) ClearAudioZone(p, static_cast<std::size_t>(i));
-  for (long i = std::max(0L, long{p.MaxOutputModules}); i <= 64; ++i)
-    ClearOutputModule(p, static_cast<std::size_t>(i));
+  // Entries above the limits.
+  auto from = [](long first) { return static_cast<std::size_t>(std::max(0L, first)); };
+  for (std::size_t i = from(long{p.MaxInterfaces} + 1); i < p.Interfaces.size(); ++i) ClearInterface(p, i);
+  for (std::size_t i = from(p.MaxSensors); i < p.Sensors.size(); ++i) ClearSensor(p, i);
+  for (std::size_t i = from(p.MaxAudioZones); i < p.AudioZones.size(); ++i) ClearAudioZone(p, i);
+  for (std::size_t i = from(p.MaxOutputModules); i < p.OutputModules.size(); ++i) ClearOutputModule(p, i);
 }
 
 void AddModule(AppState& state, const Texts& texts, int kind, long index, std::string_view nameUtf8,

@@ -200,9 +200,11 @@ void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint
     if (v->convert) MsgConvertWarning(state, texts);
     v->reader(p, in);
     if (v->trailer) {
-      // The closing signature follows wherever the reader stopped.
+      // The closing signature follows the body. A reader that ran out of
+      // bytes (or into the end of a list) never read the whole body, so the
+      // file fails even if the bytes where it stopped happen to match.
       ByteReader trailer(bytes, in.position());
-      if (!HasSignature(trailer)) {
+      if (!HasSignature(trailer) || !in.ok()) {
         MsgNoNbtFile(texts);
         loaded = false;
       }

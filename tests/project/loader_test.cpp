@@ -305,6 +305,15 @@ TEST_F(LoadNbtTest, EveryOutcome) {
        {{k904Project}, false, After::Loaded, 0, 99}},
       {"body ends inside the last room", [&] { auto b = bytesOf(0); b.resize(b.size() - 3 - 10); return b; }(),
        {{k904Project}, false, After::LoadedButRooms, 0, 99}},
+      {"body ends inside a name that starts like the trailer",
+       [&] {
+         NbtFile f = GoodFile(0);
+         f.SetText("Rooms", 49, "Name", "Z&Q room");
+         auto b = f.bytes();
+         b.resize(f.Offset("Rooms", 49, "Name") + 10);
+         return b;
+       }(),
+       {{k904Project}, false, After::LoadedButRooms, 0, 99}},
       {"bytes after the trailer", [&] { auto b = bytesOf(0); b.insert(b.end(), {'x', 0, 'Z'}); return b; }(),
        {{}, true, After::Loaded, 0, 99}},
       {"bad trailer", [&] { auto b = bytesOf(3); b.back() = 'q'; return b; }(), {{k904Project}, false, After::Loaded, 3, 25}},

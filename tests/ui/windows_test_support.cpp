@@ -51,13 +51,16 @@ QString CaptionOf(QObject& root, const QString& objectName) {
   return QStringLiteral("<missing>");
 }
 
-void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act) {
+namespace {
+
+void WhenOpen(std::function<QWidget*()> find, std::function<bool(QWidget*)> match,
+              std::function<void(QWidget*)> act) {
   auto* timer = new QTimer(qApp);
   timer->setInterval(10);
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, match, act, started] {
-    QWidget* modal = QApplication::activeModalWidget();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, find, match, act, started] {
+    QWidget* modal = find();
     if (modal && modal->isVisible() && match(modal)) {
       timer->stop();
       timer->deleteLater();
@@ -72,6 +75,16 @@ void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)
     }
   });
   timer->start();
+}
+
+}  // namespace
+
+void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act) {
+  WhenOpen([] { return QApplication::activeModalWidget(); }, std::move(match), std::move(act));
+}
+
+void WhenPopup(std::function<void(QWidget*)> act) {
+  WhenOpen([] { return QApplication::activePopupWidget(); }, [](QWidget*) { return true; }, std::move(act));
 }
 
 TempDir::TempDir() {

@@ -18,6 +18,9 @@ QString CaptionOf(QObject& root, const QString& objectName);
 // open (polling every few milliseconds, giving up after a few seconds).
 void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act);
 
+// Runs `act` on the next pop-up menu once it is open.
+void WhenPopup(std::function<void(QWidget*)> act);
+
 template <class W>
 void WhenModalOf(std::function<void(W*)> act) {
   WhenModal([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },

@@ -1,0 +1,297 @@
+// The Qt UiServices driven like a user would: message boxes answered by
+// clicks and keys, file dialogs that filter case-blind, the hourglass and
+// the pop-up menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <set>
+
+#include "ui/qt_ui_services.h"
+#include "windows_test_support.h"
+
+namespace vendolar {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Filters
+
+TEST(FileFilter, SplitsLabelsAndPatterns) {
+  struct Case {
+    const char* filter;
+    std::vector<std::pair<const char*, QStringList>> expected;
+  };
+  const Case cases[] = {
+      {"Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*",
+       {{"Galdrin bestanden (*.nbt)", {"*.nbt"}}, {"Alle bestanden (*.*)", {"*.*"}}}},
+      {"Klok bestanden (*.clk) |*.clk|", {{"Klok bestanden (*.clk)", {"*.clk"}}}},
+      {"Both |*.clk;*.nbt", {{"Both", {"*.clk", "*.nbt"}}}},
+      // A label without its pattern field is dropped, so is an empty filter.
+      {"Lonely label", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<QtFileFilter> got = ParseFileFilter(c.filter);
+    ASSERT_EQ(got.size(), c.expected.size()) << c.filter;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].label.toStdString(), c.expected[i].first) << c.filter;
+      EXPECT_EQ(got[i].patterns, c.expected[i].second) << c.filter;
+    }
+  }
+}
+
+TEST(FileFilter, CaseBlindPatternsMatchEitherCase) {
+  struct Case {
+    const char* pattern;
+    std::vector<const char*> match;
+    std::vector<const char*> noMatch;
+  };
+  const Case cases[] = {
+      {"*.clk", {"a.clk", "B.CLK", "c.Clk"}, {"d.txt", "clk", "e.clkx"}},
+      {"*.nbt", {"Villa.NBT", "x.nbt"}, {"x.nbx"}},
+      {"*.*", {"a.b", "A.B"}, {}},
+      {"file[0-9].clk", {"FILE1.CLK", "file2.clk"}, {"filex.clk"}},
+  };
+  for (const Case& c : cases) {
+    const QString blind = CaseBlindPattern(QString::fromUtf8(c.pattern));
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(blind));
+    for (const char* name : c.match) EXPECT_TRUE(re.match(QString::fromUtf8(name)).hasMatch()) << c.pattern << " " << name;
+    for (const char* name : c.noMatch)
+      EXPECT_FALSE(re.match(QString::fromUtf8(name)).hasMatch()) << c.pattern << " " << name;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes
+
+struct BoxCase {
+  const char* name;
+  MsgButtons buttons;
+  MsgIcon icon;
+  int defaultButton;
+  QMessageBox::StandardButton defaultQt;
+  QMessageBox::Icon iconQt;
+  // How the user answers: a button to click, or a key.
+  QMessageBox::StandardButton click;
+  int key;
+  MsgResult expected;
+};
+
+class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(MessageBoxTest, ShowsWhatWasAskedAndReturnsTheAnswer) {
+  const BoxCase& c = GetParam();
+  QtUiServices ui;
+  bool seen = false;
+  testing::WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+    seen = true;
+    EXPECT_EQ(box->windowTitle().toStdString(), "Some title");
+    EXPECT_EQ(box->text().toStdString(), "First line\nSecond <b>line</b>");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText) << "outside text is never read as markup";
+    EXPECT_EQ(box->icon(), c.iconQt);
+    EXPECT_EQ(box->defaultButton(), box->button(c.defaultQt));
+    if (c.key) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : box, static_cast<Qt::Key>(c.key));
+    } else {
+      QTest::mouseClick(box->button(c.click), Qt::LeftButton);
+    }
+  });
+  const MsgResult r = ui.MsgBox("First line\r\nSecond <b>line</b>", c.buttons, c.icon, c.defaultButton, "Some title");
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(r, c.expected);
+}
+
+using B = QMessageBox;
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MessageBoxTest,
+    ::testing::Values(
+        BoxCase{"OkClicked", MsgButtons::Ok, MsgIcon::None, 0, B::Ok, B::NoIcon, B::Ok, 0, MsgResult::Ok},
+        BoxCase{"OkByEsc", MsgButtons::Ok, MsgIcon::Information, 0, B::Ok, B::Information, B::NoButton,
+                Qt::Key_Escape, MsgResult::Ok},
+        BoxCase{"CancelClicked", MsgButtons::OkCancel, MsgIcon::None, 0, B::Ok, B::NoIcon, B::Cancel, 0,
+                MsgResult::Cancel},
+        BoxCase{"CancelByEsc", MsgButtons::OkCancel, MsgIcon::Exclamation, 0, B::Ok, B::Warning, B::NoButton,
+                Qt::Key_Escape, MsgResult::Cancel},
+        BoxCase{"EnterTakesTheDefault", MsgButtons::YesNo, MsgIcon::Question, 1, B::No, B::Question, B::NoButton,
+                Qt::Key_Return, MsgResult::No},
+        BoxCase{"YesClicked", MsgButtons::YesNo, MsgIcon::Question, 1, B::No, B::Question, B::Yes, 0,
+                MsgResult::Yes},
+        BoxCase{"YesNoCancelCancel", MsgButtons::YesNoCancel, MsgIcon::Critical, 0, B::Yes, B::Critical, B::NoButton,
+                Qt::Key_Escape, MsgResult::Cancel},
+        BoxCase{"Retry", MsgButtons::RetryCancel, MsgIcon::Critical, 0, B::Retry, B::Critical, B::Retry, 0,
+                MsgResult::Retry},
+        BoxCase{"Ignore", MsgButtons::AbortRetryIgnore, MsgIcon::Critical, 2, B::Ignore, B::Critical, B::Ignore, 0,
+                MsgResult::Ignore}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// File dialogs
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  FileDialogTest() {
+    for (const char* name : {"a.clk", "B.CLK", "c.Clk", "d.txt", "Villa.NBT"})
+      std::ofstream(dir_.Path() / name) << "x";
+  }
+
+  // The names the dialog lists in its folder once the folder is read.
+  static std::set<std::string> Listed(QFileDialog* dialog) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    EXPECT_NE(model, nullptr);
+    std::set<std::string> names;
+    if (!model) return names;
+    const QModelIndex root = model->index(dialog->directory().absolutePath());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 3000));
+    QTest::qWait(50);
+    for (int r = 0; r < model->rowCount(root); ++r) {
+      const QModelIndex i = model->index(r, 0, root);
+      if (!model->isDir(i)) names.insert(model->fileName(i).toStdString());
+    }
+    return names;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(FileDialogTest, OpenListsMatchingFilesInEitherCaseAndReturnsTheTypedChoice) {
+  QtUiServices ui;
+  std::set<std::string> listed;
+  std::string filterShown;
+  testing::WhenModalOf<QFileDialog>([&](QFileDialog* d) {
+    listed = Listed(d);
+    if (auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+      filterShown = types->currentText().toStdString();
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("B.CLK"));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  const FileDialogResult r = ui.OpenFileDialog(
+      {"Open", "Klok bestanden (*.clk) |*.clk|Alle bestanden (*.*) |*.*", dir_.Path(), ""});
+  EXPECT_EQ(listed, (std::set<std::string>{"a.clk", "B.CLK", "c.Clk"}));
+  EXPECT_EQ(filterShown, "Klok bestanden (*.clk)");
+  ASSERT_TRUE(r.path.has_value());
+  EXPECT_EQ(*r.path, dir_.Path() / "B.CLK");
+  EXPECT_TRUE(r.errorText.empty());
+}
+
+TEST_F(FileDialogTest, CancelGivesNoPathAndNoError) {
+  QtUiServices ui;
+  testing::WhenModalOf<QFileDialog>([](QFileDialog* d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : d, Qt::Key_Escape);
+  });
+  const FileDialogResult r =
+      ui.OpenFileDialog({"Open", "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*", dir_.Path(), ""});
+  EXPECT_TRUE(r.Cancelled());
+}
+
+TEST_F(FileDialogTest, OpenRefusesAFileThatDoesNotExist) {
+  QtUiServices ui;
+  bool stillOpen = false;
+  bool warned = false;
+  testing::WhenModalOf<QFileDialog>([&](QFileDialog* d) {
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("missing.clk"));
+    // The dialog warns and stays open.
+    testing::WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+      warned = true;
+      QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+    });
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::qWait(20);
+    stillOpen = d->isVisible();
+    d->reject();
+  });
+  const FileDialogResult r = ui.OpenFileDialog({"Open", "Klok bestanden (*.clk) |*.clk", dir_.Path(), ""});
+  EXPECT_TRUE(warned);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(r.Cancelled());
+}
+
+TEST_F(FileDialogTest, SaveOffersTheDefaultNameAndReturnsIt) {
+  QtUiServices ui;
+  std::string offered;
+  testing::WhenModalOf<QFileDialog>([&](QFileDialog* d) {
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    offered = edit->text().toStdString();
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  const FileDialogResult r =
+      ui.SaveFileDialog({"Save", "Klok bestanden (*.clk) |*.clk|All files (*.*) |*.*", dir_.Path(), "New.clk"});
+  EXPECT_EQ(offered, "New.clk");
+  ASSERT_TRUE(r.path.has_value());
+  EXPECT_EQ(*r.path, dir_.Path() / "New.clk");
+}
+
+// ---------------------------------------------------------------------------
+// Hourglass and pop-up menu
+
+TEST(Hourglass, RepeatedCallsStayBalanced) {
+  struct Step {
+    bool busy;
+    bool hourglass;
+  };
+  const std::vector<Step> steps = {{true, true}, {true, true}, {false, false}, {false, false}, {true, true},
+                                   {false, false}};
+  QtUiServices ui;
+  for (const Step& s : steps) {
+    ui.SetBusy(s.busy);
+    const QCursor* c = QApplication::overrideCursor();
+    if (s.hourglass) {
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->shape(), Qt::WaitCursor);
+    } else {
+      EXPECT_EQ(c, nullptr);
+    }
+  }
+}
+
+TEST(Hourglass, EndsWithTheServices) {
+  {
+    QtUiServices ui;
+    ui.SetBusy(true);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(PopupMenu, ReturnsTheChosenIndexOrMinusOne) {
+  struct Case {
+    std::vector<int> keys;
+    int expected;
+  };
+  const Case cases[] = {
+      {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 1},
+      {{Qt::Key_Down, Qt::Key_Return}, 0},
+      {{Qt::Key_Escape}, -1},
+  };
+  for (const Case& c : cases) {
+    QtUiServices ui;
+    std::vector<std::string> shown;
+    testing::WhenPopup([&](QWidget* w) {
+      auto* menu = qobject_cast<QMenu*>(w);
+      ASSERT_NE(menu, nullptr);
+      for (QAction* a : menu->actions()) shown.push_back(a->text().toStdString());
+      for (int k : c.keys) QTest::keyClick(menu, static_cast<Qt::Key>(k));
+    });
+    EXPECT_EQ(ui.PopupMenu({"Edit", "Delete", "New"}), c.expected);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Edit", "Delete", "New"}));
+  }
+}
+
+}  // namespace
+}  // namespace vendolar

@@ -1,0 +1,206 @@
+// The whole start-up through the Qt host: the real windows, the real
+// settings file in a temporary folder, and the user scripted through the
+// UiServices fake and timed clicks on the program's own modal windows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "platform/system.h"
+#include "shell/app_state.h"
+#include "shell/startup.h"
+#include "shell/texts.h"
+#include "support/fake_ui.h"
+#include "support/id_table.h"
+#include "support/nbt_writer.h"
+#include "ui/frm_klokken.h"
+#include "ui/frm_select_clk_act.h"
+#include "ui/frm_start.h"
+#include "ui/frm_taal.h"
+#include "ui/qt_startup_host.h"
+#include "windows_test_support.h"
+
+namespace vendolar {
+namespace {
+
+using testing::CaptionOf;
+using testing::FakeUi;
+
+constexpr const char* kPrompt =
+    "U moet nu eerst een NBT Galdrin bestand inlezen om met dit programma te kunnen werken";
+
+class FixedSysInfo : public SysInfo {
+ public:
+  int PlatformId() const override { return kPlatformLinux; }
+  float OsVersion() const override { return 6.1f; }
+};
+
+// The Qt host with a journal of the steps and of what was on screen.
+class RecordingHost : public QtStartupHost {
+ public:
+  using QtStartupHost::QtStartupHost;
+  std::vector<std::string> journal;
+
+  void ShowLanguageWindow() override {
+    journal.push_back(std::string("language") + (Splash() || MainWindow() ? " after other windows" : ""));
+    QtStartupHost::ShowLanguageWindow();
+  }
+  void ShowSplash() override {
+    QtStartupHost::ShowSplash();
+    auto* version = Splash()->findChild<QLabel*>(QStringLiteral("lblVersion"));
+    journal.push_back(std::string("splash") + (Splash()->isVisible() ? " shown " : " hidden ") +
+                      version->text().toStdString());
+  }
+  void LoadMainWindow() override {
+    QtStartupHost::LoadMainWindow();
+    journal.push_back(std::string("main loaded") + (MainWindow()->isVisible() ? " and shown" : ""));
+  }
+  void UnloadSplash() override {
+    QtStartupHost::UnloadSplash();
+    journal.push_back("splash gone");
+  }
+  void ShowMainWindow() override {
+    QtStartupHost::ShowMainWindow();
+    journal.push_back(std::string("main") + (MainWindow()->isVisible() ? " shown" : " hidden"));
+  }
+  void ShowSelectClkAct() override {
+    journal.push_back("start actions");
+    QtStartupHost::ShowSelectClkAct();
+  }
+};
+
+// A user who notes what the main window showed when a box came up.
+class WatchingUi : public FakeUi {
+ public:
+  RecordingHost* host = nullptr;
+  std::vector<std::string> seen;
+
+  using FakeUi::MsgBox;
+  MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, int defaultButton,
+                   const std::string& title) override {
+    if (host) {
+      FrmKlokken* main = host->MainWindow();
+      std::string s = "box " + text.substr(0, 6);
+      s += main && main->isVisible() ? " over main " : " without main ";
+      if (main) s += CaptionOf(*main, QStringLiteral("CmdAdd")).toStdString();
+      if (host->Splash()) s += " with splash";
+      seen.push_back(s);
+    }
+    return FakeUi::MsgBox(text, buttons, icon, defaultButton, title);
+  }
+};
+
+class StartupWindowsTest : public ::testing::Test {
+ protected:
+  StartupWindowsTest()
+      : ini_(dir_.Path() / "Galdrin.ini"),
+        texts_(table_, state_.project.SystemSettings.LanguageOffset, ui_),
+        host_(state_, ini_, texts_, ui_, sysInfo_),
+        cwd_(std::filesystem::current_path()) {
+    ui_.host = &host_;
+  }
+  ~StartupWindowsTest() override { std::filesystem::current_path(cwd_); }
+
+  void WriteGoodProject(const std::filesystem::path& path, const std::array<std::uint8_t, 7>& workdays) {
+    testing::NbtFile f(testing::NbtVersion67(), 1, testing::NbtFill::Empty);
+    f.SetText("Rooms", 0, "Name", "None");
+    for (int d = 0; d < 7; ++d)
+      f.SetU8("SystemSettings", 0, "WorkdayFlags[" + std::to_string(d) + "]", workdays[static_cast<std::size_t>(d)]);
+    f.Save(path);
+  }
+
+  testing::TempDir dir_;
+  IniFile ini_;
+  AppState state_;
+  MapStringTable table_ = testing::IdNamingTable();
+  WatchingUi ui_;
+  Texts texts_;
+  FixedSysInfo sysInfo_;
+  RecordingHost host_;
+  std::filesystem::path cwd_;
+};
+
+TEST_F(StartupWindowsTest, FirstStartAsksTheLanguageThenShowsSplashAndCaptionedMainWindowBeforeThePrompt) {
+  ASSERT_FALSE(std::filesystem::exists(ini_.Path()));
+  testing::WhenModalOf<FrmTaal>([](FrmTaal* w) {
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("CmdTaal_1")), Qt::LeftButton);
+  });
+  ui_.boxAnswers = {MsgResult::Cancel};
+
+  EXPECT_EQ(Main(state_, ini_, ui_, host_), MainOutcome::EndedAtPrompt);
+
+  EXPECT_EQ(host_.journal, (std::vector<std::string>{"language", "splash shown Version 2.65/3", "main loaded",
+                                                     "splash gone", "main shown"}));
+  // The prompt stood over the visible main window, captioned in the chosen
+  // (Dutch) block, with the splash gone.
+  EXPECT_EQ(ui_.seen, (std::vector<std::string>{"box U moet over main 10992 10035"}));
+  EXPECT_EQ(ui_.BoxTexts(), (std::vector<std::string>{kPrompt}));
+  EXPECT_EQ(host_.MainWindow()->windowTitle().toStdString(), "Vendolar V2.65");
+  // Cancel ends the program at once: nothing is written.
+  EXPECT_FALSE(std::filesystem::exists(ini_.Path()));
+}
+
+TEST_F(StartupWindowsTest, CancelAfterACancelledFileDialogLeavesTheSettingsFileAsItWas) {
+  const std::string original =
+      "; kept as it is\r\n[Global]\r\nLanguage=20000\r\nBaudrate=9600\r\nComPort=4\r\n[Other]\r\nKey=value\r\n";
+  std::ofstream(ini_.Path(), std::ios::binary) << original;
+  ui_.boxAnswers = {MsgResult::Ok, MsgResult::Cancel};
+  ui_.CancelOpen();
+
+  EXPECT_EQ(Main(state_, ini_, ui_, host_), MainOutcome::EndedAtPrompt);
+
+  // No language window: the stored language is valid.
+  EXPECT_EQ(host_.journal.front(), "splash shown Version 2.65/3");
+  EXPECT_EQ(ui_.seen, (std::vector<std::string>{"box U moet over main 20992 20035",
+                                                "box U moet over main 20992 20035"}));
+  EXPECT_EQ(ui_.openRequests.size(), 1u);
+  EXPECT_EQ(testing::ReadWholeFile(ini_.Path()), original);
+}
+
+TEST_F(StartupWindowsTest, RememberedProjectLeadsStraightToTheStartActionsAndTheProgramRuns) {
+  WriteGoodProject(dir_.Path() / "home.nbt", {1, 1, 1, 1, 1, 0, 0});
+  std::ofstream(ini_.Path(), std::ios::binary)
+      << "[Global]\r\nLanguage=0\r\n[Clock]\r\nNBTFile=" << (dir_.Path() / "home.nbt").string() << "\r\n";
+  bool actionsCaptioned = false;
+  testing::WhenModalOf<FrmSelectClkAct>([&](FrmSelectClkAct* d) {
+    actionsCaptioned = CaptionOf(*d, QStringLiteral("cmdOpenF")) == QStringLiteral("995");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : d, Qt::Key_Escape);
+  });
+
+  EXPECT_EQ(Main(state_, ini_, ui_, host_), MainOutcome::Running);
+
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_TRUE(actionsCaptioned);
+  EXPECT_EQ(host_.journal.back(), "start actions");
+  FrmKlokken* main = host_.MainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(main->cursor().shape(), Qt::ArrowCursor);
+  const QImage workday = main->PicClipCell(0).toImage();
+  const QImage weekend = main->PicClipCell(1).toImage();
+  for (int d = 0; d < 7; ++d) {
+    auto* img = main->findChild<QLabel*>(QStringLiteral("ImgDay_%1").arg(d));
+    EXPECT_EQ(img->pixmap().toImage(), d < 5 ? workday : weekend) << "day " << d;
+  }
+
+  // The program lives on in the main window; closing it writes both sections.
+  int ends = 0;
+  main->SetProgramEnd([&] { ++ends; });
+  main->close();
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(ini_.GetString("Global", "Language", "", 15), "0");
+  EXPECT_EQ(ini_.GetString("Clock", "NBTFile", "", 250), (dir_.Path() / "home.nbt").string());
+}
+
+}  // namespace
+}  // namespace vendolar

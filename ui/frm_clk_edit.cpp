@@ -4,10 +4,13 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
 
+#include "shell/value_box.h"
+#include "ui/value_box_widget.h"
 #include "ui/window_support.h"
 
 namespace vendolar {
@@ -63,21 +66,20 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, QWidget* parent)
   prv->setReadOnly(true);
   prv->setGeometry(100, 150, 320, 26);
 
+  // The level and repeat boxes are value boxes with their own up-down
+  // buttons: the level in percent (kind 3), the repeat count (kind 10).
+  const ValueBoxContext boxes{state_.project, texts_, QLocale().decimalPoint().toStdString()};
   NamedLabel(this, "LblLvl", "Niveau", 10, 192);
-  auto* lvl = new QLineEdit(this);
+  auto* lvl = new ValueBoxWidget(boxes, 3, this);
   lvl->setObjectName(QStringLiteral("TxtLvl"));
-  lvl->setGeometry(100, 190, 70, 26);
-  auto* updLvl = new UpDownButtons(this);
-  updLvl->setObjectName(QStringLiteral("UpdLvl"));
-  updLvl->setGeometry(170, 190, 18, 26);
+  lvl->SetLimits(0, 100);
+  lvl->setGeometry(100, 190, 88, 26);
 
   NamedLabel(this, "LblRepeat", "Repeat every", 10, 227);
-  auto* repeat = new QLineEdit(this);
+  auto* repeat = new ValueBoxWidget(boxes, 10, this);
   repeat->setObjectName(QStringLiteral("TxtRepeat"));
-  repeat->setGeometry(100, 225, 70, 26);
-  auto* updRepeat = new UpDownButtons(this);
-  updRepeat->setObjectName(QStringLiteral("UpdRepeat"));
-  updRepeat->setGeometry(170, 225, 18, 26);
+  repeat->SetLimits(1, 100);
+  repeat->setGeometry(100, 225, 88, 26);
   auto* unit = new QComboBox(this);
   unit->setObjectName(QStringLiteral("CboRepeat"));
   unit->setGeometry(196, 225, 170, 26);

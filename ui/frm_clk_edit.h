@@ -22,7 +22,7 @@ class FrmClkEdit : public QDialog, public CaptionTarget {
   void SetCaption(const std::string& control, int index, const std::string& text) override;
 
  private:
-  [[maybe_unused]] AppState& state_;  // read and written by the handlers to come
+  AppState& state_;
   const Texts& texts_;
 };
 

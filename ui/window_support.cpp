@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "shell/startup.h"
@@ -84,24 +82,6 @@ bool SetControlCaption(QObject& root, const std::string& control, int index, con
     return true;
   }
   return false;
-}
-
-UpDownButtons::UpDownButtons(QWidget* parent) : QWidget(parent) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  up_ = new QToolButton(this);
-  up_->setArrowType(Qt::UpArrow);
-  up_->setAutoRepeat(true);
-  down_ = new QToolButton(this);
-  down_->setArrowType(Qt::DownArrow);
-  down_->setAutoRepeat(true);
-  up_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  down_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  layout->addWidget(up_);
-  layout->addWidget(down_);
-  connect(up_, &QToolButton::clicked, this, &UpDownButtons::UpClick);
-  connect(down_, &QToolButton::clicked, this, &UpDownButtons::DownClick);
 }
 
 }  // namespace vendolar

@@ -1,12 +1,11 @@
 #pragma once
 // Small helpers shared by the windows: text conversion, centring through the
-// logic's CenterForm, captions by control name, and an up-down button pair.
+// logic's CenterForm, and captions by control name.
 #include <QString>
 #include <QWidget>
 #include <string>
 
 class QObject;
-class QToolButton;
 
 namespace vendolar {
 
@@ -33,22 +32,5 @@ QString LabelTextFromCaption(const QString& caption);
 // toolbar actions, buttons, check and option buttons, group boxes and labels.
 // Returns false when root holds no such control.
 bool SetControlCaption(QObject& root, const std::string& control, int index, const std::string& text);
-
-// Up and down arrow buttons side by side, as beside a value box.
-class UpDownButtons : public QWidget {
-  Q_OBJECT
- public:
-  explicit UpDownButtons(QWidget* parent = nullptr);
-  QToolButton* UpButton() const { return up_; }
-  QToolButton* DownButton() const { return down_; }
-
- signals:
-  void UpClick();
-  void DownClick();
-
- private:
-  QToolButton* up_;
-  QToolButton* down_;
-};
 
 }  // namespace vendolar

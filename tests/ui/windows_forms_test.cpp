@@ -4,6 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimeEdit>
+#include <QTimer>
 #include <QApplication>
 #include <QFont>
 #include <QGroupBox>
@@ -20,10 +31,13 @@
 #include "shell/texts.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
+#include "ui/frm_clk_edit.h"
+#include "ui/frm_com.h"
 #include "ui/frm_klokken.h"
 #include "ui/frm_select_clk_act.h"
 #include "ui/frm_start.h"
 #include "ui/frm_taal.h"
+#include "ui/value_box_widget.h"
 #include "ui/window_support.h"
 #include "windows_test_support.h"
 
@@ -363,6 +377,127 @@ INSTANTIATE_TEST_SUITE_P(
         UnloadCase{"CloseMenu", [](FrmKlokken& w) { w.findChild<QAction*>(QStringLiteral("mmuClose"))->trigger(); }},
         UnloadCase{"WindowClose", [](FrmKlokken& w) { w.close(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The controls the clock editor and the link work with: present, of their
+// kind, and in the state the windows start in.
+
+template <class W>
+W* Find(QObject& root, const char* name) {
+  W* w = root.findChild<W*>(QString::fromUtf8(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+TEST_F(MainWindowTest, WeekViewControlsStandReady) {
+  FrmKlokken window(state_, ini_, texts_, ui_);
+  window.Form_Load();
+  auto* pic = Find<QWidget>(window, "Pic");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->size(), QSize(520, 504));
+  for (int d = 0; d < 7; ++d) EXPECT_EQ(Day(window, d)->parentWidget(), pic);
+  auto* weeks = Find<QScrollBar>(window, "ScrWeeks");
+  ASSERT_NE(weeks, nullptr);
+  EXPECT_EQ(weeks->orientation(), Qt::Horizontal);
+  EXPECT_EQ(weeks->minimum(), 0);
+  EXPECT_EQ(weeks->value(), 0);
+  Find<QTabBar>(window, "TabClk");
+  for (int k = 0; k < 10; ++k) {
+    const std::string n = std::to_string(k);
+    auto* box = Find<QWidget>(window, ("PicFnc_" + n).c_str());
+    ASSERT_NE(box, nullptr);
+    for (const char* inner : {"LblFunctieA_", "LblFunctieB_", "ImgFnc_"})
+      Find<QLabel>(*box, (inner + n).c_str());
+  }
+  for (int i = 1; i <= 9; ++i) Find<QLabel>(window, ("ImgLegende_" + std::to_string(i)).c_str());
+  for (int i = 0; i < 2; ++i) Find<QLabel>(window, ("LblGaldrin_" + std::to_string(i)).c_str());
+  auto* timer = Find<QTimer>(window, "GlobalTimer");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), 500);
+  // Toolbar keys in button order; 8..12 are on/off buttons, all on.
+  const char* keys[] = {"NEW", "RCV", "SEND", "OPEN", "SAVE", "PRINT", "", "LST_CONT", "LST_WORKD",
+                        "LST_WKEND", "LST_SIMU", "LST_SPEC"};
+  for (int n = 1; n <= 12; ++n) {
+    auto* a = Find<QAction>(window, ("Tlb_" + std::to_string(n)).c_str());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->data().toString().toStdString(), keys[n - 1]) << n;
+    EXPECT_EQ(a->isCheckable() && a->isChecked(), n >= 8) << n;
+  }
+  EXPECT_TRUE(Find<QAction>(window, "mmuSep2")->isSeparator());
+}
+
+TEST(ClockLineDialog, ControlsOfTheirKind) {
+  AppState state;
+  MapStringTable table = testing::IdNamingTable();
+  FakeUi ui;
+  const Texts texts(table, state.project.SystemSettings.LanguageOffset, ui);
+  FrmClkEdit dialog(state, texts);
+  for (int i = 0; i < 5; ++i) Find<QRadioButton>(dialog, ("OptTabel_" + std::to_string(i)).c_str());
+  Find<QTimeEdit>(dialog, "TimePic");
+  Find<QDateEdit>(dialog, "DatePic");
+  for (const char* combo : {"CboFnc", "CboLd", "CboRepeat"}) Find<QComboBox>(dialog, combo);
+  auto* preview = Find<QLineEdit>(dialog, "TxtPrv");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isReadOnly());
+  auto* level = Find<ValueBoxWidget>(dialog, "TxtLvl");
+  auto* repeat = Find<ValueBoxWidget>(dialog, "TxtRepeat");
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(repeat, nullptr);
+  EXPECT_EQ(level->ValueKind(), 3);
+  EXPECT_EQ(repeat->ValueKind(), 10);
+  Find<QLabel>(dialog, "VLAG");
+  auto* ok = Find<QPushButton>(dialog, "CmdOK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isDefault());
+}
+
+TEST(TransferWindow, ControlsOfTheirKindInTheirStartingState) {
+  AppState state;
+  MapStringTable table = testing::IdNamingTable();
+  FakeUi ui;
+  const Texts texts(table, state.project.SystemSettings.LanguageOffset, ui);
+  FrmCom window(state, texts);
+  auto* fraCom = Find<QGroupBox>(window, "FraCom");
+  auto* fraTables = Find<QGroupBox>(window, "FraTables");
+  ASSERT_NE(fraCom, nullptr);
+  ASSERT_NE(fraTables, nullptr);
+  for (const char* inside : {"cboPort", "cboBaudrate"}) {
+    auto* c = Find<QComboBox>(*fraCom, inside);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->count(), 0);
+    EXPECT_FALSE(c->isEditable());
+  }
+  struct Check {
+    QGroupBox* frame;
+    const char* name;
+    bool checked;
+    bool hidden;
+  };
+  for (const Check& c : {Check{fraCom, "ChkModem", false, false}, Check{fraCom, "ChkTimeSet", false, true},
+                         Check{fraTables, "ChkClocks", false, false}, Check{fraTables, "ChkAll", true, false},
+                         Check{fraTables, "ChkPellon", true, false}}) {
+    auto* box = Find<QCheckBox>(*c.frame, c.name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->isChecked(), c.checked) << c.name;
+    EXPECT_EQ(box->isHidden(), c.hidden) << c.name;
+  }
+  auto* displays = Find<QListWidget>(*fraTables, "LstDisp");
+  ASSERT_NE(displays, nullptr);
+  EXPECT_EQ(displays->selectionMode(), QAbstractItemView::MultiSelection);
+  auto* progress = Find<QProgressBar>(window, "PanProgress");
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->minimum(), 0);
+  EXPECT_EQ(progress->maximum(), 100);
+  auto* ok = Find<QPushButton>(window, "cmdSendOK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_TRUE(ok->isEnabled());
+  for (const char* t : {"comtimer1", "comtimer2"}) {
+    auto* timer = Find<QTimer>(window, t);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+  }
+}
 
 }  // namespace
 }  // namespace vendolar

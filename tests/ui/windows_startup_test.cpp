@@ -202,5 +202,34 @@ TEST_F(StartupWindowsTest, RememberedProjectLeadsStraightToTheStartActionsAndThe
   EXPECT_EQ(ini_.GetString("Clock", "NBTFile", "", 250), (dir_.Path() / "home.nbt").string());
 }
 
+TEST_F(StartupWindowsTest, ProjectChosenAtThePromptLoadsAndSetsTheDayPictures) {
+  WriteGoodProject(dir_.Path() / "villa.nbt", {0, 1, 1, 1, 1, 1, 0});
+  std::ofstream(ini_.Path(), std::ios::binary) << "[Global]\r\nLanguage=0\r\n";
+  ui_.AnswerOpen(dir_.Path() / "villa.nbt");
+  bool dialogShown = false;
+  testing::WhenModalOf<FrmSelectClkAct>([&](FrmSelectClkAct* d) {
+    dialogShown = true;
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("CmdNew_1")), Qt::LeftButton);
+  });
+
+  EXPECT_EQ(Main(state_, ini_, ui_, host_), MainOutcome::Running);
+
+  ASSERT_EQ(ui_.boxes.size(), 2u);
+  EXPECT_EQ(ui_.boxes[0].text, kPrompt);
+  EXPECT_EQ(ui_.boxes[1].text.substr(0, 46), "U kan nu de gegevens van het ingelezen GALDRIN");
+  ASSERT_EQ(ui_.openRequests.size(), 1u);
+  EXPECT_EQ(state_.project.NbtPath, dir_.Path() / "villa.nbt");
+  EXPECT_TRUE(dialogShown);
+  FrmKlokken* main = host_.MainWindow();
+  const QImage workday = main->PicClipCell(0).toImage();
+  const QImage weekend = main->PicClipCell(1).toImage();
+  for (int d = 0; d < 7; ++d) {
+    auto* img = main->findChild<QLabel*>(QStringLiteral("ImgDay_%1").arg(d));
+    EXPECT_EQ(img->pixmap().toImage(), d >= 1 && d <= 5 ? workday : weekend) << "day " << d;
+  }
+  EXPECT_EQ(main->cursor().shape(), Qt::ArrowCursor);
+  main->SetProgramEnd([] {});
+}
+
 }  // namespace
 }  // namespace vendolar

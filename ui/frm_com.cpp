@@ -91,9 +91,18 @@ void FrmCom::Form_Load() {
   SetLanguage(*this, texts_);
 }
 
-void FrmCom::Form_Activate() { SetLanguage(*this, texts_); }
+void FrmCom::Form_Activate() {
+  // Qt also reports an activation when a message box of our own closes; the
+  // captions are redone once per showing and whenever the language block
+  // changed, so such a box cannot bring itself back or undo a caption the
+  // window set while it was shown.
+  if (captionedOffset_ && *captionedOffset_ == texts_.Offset()) return;
+  captionedOffset_ = texts_.Offset();
+  SetLanguage(*this, texts_);
+}
 
 bool FrmCom::event(QEvent* e) {
+  if (e->type() == QEvent::Show) captionedOffset_.reset();
   if (e->type() == QEvent::WindowActivate) Form_Activate();
   return QDialog::event(e);
 }

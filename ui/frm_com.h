@@ -2,6 +2,8 @@
 // FrmCom: the transfer window (port and baud rate, modem, what to transfer,
 // progress). The link adds the transfer itself.
 #include <QDialog>
+#include <cstdint>
+#include <optional>
 
 #include "shell/app_state.h"
 #include "shell/captions.h"
@@ -18,7 +20,8 @@ class FrmCom : public QDialog, public CaptionTarget {
 
   // The load handler: centring and captions.
   void Form_Load();
-  // Activation: captions again, from the language block in force now.
+  // Activation: captions again, from the language block in force now (once
+  // per showing unless the block changed).
   void Form_Activate();
 
   std::string WindowName() const override { return "FrmCom"; }
@@ -31,6 +34,7 @@ class FrmCom : public QDialog, public CaptionTarget {
  private:
   [[maybe_unused]] AppState& state_;  // read and written by the handlers to come
   const Texts& texts_;
+  std::optional<std::int32_t> captionedOffset_;  // language block of this showing's captions
 };
 
 }  // namespace vendolar

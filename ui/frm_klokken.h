@@ -3,7 +3,9 @@
 // view; the clock editor fills the week and the commands.
 #include <QMainWindow>
 #include <QPixmap>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/ini_file.h"
 #include "platform/ui_services.h"
@@ -34,7 +36,8 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   // The load handler: centring, hourglass, the logic's load duties
   // (levels, EmptyName, captions, code tables), day pictures, normal pointer.
   void Form_Load();
-  // Activation: captions from the language block in force now.
+  // Activation: captions from the language block in force now (once per
+  // showing unless the block changed).
   void Form_Activate();
   // Unload: [Global], then [Clock], then the program ends.
   void Form_Unload();
@@ -96,6 +99,7 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   AppState& state_;
   IniFile& ini_;
   const Texts& texts_;
+  std::optional<std::int32_t> captionedOffset_;  // language block of this showing's captions
   UiServices& ui_;
   std::function<void()> programEnd_;
   bool unloaded_ = false;

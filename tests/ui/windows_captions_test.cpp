@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <optional>
 #include <vector>
@@ -228,6 +229,49 @@ TEST_F(LanguageChangeTest, ClockLineDialogTakesTheBlockInForceWhenItLoads) {
   FrmClkEdit dialog(state_, texts_);
   dialog.Form_Load();
   ExpectCaptions(dialog, kClockLineDialog, 50000);
+}
+
+TEST_F(LanguageChangeTest, AMissingTextIsReportedOncePerShowingAndBlockNotAtEveryActivation) {
+  table_.Erase(600);  // mmuFile in the English block
+  table_.Erase(10600);
+  FrmKlokken window(state_, ini_, texts_, ui_);
+  window.SetProgramEnd([] {});
+  window.Form_Load();
+  EXPECT_EQ(ui_.boxes.size(), 1u);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(ui_.boxes.size(), 2u);  // the first activation of the showing captions again
+  Reactivate(window);
+  Reactivate(window);
+  EXPECT_EQ(ui_.boxes.size(), 2u) << "coming back to the window asks nothing more";
+  state_.project.SystemSettings.LanguageOffset = 10000;
+  Reactivate(window);
+  EXPECT_EQ(ui_.boxes.size(), 3u);
+  EXPECT_EQ(CaptionOf(window, QStringLiteral("mmuFile")).toStdString(), "");
+  EXPECT_EQ(CaptionOf(window, QStringLiteral("mmuFileNew")).toStdString(), "10601");
+}
+
+TEST_F(LanguageChangeTest, TransferWindowKeepsACaptionItSetWhileShownUntilShownAgain) {
+  FrmCom window(state_, texts_);
+  window.Form_Load();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* ok = window.findChild<QPushButton*>(QStringLiteral("cmdSendOK"));
+  ASSERT_NE(ok, nullptr);
+  ok->setText(QStringLiteral("Retry"));  // as after a failed transfer
+  Reactivate(window);                    // e.g. back from the error box
+  EXPECT_EQ(ok->text().toStdString(), "Retry");
+  window.hide();
+  QWidget owner;  // the window that shows it again
+  owner.show();
+  owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(ok->text().toStdString(), "30");
 }
 
 TEST(TransferWindowEnglish, DoubledAmpersandShowsAsOneOnTheFrame) {

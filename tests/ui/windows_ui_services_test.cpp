@@ -238,6 +238,33 @@ TEST_F(FileDialogTest, SaveOffersTheDefaultNameAndReturnsIt) {
   EXPECT_EQ(*r.path, dir_.Path() / "New.clk");
 }
 
+TEST_F(FileDialogTest, SaveAsksBeforeOverwriting) {
+  struct Case {
+    QMessageBox::StandardButton answer;
+    bool chosen;
+  };
+  for (const Case& c : {Case{QMessageBox::Yes, true}, Case{QMessageBox::No, false}}) {
+    QtUiServices ui;
+    bool asked = false;
+    testing::WhenModalOf<QFileDialog>([&](QFileDialog* d) {
+      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      testing::WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+        asked = true;
+        QTest::mouseClick(box->button(c.answer), Qt::LeftButton);
+      });
+      QTest::keyClick(edit, Qt::Key_Return);
+      QTest::qWait(20);
+      if (d->isVisible()) d->reject();
+    });
+    const FileDialogResult r =
+        ui.SaveFileDialog({"Save", "Klok bestanden (*.clk) |*.clk", dir_.Path(), "a.clk"});
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(r.path.has_value(), c.chosen);
+    if (c.chosen) EXPECT_EQ(*r.path, dir_.Path() / "a.clk");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Hourglass and pop-up menu
 

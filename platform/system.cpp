@@ -12,6 +12,19 @@ namespace vendolar {
 
 namespace {
 
+// "6.1.0-13-amd64" -> "6.1"; an unreadable release gives "".
+std::string KernelMajorMinorText(std::string_view release) {
+  std::size_t i = 0;
+  while (i < release.size() && release[i] >= '0' && release[i] <= '9') ++i;
+  if (i == 0) return {};
+  if (i < release.size() && release[i] == '.') {
+    std::size_t j = i + 1;
+    while (j < release.size() && release[j] >= '0' && release[j] <= '9') ++j;
+    if (j > i + 1) i = j;
+  }
+  return std::string(release.substr(0, i));
+}
+
 // "6.1.0-13-amd64" -> 6.1; an unreadable release gives 0.
 float KernelMajorMinor(std::string_view release) {
   const char* p = release.data();
@@ -42,6 +55,18 @@ float RealSysInfo::OsVersion() const {
   utsname u{};
   if (::uname(&u) != 0) return 0.0f;
   return KernelMajorMinor(u.release);
+}
+
+std::string SysInfo::OsVersionText() const {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, OsVersion());
+  return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+std::string RealSysInfo::OsVersionText() const {
+  utsname u{};
+  if (::uname(&u) != 0) return {};
+  return KernelMajorMinorText(u.release);
 }
 
 std::chrono::local_seconds RealClock::Now() const {

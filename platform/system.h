@@ -4,6 +4,7 @@
 // fix the answers.
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 namespace vendolar {
 
@@ -18,6 +19,9 @@ class SysInfo {
   // Operating-system version as a single-precision number (Linux: the
   // kernel's major.minor).
   virtual float OsVersion() const = 0;
+  // The version as shown: the shortest decimal form of OsVersion() by
+  // default; Linux gives the kernel's "major.minor" text (5.10 stays 5.10).
+  virtual std::string OsVersionText() const;
 };
 
 // Reads uname().
@@ -25,6 +29,7 @@ class RealSysInfo : public SysInfo {
  public:
   int PlatformId() const override;
   float OsVersion() const override;
+  std::string OsVersionText() const override;
 };
 
 class Clock {

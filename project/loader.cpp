@@ -253,9 +253,9 @@ bool OpenProjectCommand(AppState& state, const Texts& texts) {
   ui.SetBusy(true);
   state.project.NbtPath = *chosen.path;
   LoadNbt(state, texts);
-  std::filesystem::path clk = *chosen.path;
-  clk.replace_extension(".clk");
-  state.clocks.ClkPath = clk;
+  // The clock file takes the project's bare name: no folder, so it lies in
+  // the working directory.
+  state.clocks.ClkPath = state.project.NbtPath.stem().string() + ".clk";
   ui.SetBusy(false);
   return true;
 }

@@ -15,7 +15,8 @@ void LoadNbt(AppState& state, const Texts& texts);
 
 // The main window's open-project command, without the window's own work:
 // shows the project-file dialog; on a choice sets NbtPath, calls LoadNbt and
-// sets ClkPath from the project file's name with ".clk". Returns false when
+// sets ClkPath to the loaded project file's bare name (no folder)
+// with ".clk". Returns false when
 // the dialog was cancelled (nothing changed). The window then refreshes its
 // day pictures and pointer.
 bool OpenProjectCommand(AppState& state, const Texts& texts);

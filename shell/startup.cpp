@@ -81,10 +81,9 @@ std::string SplashVersionText() {
          std::to_string(kVersionRevision);
 }
 
-std::string SplashPlatformText(int platformId, float osVersion) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, osVersion);
-  const std::string version = ec == std::errc() ? std::string(buf, end) : std::string();
+namespace {
+
+std::string PlatformLabel(int platformId, const std::string& version) {
   switch (platformId) {
     case 0:
       return "Unidentified";
@@ -97,6 +96,18 @@ std::string SplashPlatformText(int platformId, float osVersion) {
     default:
       return "Platform";
   }
+}
+
+}  // namespace
+
+std::string SplashPlatformText(int platformId, float osVersion) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, osVersion);
+  return PlatformLabel(platformId, ec == std::errc() ? std::string(buf, end) : std::string());
+}
+
+std::string SplashPlatformText(const SysInfo& info) {
+  return PlatformLabel(info.PlatformId(), info.OsVersionText());
 }
 
 }  // namespace vendolar

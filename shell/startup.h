@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/ini_file.h"
+#include "platform/system.h"
 #include "platform/ui_services.h"
 #include "shell/app_state.h"
 
@@ -50,6 +51,8 @@ std::string SplashVersionText();  // "Version 2.65/3"
 // By platform id: 0 "Unidentified", 1 "Windows 95, v", 2 "Windows NT, v",
 // kPlatformLinux "Linux, v"; any other id leaves the design text "Platform".
 std::string SplashPlatformText(int platformId, float osVersion);
+// The same from a system-information source, with its own version text.
+std::string SplashPlatformText(const SysInfo& info);
 
 }  // namespace vendolar
 

@@ -46,7 +46,7 @@ FrmStart::FrmStart(const SysInfo& sysInfo, QWidget* parent)
 void FrmStart::Form_Load() {
   CenterWindow(*this);
   findChild<QLabel*>(QStringLiteral("lblVersion"))->setText(ToQ(SplashVersionText()));
-  const std::string platform = SplashPlatformText(sysInfo_.PlatformId(), sysInfo_.OsVersion());
+  const std::string platform = SplashPlatformText(sysInfo_);
   if (!platform.empty()) findChild<QLabel*>(QStringLiteral("lblPlatform"))->setText(ToQ(platform));
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,15 @@ TEST(RealSysInfo, LinuxWithKernelVersion) {
   RealSysInfo info;
   EXPECT_EQ(info.PlatformId(), kPlatformLinux);
   EXPECT_GT(info.OsVersion(), 2.0f);
+  // The shown version is the kernel release's major.minor, taken as text so
+  // that 5.10 does not become 5.1.
+  utsname u{};
+  ASSERT_EQ(::uname(&u), 0);
+  const std::string release = u.release;
+  const std::string text = info.OsVersionText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(release.compare(0, text.size(), text), 0) << release;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '.'), 1) << text;
 }
 
 TEST(Directory, ChangesOnlyToAnExistingDirectory) {

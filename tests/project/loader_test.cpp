@@ -492,7 +492,7 @@ TEST_F(OpenProjectTest, ChosenFileIsLoadedAndNamesTheClockFile) {
   ui.AnswerOpen(dir / "Villa.nbt");
   EXPECT_TRUE(OpenProjectCommand(state, texts));
   EXPECT_EQ(p().NbtPath, dir / "Villa.nbt");
-  EXPECT_EQ(state.clocks.ClkPath, dir / "Villa.clk");
+  EXPECT_EQ(state.clocks.ClkPath, "Villa.clk");
   EXPECT_EQ(Trimmed(p().Outputs[250].Name.View()), "Last output");
   ASSERT_FALSE(ui.busyCalls.empty());
   EXPECT_FALSE(ui.busyCalls.back());

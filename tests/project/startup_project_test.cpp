@@ -92,7 +92,7 @@ TEST_F(StartupProjectTest, WithoutAProjectTheUserIsAskedUntilOneLoads) {
   EXPECT_EQ(ui.BoxTexts(), (std::vector<std::string>{"No GALDRIN file!", kPrompt, kPrompt, kReady}));
   EXPECT_EQ(ui.openRequests.size(), 2u);
   EXPECT_EQ(state.project.NbtPath, dir / "good.nbt");
-  EXPECT_EQ(state.clocks.ClkPath, dir / "good.clk");
+  EXPECT_EQ(state.clocks.ClkPath, "good.clk");
 }
 
 // A version no reader takes is not kept as the loaded project: the user is

@@ -232,6 +232,19 @@ TEST(Splash, Labels) {
       {-1, 4.0f, "Platform"},
   };
   for (const auto& c : cases) EXPECT_EQ(SplashPlatformText(c.id, c.version), c.text) << c.id;
+
+  // A source with its own version text keeps it as it is.
+  struct Kernel510 : SysInfo {
+    int PlatformId() const override { return kPlatformLinux; }
+    float OsVersion() const override { return 5.1f; }
+    std::string OsVersionText() const override { return "5.10"; }
+  } linux510;
+  EXPECT_EQ(SplashPlatformText(linux510), "Linux, 5.10");
+  struct Nt4 : SysInfo {
+    int PlatformId() const override { return 2; }
+    float OsVersion() const override { return 4.0f; }
+  } nt4;
+  EXPECT_EQ(SplashPlatformText(nt4), "Windows NT, 4");
 }
 
 TEST(FrmKlokkenLoadDuties, LevelsEmptyNameCaptionsThenCodeTables) {

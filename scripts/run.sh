@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program and the demo project
+# (examples/demo.nbt), and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVENDOLAR_TESTS=OFF
-cmake --build build/release -j"$(nproc)" --target vendolar
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release -j"$(nproc)" --target vendolar demo_project
 exec build/release/app/vendolar "$@"

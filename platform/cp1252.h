@@ -12,4 +12,7 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // A character with no Windows-1252 code becomes '?'; malformed UTF-8 too.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Appends the UTF-8 bytes of one code point (up to U+10FFFF).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace vendolar

@@ -8,6 +8,7 @@
 
 #include "project/levels.h"
 #include "texts/text_util.h"
+#include "texts/value_format.h"
 
 namespace vendolar {
 
@@ -209,30 +210,18 @@ std::string LuxText(long long r, std::string_view sep) {
   return FormatWhole(lux) + " Lux";
 }
 
+// The shown text of a raw value. Levels, light levels and percentages have
+// texts of their own; every other kind reads as FormatValue shows it.
 std::string ShownText(const ValueBoxContext& c, int kind, long long type, long long r) {
-  const std::string_view sep = c.decimalSeparator;
   switch (kind) {
-    case 1:
-      return FormatFixed(static_cast<double>(r) / 2 - 40, 1, sep) + " °C";
-    case 2:
-      return std::to_string(2 * r) + " mSec";
     case 3:
       return LevelWords(c, type, r);
-    case 4:
-    case 5:
-      return std::to_string(r) + " Sec";
-    case 6:
-      return FormatFixed(static_cast<double>(r) / 2, 1, sep) + " s";
-    case 7:
-      return FormatDigits(r / 4, 2) + "u " + FormatDigits((r % 4) * 15, 2) + "m";
     case 8:
-      return LuxText(r, sep);
+      return LuxText(r, c.decimalSeparator);
     case 9:
       return std::to_string(r) + " %";
-    case 11:
-      return std::to_string(40 * r) + " mSec";
     default:
-      return std::to_string(r);
+      return FormatValue(c.project, c.texts, kind, static_cast<float>(r), 0, c.decimalSeparator);
   }
 }
 

@@ -114,21 +114,17 @@ std::string Preview::Build(int type, long n) const {
       break;
     case 10: {
       const auto* r = At(p.GeneralMoods, n);
-      if (r) {
-        const long relays = std::min<long>(p.MaxRelays, static_cast<long>(r->RelayLevels.size()) - 1);
-        for (long i = 1; i <= relays; ++i) {
-          const auto level = r->RelayLevels[static_cast<std::size_t>(i)];
-          if (level != 3) out += MemberLine(1, i, level);
+      // One line per relay or dimmer output in the mood (level 3: not in it).
+      auto outputLines = [&](int outputType, const auto& levels, long limit) {
+        const long last = std::min<long>(limit, static_cast<long>(levels.size()) - 1);
+        for (long i = 1; i <= last; ++i) {
+          const auto level = levels[static_cast<std::size_t>(i)];
+          if (level != 3) out += MemberLine(outputType, i, level);
         }
-      }
+      };
+      if (r) outputLines(1, r->RelayLevels, p.MaxRelays);
       out += kCrLf;
-      if (r) {
-        const long dimmers = std::min<long>(p.MaxDimmers, static_cast<long>(r->DimmerLevels.size()) - 1);
-        for (long i = 1; i <= dimmers; ++i) {
-          const auto level = r->DimmerLevels[static_cast<std::size_t>(i)];
-          if (level != 3) out += MemberLine(2, i, level);
-        }
-      }
+      if (r) outputLines(2, r->DimmerLevels, p.MaxDimmers);
       out += kCrLf;
       if (r)
         for (std::size_t i = 0; i < 5; ++i) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "platform/cp1252.h"
+
 namespace vendolar {
 
 std::string_view TrimRightBlanks(std::string_view s) {
@@ -76,24 +78,6 @@ char32_t UpperOf(char32_t c) {
   if (c >= 0x1E00 && c <= 0x1E95) return (c & 1) ? c - 1 : c;
   if (c >= 0x1EA0 && c <= 0x1EFF) return (c & 1) ? c - 1 : c;
   return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace

@@ -34,5 +34,28 @@ TEST(Cp1252, CharacterWithoutCodeBecomesQuestionMark) {
   EXPECT_EQ(Utf8ToCp1252("\xFF" "b"), "?b");            // malformed lead byte
 }
 
+TEST(Cp1252, AppendsEveryLengthOfUtf8) {
+  const struct {
+    char32_t codePoint;
+    const char* utf8;
+  } cases[] = {
+      {0x41, "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0x20AC, "\xE2\x82\xAC"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "x";
+    AppendUtf8(out, c.codePoint);
+    EXPECT_EQ(out, std::string("x") + c.utf8) << std::hex << static_cast<unsigned>(c.codePoint);
+  }
+}
+
 }  // namespace
 }  // namespace vendolar

@@ -56,7 +56,7 @@ TEST_F(ValueBoxes, LevelsOfRelaysDimmersAndOtherTypes) {
       {"Level 2,5 %", Tag(kDimmer, 0), 3, 0, 100, "2 %", Tag(kDimmer, 5), false},
       {"70", Tag(kDimmer, 0), 3, 0, 50, "50 %", Tag(kDimmer, 127), true},
       {"5", Tag(kDimmer, 0), 3, 20, 100, "20 %", Tag(kDimmer, 51), true},
-      // Mended: typed numbers are limited to 0..255, not cut to their low byte.
+      // Typed numbers outside 0..255 read as 0 or 255.
       {"300", Tag(kDimmer, 0), 3, 0, 100, "Uncoupled", Tag(kDimmer, 3), false},
       {"-5", Tag(kDimmer, 127), 3, 0, 100, "Off", Tag(kDimmer, 0), false},
       {"300", Tag(kRelay, 0), 3, 0, 100, "Uncoupled", Tag(kRelay, 3), false},
@@ -81,7 +81,7 @@ TEST_F(ValueBoxes, LevelsOfRelaysDimmersAndOtherTypes) {
       // Other function types: On or Off.
       {"49", Tag(8, 255), 3, 0, 100, "Off", Tag(8, 0), false},
       {"On", Tag(8, 0), 3, 0, 100, "On", Tag(8, 255), false},
-      // Mended: the tag is 32 bits, so large function types stay in step.
+      // The tag is 32 bits, so large function types stay in step.
       {"On", Tag(200, 0), 3, 0, 100, "On", Tag(200, 255), false},
       {"", Tag(200, 255), 3, 0, 100, "On", Tag(200, 255), true},
       // An empty or non-numeric tag counts as type 0, raw 0.
@@ -97,8 +97,8 @@ TEST_F(ValueBoxes, EveryOtherValueKind) {
       {"20.5", "0", 1, -40, 80, "20.5 °C", "121", false},
       {"-10", "0", 1, -40, 80, "-10.0 °C", "60", false},
       {"85", "0", 1, -40, 80, "80.0 °C", "240", true},
-      {"90", "0", 1, -40, 80, "80.0 °C", "240", true},     // mended: not -38.0 °C
-      {"200", "0", 1, -40, 200, "87.5 °C", "255", false},  // mended: limited to the byte
+      {"90", "0", 1, -40, 80, "80.0 °C", "240", true},     // limited, not wrapped to -38.0 °C
+      {"200", "0", 1, -40, 200, "87.5 °C", "255", false},  // limited to the byte
       {"-60", "0", 1, -60, 80, "-40.0 °C", "0", false},
       // 2 ms units.
       {"100", "0", 2, 0, 510, "100 mSec", "50", false},
@@ -117,7 +117,7 @@ TEST_F(ValueBoxes, EveryOtherValueKind) {
       {"2U 15M", "0", 7, 0, 255, "02u 00m", "8", false},
       {"2u", "0", 7, 0, 255, "02u 00m", "8", false},
       {"2u xx", "5", 7, 0, 255, "01u 15m", "5", true},  // minutes without a number: restored
-      {"70u", "0", 7, 0, 1000, "63u 45m", "255", false},  // mended: capped at the byte
+      {"70u", "0", 7, 0, 1000, "63u 45m", "255", false},  // capped at the byte
       // Light level.
       {"99 Lux", "0", 8, 0, 255, "99 Lux", "80", false},
       {"0", "5", 8, 0, 255, "0.00 Lux", "0", false},
@@ -125,7 +125,7 @@ TEST_F(ValueBoxes, EveryOtherValueKind) {
       {"-0.5", "40", 8, 0, 255, "9.0 Lux", "40", true},  // negative raw: restored
       // Percent.
       {"50 %", "0", 9, 0, 100, "50 %", "50", false},
-      {"400", "0", 9, 0, 1000, "255 %", "255", false},  // mended: the tag keeps a byte
+      {"400", "0", 9, 0, 1000, "255 %", "255", false},  // the tag keeps a byte
       // Plain count.
       {"7 times", "1", 10, 0, 100, "7", "7", false},
       {"250", "1", 10, 0, 100, "100", "100", true},
@@ -218,7 +218,7 @@ TEST_F(ValueBoxes, StepsByKindAndFunctionType) {
       // Motor up/down toggles by 255.
       {true, Tag(kMotorUpDown, 0), 3, 0, 100, "Up", Tag(kMotorUpDown, 255)},
       {false, Tag(kMotorUpDown, 255), 3, 0, 100, "Down", Tag(kMotorUpDown, 0)},
-      // Mended: a step past 255 keeps the type in the tag intact.
+      // A step past 255 keeps the function type in the tag intact.
       {true, Tag(8, 255), 3, 0, 105, "On", Tag(8, 255)},
       {true, Tag(kAudioButton, 9), 3, 0, 100, "9", Tag(kAudioButton, 9)},
       {true, Tag(kAudioButton, 3), 3, 0, 100, "4", Tag(kAudioButton, 4)},
@@ -234,6 +234,8 @@ TEST_F(ValueBoxes, StepsByKindAndFunctionType) {
       {true, "121", 1, -40, 80, "21.0 °C", "122"},
       {false, "1", 6, 0, 100, "0.0 s", "0"},
       {true, "254", 9, 0, 1000, "255 %", "255"},
+      // So does a step below 0.
+      {false, Tag(8, 0), 9, -10, 100, "0 %", Tag(8, 0)},
   };
   for (const auto& c : cases) {
     ValueBox box{"", c.tag};

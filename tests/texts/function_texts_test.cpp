@@ -246,6 +246,45 @@ TEST_F(FunctionTexts, ColumnsInEveryModeAndSeparator) {
         << "type " << c.type << " number " << c.number << " mode " << c.mode << " tabs " << c.tabs;
 }
 
+TEST_F(FunctionTexts, NameColumnReadsTheListOfEachFunctionType) {
+  // Every list names a different entry, so reading the wrong list or the
+  // wrong entry gives a blank or another name.
+  Project& p = s.project;
+  auto& motors = s.Module(3, kMotorModule, 0);
+  EnglishState::Channel(motors, 1, "Blind", 0, 6);  // motor output 2
+  EnglishState::Name(p.Motors[3].Name, "Garage door");
+  EnglishState::Name(p.FanFunctions[2].Name, "Bathroom fan");
+  EnglishState::Name(p.TimedLocalMoods[9].Name, "Goodnight");
+  EnglishState::Name(p.GeneralMoods[19].Name, "Away");
+  EnglishState::Name(p.TransparentFunctions[24].Name, "Gate");
+  EnglishState::Name(p.IfThenElseFunctions[39].Name, "Night check");
+  EnglishState::Name(p.ProcessFunctions[9].Name, "Heating watch");
+  EnglishState::Name(p.Flags[39].Name, "Holiday");
+  EnglishState::Name(p.Interfaces[99].Name, "Attic keys");
+  const struct {
+    int type;
+    long number;
+    const char* name;
+  } cases[] = {
+      {103, 2, "Blind"},        {103, 3, ""},
+      {12, 5, "Stairs"},        {12, 70, ""},
+      {6, 3, "Garage door"},    {55, 3, "Garage door"},      {6, 88, ""},   {55, 2, ""},
+      {7, 2, "Bathroom fan"},   {7, 10, ""},
+      {9, 9, "Goodnight"},      {9, 10, ""},
+      {10, 19, "Away"},         {10, 20, ""},
+      {11, 24, "Gate"},         {11, 25, ""},
+      {4, 39, "Night check"},   {4, 40, ""},
+      {3, 9, "Heating watch"},  {3, 10, ""},
+      {15, 39, "Holiday"},      {15, 40, ""},
+      {51, 5, "Hall panel"},    {100, 5, "Hall panel"},      {52, 99, "Attic keys"}, {100, 100, ""},
+      {28, 0, "Hall"},          {28, 36, ""},                {20, 36, ""},
+      {31, 32, ""},             {60, 30, ""},                {101, 50, ""},          {200, 252, ""},
+      {16, 121, ""},            {2, 0, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Text(c.type, c.number, 0, false), c.name) << "type " << c.type << " number " << c.number;
+}
+
 TEST_F(FunctionTexts, FreeEntriesAndNumbersOutsideTheListsAreNotDefined) {
   const struct {
     int type;

@@ -29,6 +29,20 @@ TEST(FunctionTypeLists, ClockEditorContextGivesTheSixteenGroups) {
   EXPECT_TRUE(s.ui.boxes.empty());
 }
 
+TEST(FunctionTypeLists, TextsFollowTheLanguageAndTheDataStay) {
+  EnglishState s;
+  s.table.Set(10000 + 210, "Relais");
+  s.table.Set(10000 + 211, "Dimmers NL");
+  s.project.SystemSettings.LanguageOffset = 10000;
+  s.state.codes.FunctionTypeName[5] = "Tijdfunctie";
+  MemoryItemList list;
+  FillFunctionTypeLists(s.state, s.texts, kClockEditorContext, &list);
+  EXPECT_EQ(list.Data(), (Data{1, 2, 5, 8, 9, 10, 54, 51, 52, 66, 65, 15, 14, 4, 3, 53}));
+  EXPECT_EQ(list.ItemText(0), "Relais");
+  EXPECT_EQ(list.ItemText(1), "Dimmers NL");
+  EXPECT_EQ(list.ItemText(2), "Tijdfunctie");
+}
+
 TEST(FunctionTypeLists, EveryContextRow) {
   EnglishState s;
   const Data standardKinds{0, 1, 2, 6, 7};

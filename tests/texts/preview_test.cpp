@@ -84,6 +84,7 @@ TEST_F(Previews, MoodsListOneLinePerMember) {
   g.RelayLevels.fill(3);
   g.DimmerLevels.fill(3);
   EXPECT_EQ(Preview(10, 0), "\r\n\r\n");
+  EXPECT_EQ(Preview(10, 20), "\r\n\r\n");  // no such mood: only the empty lines
   g.RelayLevels[9] = 0;
   g.RelayLevels[5] = 255;
   g.DimmerLevels[3] = 3;

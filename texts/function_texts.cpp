@@ -89,40 +89,59 @@ FixedText<50> GetMotorName(const Project& project, long n) {
   return c ? c->Name : project.EmptyName;
 }
 
-int GetFunctionRoom(const Project& project, int type, long n) {
-  const ChannelRec* channel = nullptr;
+namespace {
+
+struct RoomAndKind {
+  int room;
+  int kind;
+};
+
+// Room and output kind of every function type but the timed function, which
+// has no room and takes its target's kind. A record or output that cannot
+// be reached gives room 0 and kind 0; a type without a room gives -1 and 0.
+RoomAndKind RoomAndKindOf(const Project& project, int type, long n) {
+  auto ofChannel = [](const ChannelRec* channel) {
+    return channel ? RoomAndKind{channel->Room, channel->Kind} : RoomAndKind{0, 0};
+  };
+  auto ofRecord = [n](const auto& list) {
+    const auto* r = At(list, n);
+    return r ? RoomAndKind{r->Room, r->OutputKind} : RoomAndKind{0, 0};
+  };
   switch (type) {
     case 1:
-      channel = RelayChannel(project, n);
-      return channel ? channel->Room : 0;
+      return ofChannel(RelayChannel(project, n));
     case 2:
-      channel = DimmerChannel(project, n);
-      return channel ? channel->Room : 0;
-    case 5:
-      return -1;
+      return ofChannel(DimmerChannel(project, n));
     case 6:
-    case 55:
-      channel = MotorFunctionChannel(project, n);
-      return channel ? channel->Room : 0;
+    case 55: {
+      RoomAndKind result = ofChannel(MotorFunctionChannel(project, n));
+      // The power and direction relays of a motor count as the motor.
+      if (result.kind == 4 || result.kind == 5) result.kind = 6;
+      return result;
+    }
     case 103:
-      channel = MotorChannel(project, n);
-      return channel ? channel->Room : 0;
+      return ofChannel(MotorChannel(project, n));
     case 8:
-      if (const auto* r = At(project.LocalMoods, n)) return r->Room;
-      return 0;
+      return ofRecord(project.LocalMoods);
     case 10:
-      if (const auto* r = At(project.GeneralMoods, n)) return r->Room;
-      return 0;
+      return ofRecord(project.GeneralMoods);
     case 9:
-      if (const auto* r = At(project.TimedLocalMoods, n)) return r->Room;
-      return 0;
-    case 15:
-      if (!HasTouchscreenInterface(project)) return -1;
-      if (const auto* r = At(project.Flags, n)) return r->Param1;
-      return 0;
+      return ofRecord(project.TimedLocalMoods);
+    case 15: {
+      if (!HasTouchscreenInterface(project)) return {-1, 0};
+      const auto* r = At(project.Flags, n);
+      return r ? RoomAndKind{r->Param1, r->Param2} : RoomAndKind{0, 0};
+    }
     default:
-      return -1;
+      return {-1, 0};
   }
+}
+
+}  // namespace
+
+int GetFunctionRoom(const Project& project, int type, long n) {
+  if (type == 5) return -1;
+  return RoomAndKindOf(project, type, n).room;
 }
 
 int GetFunctionOutputKind(const Project& project, int type, long n) {
@@ -138,40 +157,7 @@ int GetFunctionOutputKind(const Project& project, int type, long n) {
     type = timed->FunctionType;
     n = timed->FunctionNumber;
   }
-  const ChannelRec* channel = nullptr;
-  switch (type) {
-    case 1:
-      channel = RelayChannel(project, n);
-      return channel ? channel->Kind : 0;
-    case 2:
-      channel = DimmerChannel(project, n);
-      return channel ? channel->Kind : 0;
-    case 6:
-    case 55: {
-      channel = MotorFunctionChannel(project, n);
-      if (!channel) return 0;
-      // The power and direction relays of a motor count as the motor.
-      return (channel->Kind == 4 || channel->Kind == 5) ? 6 : channel->Kind;
-    }
-    case 103:
-      channel = MotorChannel(project, n);
-      return channel ? channel->Kind : 0;
-    case 8:
-      if (const auto* r = At(project.LocalMoods, n)) return r->OutputKind;
-      return 0;
-    case 10:
-      if (const auto* r = At(project.GeneralMoods, n)) return r->OutputKind;
-      return 0;
-    case 9:
-      if (const auto* r = At(project.TimedLocalMoods, n)) return r->OutputKind;
-      return 0;
-    case 15:
-      if (!HasTouchscreenInterface(project)) return 0;
-      if (const auto* r = At(project.Flags, n)) return r->Param2;
-      return 0;
-    default:
-      return 0;
-  }
+  return RoomAndKindOf(project, type, n).kind;
 }
 
 namespace {

@@ -6,15 +6,15 @@
 namespace vendolar::testing {
 namespace {
 
-NbtFieldSpec U8(std::string name, int count = 1) { return {std::move(name), NbtFieldType::U8, 1, count, nullptr}; }
-NbtFieldSpec I16(std::string name) { return {std::move(name), NbtFieldType::I16, 2, 1, nullptr}; }
-NbtFieldSpec I32(std::string name) { return {std::move(name), NbtFieldType::I32, 4, 1, nullptr}; }
-NbtFieldSpec Text(std::string name, int chars) { return {std::move(name), NbtFieldType::Text, chars, 1, nullptr}; }
-NbtFieldSpec Nested(std::string name, int count, const NbtRecordSpec& rec) {
+NbtFieldLayout U8(std::string name, int count = 1) { return {std::move(name), NbtFieldType::U8, 1, count, nullptr}; }
+NbtFieldLayout I16(std::string name) { return {std::move(name), NbtFieldType::I16, 2, 1, nullptr}; }
+NbtFieldLayout I32(std::string name) { return {std::move(name), NbtFieldType::I32, 4, 1, nullptr}; }
+NbtFieldLayout Text(std::string name, int chars) { return {std::move(name), NbtFieldType::Text, chars, 1, nullptr}; }
+NbtFieldLayout Nested(std::string name, int count, const NbtRecordLayout& rec) {
   return {std::move(name), NbtFieldType::U8, 0, count, &rec};
 }
 
-int FieldSize(const NbtFieldSpec& f) {
+int FieldSize(const NbtFieldLayout& f) {
   const int one = f.record ? f.record->Size()
                   : f.type == NbtFieldType::I16 ? 2
                   : f.type == NbtFieldType::I32 ? 4
@@ -25,42 +25,42 @@ int FieldSize(const NbtFieldSpec& f) {
 
 // ---- Current record layouts ----------------------------------------------------
 
-const NbtRecordSpec kOutputRec{"OutputRec", {Text("Name", 50), Text("Kind", 1), I16("Extra")}};
-const NbtRecordSpec kInputRec{"InputRec",
+const NbtRecordLayout kOutputRec{"OutputRec", {Text("Name", 50), Text("Kind", 1), I16("Extra")}};
+const NbtRecordLayout kInputRec{"InputRec",
                               {U8("ShortType"), U8("ShortNumber"), U8("LongType"), U8("LongNumber"),
                                Text("Name", 50), Text("Label1", 7), Text("Label2", 7)}};
-const NbtRecordSpec kInterfaceRec{
+const NbtRecordLayout kInterfaceRec{
     "InterfaceRec",
     {Text("Name", 50), U8("Type"), U8("Option1"), U8("Option2"), Nested("Inputs", 8, kInputRec)}};
-const NbtRecordSpec kAudioZoneRec{"AudioZoneRec", {U8("Data", 2), Text("Name", 50)}};
-const NbtRecordSpec kNamedItemRec{"NamedItemRec", {Text("Name", 50), U8("Param1"), U8("Param2")}};
-const NbtRecordSpec kTimedFunctionRec{
+const NbtRecordLayout kAudioZoneRec{"AudioZoneRec", {U8("Data", 2), Text("Name", 50)}};
+const NbtRecordLayout kNamedItemRec{"NamedItemRec", {Text("Name", 50), U8("Param1"), U8("Param2")}};
+const NbtRecordLayout kTimedFunctionRec{
     "TimedFunctionRec",
     {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), I16("Time"), Text("Name", 50)}};
-const NbtRecordSpec kIfThenElseRec{"IfThenElseRec",
+const NbtRecordLayout kIfThenElseRec{"IfThenElseRec",
                                    {Text("Name", 50), U8("IfType"), U8("IfNumber"), U8("ThenType"),
                                     U8("ThenNumber"), U8("ThenLevel"), U8("ElseType"), U8("ElseNumber"),
                                     U8("ElseLevel")}};
-const NbtRecordSpec kFanRec{"FanRec",
+const NbtRecordLayout kFanRec{"FanRec",
                             {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), U8("LightRelay"),
                              I16("Time"), Text("Name", 50), U8("Mode")}};
-const NbtRecordSpec kMotorRec{"MotorRec",
+const NbtRecordLayout kMotorRec{"MotorRec",
                               {U8("RelayNumber"), U8("MotorNumber"), I16("Time"), Text("Name", 50), U8("Extra")}};
-const NbtRecordSpec kMoodMemberRec{"MoodMemberRec", {U8("FunctionType"), U8("FunctionNumber"), U8("Level")}};
-const NbtRecordSpec kTimedMoodMemberRec{"TimedMoodMemberRec",
+const NbtRecordLayout kMoodMemberRec{"MoodMemberRec", {U8("FunctionType"), U8("FunctionNumber"), U8("Level")}};
+const NbtRecordLayout kTimedMoodMemberRec{"TimedMoodMemberRec",
                                         {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), I16("Value")}};
-const NbtRecordSpec kLocalMoodRec{"LocalMoodRec",
+const NbtRecordLayout kLocalMoodRec{"LocalMoodRec",
                                   {Nested("Members", 10, kMoodMemberRec), U8("Extra"), Text("Name", 50),
                                    U8("Room"), U8("OutputKind")}};
-const NbtRecordSpec kTimedLocalMoodRec{"TimedLocalMoodRec",
+const NbtRecordLayout kTimedLocalMoodRec{"TimedLocalMoodRec",
                                        {U8("Extra"), Nested("Members", 10, kTimedMoodMemberRec),
                                         Text("Name", 50), U8("Room"), U8("OutputKind")}};
-const NbtRecordSpec kGeneralMoodRec{"GeneralMoodRec",
+const NbtRecordLayout kGeneralMoodRec{"GeneralMoodRec",
                                     {U8("RelayLevels", 241), U8("DimmerLevels", 121),
                                      Nested("Members", 6, kMoodMemberRec), Text("Name", 50), U8("Room"),
                                      U8("OutputKind")}};
-const NbtRecordSpec kSensorRec{"SensorRec", {U8("Kind"), U8("Data", 5), Text("Name", 50)}};
-const NbtRecordSpec kSystemSettingsRec{
+const NbtRecordLayout kSensorRec{"SensorRec", {U8("Kind"), U8("Data", 5), Text("Name", 50)}};
+const NbtRecordLayout kSystemSettingsRec{
     "SystemSettingsRec",
     {I32("Baudrate"), Text("Text1", 50), Text("Text2", 50), Text("Text3", 50), Text("Text4", 50),
      Text("Text5", 50), Text("Text6", 50), I32("LanguageOffset"), U8("Setting1"), U8("Setting2"),
@@ -68,29 +68,29 @@ const NbtRecordSpec kSystemSettingsRec{
      U8("Setting8"), U8("Setting9"), U8("SettingArray1", 7), U8("SettingArray2", 7), U8("Setting10"),
      U8("Setting11"), U8("Setting12"), U8("Setting13"), U8("Setting14"), U8("Setting15"), U8("Setting16"),
      U8("Setting17")}};
-const NbtRecordSpec kModemSettingsRec{
+const NbtRecordLayout kModemSettingsRec{
     "ModemSettingsRec",
     {U8("UseModem"), U8("Extra"), Text("ModemInit", 50), Text("PhoneNumber", 50), Text("CallBack", 50)}};
-const NbtRecordSpec kConditionRec{"ConditionRec",
+const NbtRecordLayout kConditionRec{"ConditionRec",
                                   {Text("Name", 50), U8("Data1", 6), U8("Data2", 6), U8("Data3", 6), U8("Data4", 6)}};
-const NbtRecordSpec kSettingsBytesRec{"SettingsBytesRec", {U8("B0"), U8("B1"), U8("B2"), U8("B3")}};
-const NbtRecordSpec kMessageRec{"MessageRec",
+const NbtRecordLayout kSettingsBytesRec{"SettingsBytesRec", {U8("B0"), U8("B1"), U8("B2"), U8("B3")}};
+const NbtRecordLayout kMessageRec{"MessageRec",
                                 {Text("Name", 50), Text("Line1", 16), Text("Line2", 16), U8("Interface"), U8("Beeps")}};
-const NbtRecordSpec kChannelRec{"ChannelRec",
+const NbtRecordLayout kChannelRec{"ChannelRec",
                                 {Text("Name", 50), U8("Kind"), I16("Power"), U8("DimTime"), U8("Room"), U8("Extra", 2)}};
-const NbtRecordSpec kOutputModuleRec{
+const NbtRecordLayout kOutputModuleRec{
     "OutputModuleRec", {Text("Name", 50), U8("Type"), U8("Address"), Nested("Channels", 8, kChannelRec)}};
-const NbtRecordSpec kProcessFunctionRec{"ProcessFunctionRec",
+const NbtRecordLayout kProcessFunctionRec{"ProcessFunctionRec",
                                         {Text("Name", 50), U8("MonitorType"), U8("MonitorNumber"),
                                          U8("MonitorExtra"), U8("Effect"), U8("ActionType"), U8("ActionNumber"),
                                          U8("ActionExtra")}};
-const NbtRecordSpec kNameRec{"NameRec", {Text("Name", 50)}};
-const NbtRecordSpec kRoomRec{"RoomRec", {Text("Name", 25), U8("AudioZone"), U8("Sensors", 5), U8("Extra")}};
+const NbtRecordLayout kNameRec{"NameRec", {Text("Name", 50)}};
+const NbtRecordLayout kRoomRec{"RoomRec", {Text("Name", 25), U8("AudioZone"), U8("Sensors", 5), U8("Extra")}};
 
-NbtSectionSpec Fixed(std::string list, const NbtRecordSpec& rec, int count) {
+NbtSectionLayout Fixed(std::string list, const NbtRecordLayout& rec, int count) {
   return {std::move(list), &rec, count, nullptr, 0};
 }
-NbtSectionSpec Limited(std::string list, const NbtRecordSpec& rec, int NbtLimits::*limit, int plus = 0) {
+NbtSectionLayout Limited(std::string list, const NbtRecordLayout& rec, int NbtLimits::*limit, int plus = 0) {
   return {std::move(list), &rec, 0, limit, plus};
 }
 
@@ -106,7 +106,7 @@ std::size_t ParseIndex(std::string_view& path) {
 
 }  // namespace
 
-int NbtRecordSpec::Size() const {
+int NbtRecordLayout::Size() const {
   int total = 0;
   for (const auto& f : fields) total += FieldSize(f);
   return total;
@@ -121,8 +121,8 @@ NbtLimits NbtLimitsFor(int systemType) {
   }
 }
 
-const NbtVersionSpec& NbtVersion67() {
-  static const NbtVersionSpec spec{
+const NbtVersionLayout& NbtVersion67() {
+  static const NbtVersionLayout layout{
       67,
       false,
       true,
@@ -148,7 +148,7 @@ const NbtVersionSpec& NbtVersion67() {
        Limited("Flags", kNamedItemRec, &NbtLimits::MaxFlags),
        Fixed("ZoneNames", kNameRec, 256),
        Fixed("Rooms", kRoomRec, 50)}};
-  return spec;
+  return layout;
 }
 
 std::uint8_t NbtPatternByte(std::size_t offset) {
@@ -156,20 +156,20 @@ std::uint8_t NbtPatternByte(std::size_t offset) {
   return static_cast<std::uint8_t>(offset * 37 + offset / 256 + 11);
 }
 
-NbtFile::NbtFile(const NbtVersionSpec& spec, int systemType, NbtFill fill) : spec_(spec) {
+NbtFile::NbtFile(const NbtVersionLayout& layout, int systemType, NbtFill fill) : layout_(layout) {
   Write(systemType, NbtLimitsFor(systemType), fill);
 }
 
-NbtFile::NbtFile(const NbtVersionSpec& spec, int systemType, const NbtLimits& limits, NbtFill fill)
-    : spec_(spec) {
+NbtFile::NbtFile(const NbtVersionLayout& layout, int systemType, const NbtLimits& limits, NbtFill fill)
+    : layout_(layout) {
   Write(systemType, limits, fill);
 }
 
 void NbtFile::Write(int systemType, const NbtLimits& limits, NbtFill fill) {
   limits_ = limits;
-  bytes_ = {'Z', '&', 'Q', static_cast<std::uint8_t>(spec_.version),
-            static_cast<std::uint8_t>(spec_.digitSystemType ? '0' + systemType : systemType)};
-  for (const auto& section : spec_.sections) {
+  bytes_ = {'Z', '&', 'Q', static_cast<std::uint8_t>(layout_.version),
+            static_cast<std::uint8_t>(layout_.digitSystemType ? '0' + systemType : systemType)};
+  for (const auto& section : layout_.sections) {
     sectionStarts_.push_back(bytes_.size());
     const std::size_t size = static_cast<std::size_t>(section.record->Size());
     for (int i = 0; i < section.Count(limits); ++i) {
@@ -182,10 +182,10 @@ void NbtFile::Write(int systemType, const NbtLimits& limits, NbtFill fill) {
     }
   }
   bodyEnd_ = bytes_.size();
-  if (spec_.trailer) bytes_.insert(bytes_.end(), {'Z', '&', 'Q'});
+  if (layout_.trailer) bytes_.insert(bytes_.end(), {'Z', '&', 'Q'});
 }
 
-void NbtFile::FillEmpty(std::size_t offset, const NbtRecordSpec& record) {
+void NbtFile::FillEmpty(std::size_t offset, const NbtRecordLayout& record) {
   for (const auto& f : record.fields) {
     for (int e = 0; e < f.count; ++e) {
       if (f.record) {
@@ -201,24 +201,24 @@ void NbtFile::FillEmpty(std::size_t offset, const NbtRecordSpec& record) {
 }
 
 std::size_t NbtFile::SectionStart(std::string_view list) const {
-  for (std::size_t s = 0; s < spec_.sections.size(); ++s)
-    if (spec_.sections[s].list == list) return sectionStarts_[s];
+  for (std::size_t s = 0; s < layout_.sections.size(); ++s)
+    if (layout_.sections[s].list == list) return sectionStarts_[s];
   throw std::invalid_argument("no such section: " + std::string(list));
 }
 
 NbtFile::Located NbtFile::Locate(std::string_view list, int index, std::string_view path) const {
-  const NbtSectionSpec* section = nullptr;
+  const NbtSectionLayout* section = nullptr;
   std::size_t offset = 0;
-  for (std::size_t s = 0; s < spec_.sections.size(); ++s)
-    if (spec_.sections[s].list == list) {
-      section = &spec_.sections[s];
+  for (std::size_t s = 0; s < layout_.sections.size(); ++s)
+    if (layout_.sections[s].list == list) {
+      section = &layout_.sections[s];
       offset = sectionStarts_[s];
     }
   if (!section) throw std::invalid_argument("no such section: " + std::string(list));
   if (index < 0 || index >= section->Count(limits_)) throw std::out_of_range("entry not in the file");
   offset += static_cast<std::size_t>(index * section->record->Size());
-  const NbtRecordSpec* record = section->record;
-  const NbtFieldSpec* field = nullptr;
+  const NbtRecordLayout* record = section->record;
+  const NbtFieldLayout* field = nullptr;
   while (!path.empty()) {
     if (path.front() == '.') path.remove_prefix(1);
     const auto end = path.find_first_of(".[");

@@ -18,19 +18,19 @@ namespace vendolar::testing {
 
 enum class NbtFieldType { U8, I16, I32, Text };
 
-struct NbtRecordSpec;
+struct NbtRecordLayout;
 
-struct NbtFieldSpec {
+struct NbtFieldLayout {
   std::string name;
   NbtFieldType type = NbtFieldType::U8;  // element type when `record` is null
   int width = 1;                         // text: characters
   int count = 1;                         // array elements; 1 = a single value
-  const NbtRecordSpec* record = nullptr; // nested record elements
+  const NbtRecordLayout* record = nullptr; // nested record elements
 };
 
-struct NbtRecordSpec {
+struct NbtRecordLayout {
   std::string name;
-  std::vector<NbtFieldSpec> fields;
+  std::vector<NbtFieldLayout> fields;
   int Size() const;
 };
 
@@ -43,23 +43,28 @@ struct NbtLimits {
 // The documented limits of system type 0, 1 or 3.
 NbtLimits NbtLimitsFor(int systemType);
 
-struct NbtSectionSpec {
+struct NbtSectionLayout {
   std::string list;  // the list or settings record filled
-  const NbtRecordSpec* record = nullptr;
+  const NbtRecordLayout* record = nullptr;
   int fixedCount = 0;            // used when `limit` is null
   int NbtLimits::*limit = nullptr;
   int plus = 0;                  // added to the limit (Interfaces: 1)
   int Count(const NbtLimits& limits) const { return limit ? limits.*limit + plus : fixedCount; }
 };
 
-struct NbtVersionSpec {
+// The body of one file version: its sections in file order. An older
+// version is one more of these, built like NbtVersion67() from its own record
+// layouts (an old record layout is one more NbtRecordLayout); a section whose
+// count follows the system type adds a per-type count beside `fixedCount` and
+// `limit`.
+struct NbtVersionLayout {
   int version = 0;
   bool digitSystemType = false;  // the type byte is an ASCII digit
   bool trailer = true;
-  std::vector<NbtSectionSpec> sections;
+  std::vector<NbtSectionLayout> sections;
 };
 
-const NbtVersionSpec& NbtVersion67();
+const NbtVersionLayout& NbtVersion67();
 
 enum class NbtFill { Pattern, Empty };
 
@@ -70,8 +75,8 @@ class NbtFile {
  public:
   // A complete file of the version for the system type. Types other than
   // 0, 1, 3 need the limits the reader will apply given explicitly.
-  NbtFile(const NbtVersionSpec& spec, int systemType, NbtFill fill = NbtFill::Pattern);
-  NbtFile(const NbtVersionSpec& spec, int systemType, const NbtLimits& limits,
+  NbtFile(const NbtVersionLayout& layout, int systemType, NbtFill fill = NbtFill::Pattern);
+  NbtFile(const NbtVersionLayout& layout, int systemType, const NbtLimits& limits,
           NbtFill fill = NbtFill::Pattern);
 
   std::vector<std::uint8_t>& bytes() { return bytes_; }
@@ -100,13 +105,13 @@ class NbtFile {
  private:
   struct Located {
     std::size_t offset;
-    const NbtFieldSpec* field;
+    const NbtFieldLayout* field;
   };
   Located Locate(std::string_view list, int index, std::string_view path) const;
   void Write(int systemType, const NbtLimits& limits, NbtFill fill);
-  void FillEmpty(std::size_t offset, const NbtRecordSpec& record);
+  void FillEmpty(std::size_t offset, const NbtRecordLayout& record);
 
-  const NbtVersionSpec& spec_;
+  const NbtVersionLayout& layout_;
   NbtLimits limits_;
   std::vector<std::uint8_t> bytes_;
   std::vector<std::size_t> sectionStarts_;

@@ -117,8 +117,19 @@ struct VersionEntry {
   bool trailer;        // the closing signature is compared
 };
 
-// The accepted file versions. The older layouts have no reader in this
-// build yet: such a file is refused as a version no reader takes.
+// The version dispatch: every accepted version byte, its body reader, whether
+// the conversion warning comes first and whether the closing signature is
+// compared.
+//
+// Only version 67 has a reader so far. Versions 10, 11, 24 to 28, 37, 38, 40
+// and 60 to 66 are listed but their readers are still missing, so a file of
+// one of these versions is answered "Wrong version" and not loaded, like a
+// version no reader takes. Adding an older version means writing its body
+// reader (a section table like kSectionsV67; a section kind that converts an
+// old record layout, or takes its count from the system type, is one more
+// ReadSection overload) and putting it into its row here; nothing else in the
+// loader changes. The test writer takes the same layout as one more
+// NbtVersionLayout.
 constexpr VersionEntry kVersions[] = {
     {10, nullptr, true, false}, {11, nullptr, true, false}, {24, nullptr, true, true},
     {25, nullptr, true, true},  {26, nullptr, true, true},  {27, nullptr, true, true},
@@ -199,6 +210,10 @@ void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint
   if (const VersionEntry* v = FindVersion(p.NbtVersion); v && v->reader) {
     if (v->convert) MsgConvertWarning(state, texts);
     v->reader(p, in);
+    // The language is checked before any message about the trailer, so
+    // that a damaged file whose settings hold no valid language still gets
+    // its message in a language the string table has.
+    if (!IsLanguageOffset(p.SystemSettings.LanguageOffset)) p.SystemSettings.LanguageOffset = 0;
     if (v->trailer) {
       // The closing signature follows the body. A reader that ran out of
       // bytes (or into the end of a list) never read the whole body, so the

@@ -402,6 +402,25 @@ TEST_F(LoadNbtTest, LanguageOffsetOutsideTheBlocksBecomesEnglish) {
   }
 }
 
+// A damaged file whose settings record names no language block is still
+// reported in words: the offset falls back to English before the message.
+TEST_F(LoadNbtTest, DamagedFileIsReportedInALanguageThatExists) {
+  const std::pair<std::int32_t, std::string> cases[] = {
+      {70000, "No GALDRIN file!"}, {1, "No GALDRIN file!"}, {0, "No GALDRIN file!"}, {5000, "5904"}};
+  for (const auto& [stored, message] : cases) {
+    Prepare();
+    NbtFile f = GoodFile(0);
+    f.SetI32("SystemSettings", 0, "LanguageOffset", stored);
+    f.bytes().back() = 'q';
+    f.Save(dir / "d.nbt");
+    p().NbtPath = dir / "d.nbt";
+    LoadNbt(state, texts);
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{message}) << stored;
+    EXPECT_EQ(p().SystemSettings.LanguageOffset, stored == 5000 ? 5000 : 0) << stored;
+    EXPECT_TRUE(p().NbtPath.empty()) << stored;
+  }
+}
+
 // After reading, the built-in entries get their names and types back and
 // sensors or zones nobody refers to are cleared.
 TEST_F(LoadNbtTest, ProcessingAfterReading) {

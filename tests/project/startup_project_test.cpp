@@ -14,6 +14,7 @@ namespace {
 using testing::NbtFile;
 using testing::NbtFill;
 using testing::NbtVersion67;
+using testing::FakeUi;
 using testing::ProjectTest;
 using testing::TempDir;
 
@@ -93,6 +94,47 @@ TEST_F(StartupProjectTest, WithoutAProjectTheUserIsAskedUntilOneLoads) {
   EXPECT_EQ(ui.openRequests.size(), 2u);
   EXPECT_EQ(state.project.NbtPath, dir / "good.nbt");
   EXPECT_EQ(state.clocks.ClkPath, "good.clk");
+}
+
+// Without a usable remembered project the prompt repeats until a file loads;
+// the ready message then comes once, and the loaded file is the project.
+TEST_F(StartupProjectTest, PromptLoopEndsWithTheFirstFileThatLoads) {
+  WriteGoodProject(dir / "good.nbt");
+  std::ofstream(dir / "bad.nbt") << "ZZZZZZ";
+  enum Answer { Good, Bad, Cancelled };
+  struct Case {
+    const char* what;
+    std::filesystem::path remembered;
+    std::vector<Answer> dialog;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"nothing remembered", {}, {Good}, {kPrompt, kReady}},
+      {"nothing remembered, dialog cancelled once", {}, {Cancelled, Good}, {kPrompt, kPrompt, kReady}},
+      {"remembered file gone", dir / "gone.nbt", {Good}, {kPrompt, kReady}},
+      {"a damaged file chosen first", {}, {Bad, Good}, {kPrompt, "No GALDRIN file!", kPrompt, kReady}},
+  };
+  for (const Case& c : cases) {
+    AppState fresh;
+    FakeUi user;
+    const Texts freshTexts(table, fresh.project.SystemSettings.LanguageOffset, user);
+    fresh.shell.AppName = "Vendolar";
+    for (Answer a : c.dialog) {
+      if (a == Cancelled)
+        user.CancelOpen();
+      else
+        user.AnswerOpen(dir / (a == Good ? "good.nbt" : "bad.nbt"));
+    }
+    IniFile ini(WriteIni(c.remembered));
+    LoaderHost host(fresh, freshTexts);
+    const auto cwd = std::filesystem::current_path();
+    EXPECT_EQ(Main(fresh, ini, user, host), MainOutcome::Running) << c.what;
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(user.BoxTexts(), c.boxes) << c.what;
+    EXPECT_EQ(user.openRequests.size(), c.dialog.size()) << c.what;
+    EXPECT_EQ(fresh.project.NbtPath, dir / "good.nbt") << c.what;
+    EXPECT_EQ(fresh.project.MaxInterfaces, 40) << c.what;
+  }
 }
 
 // A version no reader takes is not kept as the loaded project: the user is

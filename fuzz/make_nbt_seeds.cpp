@@ -1,0 +1,32 @@
+// Writes the starting corpus of the project-file fuzz target: complete
+// version-67 files of each system type, one with every byte from the
+// position pattern and one with empty fields, so that mutations start
+// inside every section of the body rather than at the header.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "support/nbt_writer.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_nbt_seeds <corpus folder>\n";
+    return 2;
+  }
+  using namespace vendolar::testing;
+  try {
+    const std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir);
+    for (int type : {0, 1, 3}) {
+      NbtFile pattern(NbtVersion67(), type, NbtFill::Pattern);
+      pattern.Save(dir / ("seed_pattern_" + std::to_string(type) + ".nbt"));
+      NbtFile empty(NbtVersion67(), type, NbtFill::Empty);
+      empty.Save(dir / ("seed_empty_" + std::to_string(type) + ".nbt"));
+    }
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

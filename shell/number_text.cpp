@@ -46,10 +46,14 @@ std::optional<double> Convert(std::string_view number) {
   // on both sides of the point.
   std::string text;
   if (!number.empty() && number.front() == '.') text = "0";
-  text.append(number);
-  if (std::size_t dot = text.find('.');
-      dot != std::string::npos && (dot + 1 == text.size() || !IsDigit(text[dot + 1])))
-    text.insert(dot + 1, "0");
+  const std::size_t dot = number.find('.');
+  if (dot != std::string_view::npos && (dot + 1 == number.size() || !IsDigit(number[dot + 1]))) {
+    text.append(number.substr(0, dot + 1));
+    text += '0';
+    text.append(number.substr(dot + 1));
+  } else {
+    text.append(number);
+  }
   double v = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {

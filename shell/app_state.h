@@ -2,6 +2,7 @@
 // The program's state for one run: the project, the shell's settings, the
 // clock document and the code tables. The program has one instance; every
 // test makes its own.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,8 @@ struct ShellSettings {
 
 // The clock document. The clock-line table joins it with the clock editor.
 struct ClockDoc {
+  // Monday 00:00 of the week the week display shows.
+  std::chrono::local_seconds WeekStart{};
   std::uint8_t TimeSet = 0;
   std::filesystem::path ClkPath;
 };

@@ -3,6 +3,7 @@
 // operations through StartupHost, which the Qt program implements and
 // tests replace with a fake.
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include "platform/ini_file.h"
@@ -59,9 +60,12 @@ std::string SplashPlatformText(const SysInfo& info);
 namespace vendolar {
 class CaptionTarget;
 class Texts;
+// Monday 00:00 of the week that holds `now`.
+std::chrono::local_seconds MondayOfWeek(std::chrono::local_seconds now);
 // The main window's load duties that belong to the logic, in order:
-// InitLevelTable, EmptyName = 50 spaces, SetLanguage(window), then the code
-// tables (SetLanguageTables). The window does the rest (centring, pointer,
-// week start, day pictures).
-void FrmKlokkenLoadDuties(AppState& state, const Texts& texts, CaptionTarget& window);
+// InitLevelTable, EmptyName = 50 spaces, WeekStart = Monday of the week of
+// `now`, SetLanguage(window), then the code tables (SetLanguageTables). The
+// window does the rest (centring, pointer, menu, day pictures).
+void FrmKlokkenLoadDuties(AppState& state, const Texts& texts, CaptionTarget& window,
+                          std::chrono::local_seconds now);
 }  // namespace vendolar

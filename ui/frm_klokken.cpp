@@ -278,7 +278,14 @@ bool FrmKlokken::TableShown(int table) const {
 void FrmKlokken::Form_Load() {
   CenterWindow(*this);
   ui_.SetBusy(true);
-  FrmKlokkenLoadDuties(state_, texts_, *this);
+  // The configuration program itself would offer no open-project command;
+  // this program always does.
+  if (state_.shell.AppName == "GALDRIN") {
+    findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->setVisible(false);
+    findChild<QAction*>(QStringLiteral("mmuSep2"))->setVisible(false);
+  }
+  static const RealClock systemClock;
+  FrmKlokkenLoadDuties(state_, texts_, *this, (clock_ ? *clock_ : systemClock).Now());
   SetDayPictures();
   ui_.SetBusy(false);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/ini_file.h"
+#include "platform/system.h"
 #include "platform/ui_services.h"
 #include "shell/app_state.h"
 #include "shell/captions.h"
@@ -78,6 +79,10 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   // Whether the week shows the lines of clock table 0..4 (toolbar 8..12).
   bool TableShown(int table) const;
 
+  // Where the load handler takes the present date from (the system clock
+  // unless a test sets another before the load).
+  void SetClock(const Clock& clock) { clock_ = &clock; }
+
   // What the unload does at its very end; by default the application quits.
   void SetProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
 
@@ -101,6 +106,7 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   const Texts& texts_;
   std::optional<std::int32_t> captionedOffset_;  // language block of this showing's captions
   UiServices& ui_;
+  const Clock* clock_ = nullptr;
   std::function<void()> programEnd_;
   bool unloaded_ = false;
 

@@ -2,10 +2,36 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "ui/window_support.h"
 
 namespace vendolar {
+
+namespace {
+
+// A command button whose caption breaks onto a second line when it is wider
+// than the button, as the longer translations of the action texts are.
+class WrappingButton : public QPushButton {
+ public:
+  WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(4, 0, -4, 0);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+  }
+};
+
+}  // namespace
 
 FrmSelectClkAct::FrmSelectClkAct(const Texts& texts, MainWindowActions& mainWindow, QWidget* parent)
     : QDialog(parent), texts_(texts), main_(mainWindow) {
@@ -18,13 +44,13 @@ FrmSelectClkAct::FrmSelectClkAct(const Texts& texts, MainWindowActions& mainWind
   frame->setObjectName(QStringLiteral("fraSelectA"));
   frame->setGeometry(8, 8, 277, 177);
 
-  auto* openF = new QPushButton(QStringLiteral("Read Clocks from file"), frame);
+  auto* openF = new WrappingButton(QStringLiteral("Read Clocks from file"), frame);
   openF->setObjectName(QStringLiteral("cmdOpenF"));
   openF->setGeometry(16, 24, 245, 41);
-  auto* load = new QPushButton(QStringLiteral("Get Clocks from memory of DCU-central"), frame);
+  auto* load = new WrappingButton(QStringLiteral("Get Clocks from memory of DCU-central"), frame);
   load->setObjectName(ControlObjectName("CmdLoad", 0));
   load->setGeometry(16, 72, 245, 41);
-  auto* fresh = new QPushButton(QStringLiteral("Start with empty table"), frame);
+  auto* fresh = new WrappingButton(QStringLiteral("Start with empty table"), frame);
   fresh->setObjectName(ControlObjectName("CmdNew", 1));
   fresh->setGeometry(16, 120, 245, 41);
 

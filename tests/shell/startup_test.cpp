@@ -256,13 +256,16 @@ TEST(FrmKlokkenLoadDuties, LevelsEmptyNameCaptionsThenCodeTables) {
   state.project.EmptyName.Assign("taken");
   Texts texts(table, state.project.SystemSettings.LanguageOffset, ui);
   testing::FakeWindow window("FrmKlokken");
+  using namespace std::chrono;
+  const local_seconds now = local_days{2026y / December / 17} + 15h + 42min;  // a Thursday
 
-  FrmKlokkenLoadDuties(state, texts, window);
+  FrmKlokkenLoadDuties(state, texts, window, now);
 
   EXPECT_EQ(state.project.LevelTable[0], 0);
   EXPECT_EQ(state.project.LevelTable[50], 127);
   EXPECT_EQ(state.project.LevelTable[100], 255);
   EXPECT_EQ(state.project.EmptyName.Str(), std::string(50, ' '));
+  EXPECT_EQ(state.clocks.WeekStart, local_seconds{local_days{2026y / December / 14}});
   EXPECT_EQ(window.Caption("mmuFile", -1), "10600");
   EXPECT_EQ(state.codes.FunctionTypeName[1], "10101");
   EXPECT_EQ(state.codes.FunctionTypeCode[1], "REL");
@@ -273,6 +276,24 @@ TEST(FrmKlokkenLoadDuties, LevelsEmptyNameCaptionsThenCodeTables) {
   const auto firstCode = std::find(table.asked.begin(), table.asked.end(), 10281);
   EXPECT_LT(lastCaption, firstCode);
   EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST(MondayOfWeek, GoesBackToMondayMidnight) {
+  using namespace std::chrono;
+  struct Case {
+    local_seconds now;
+    local_days monday;
+  };
+  const Case cases[] = {
+      {local_days{2026y / December / 14}, local_days{2026y / December / 14}},             // Monday 00:00
+      {local_days{2026y / December / 14} + 23h + 59min, local_days{2026y / December / 14}},
+      {local_days{2026y / December / 20} + 23h + 59min, local_days{2026y / December / 14}},  // Sunday night
+      {local_days{2026y / December / 21}, local_days{2026y / December / 21}},
+      {local_days{2027y / January / 2} + 8h, local_days{2026y / December / 28}},           // across the year
+      {local_days{2024y / March / 1} + 12h, local_days{2024y / February / 26}},            // across 29 February
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MondayOfWeek(c.now), local_seconds{c.monday}) << c.now.time_since_epoch().count();
 }
 
 }  // namespace

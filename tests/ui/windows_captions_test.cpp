@@ -16,6 +16,7 @@
 #include "shell/texts.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
+#include "support/nbt_writer.h"
 #include "ui/frm_clk_edit.h"
 #include "ui/frm_com.h"
 #include "ui/frm_klokken.h"
@@ -211,6 +212,34 @@ TEST_F(LanguageChangeTest, MainWindowRecaptionsAtEveryActivation) {
   ExpectCaptions(window, kMainWindow, 10000);
   EXPECT_EQ(window.windowTitle().toStdString(), "Vendolar V2.65");
   EXPECT_EQ(CaptionOf(window, QStringLiteral("mmuCom")).toStdString(), "&Communication");
+}
+
+TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtTheNextActivation) {
+  // A project file whose settings record carries the German block.
+  const std::filesystem::path project = dir_.Path() / "duits.nbt";
+  testing::NbtFile f(testing::NbtVersion67(), 1, testing::NbtFill::Empty);
+  f.SetText("Rooms", 0, "Name", "None");
+  f.SetI32("SystemSettings", 0, "LanguageOffset", 30000);
+  f.Save(project);
+
+  FrmKlokken window(state_, ini_, texts_, ui_);
+  window.SetProgramEnd([] {});
+  window.Form_Load();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ExpectCaptions(window, kMainWindow, 0);
+
+  ui_.AnswerOpen(project);
+  window.findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->trigger();
+  ASSERT_EQ(state_.project.NbtPath, project);
+  ASSERT_EQ(state_.project.SystemSettings.LanguageOffset, 30000);
+  ExpectCaptions(window, kMainWindow, 0);  // the window is captioned again when it is next activated
+
+  Reactivate(window);
+  ExpectCaptions(window, kMainWindow, 30000);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Vendolar V2.65");
+  EXPECT_TRUE(ui_.boxes.empty());
 }
 
 TEST_F(LanguageChangeTest, TransferWindowRecaptionsAtEveryActivation) {

@@ -76,6 +76,8 @@ struct SelectCase {
   int key;
   std::vector<std::string> calls;
 };
+// Cases print as their names, so each one is told apart in the test list.
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 
 class SelectClkActTest : public ::testing::TestWithParam<SelectCase> {};
 
@@ -115,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectCase{"ReadFile", Input::Click, "cmdOpenF", 0, {"mmuFileOpenCLK_Click"}},
                       SelectCase{"Fetch", Input::Click, "CmdLoad_0", 0, {"mmuComGet_Click"}},
                       SelectCase{"Empty", Input::Click, "CmdNew_1", 0, {"mmuFileNew_Click"}},
-                      SelectCase{"Cancel", Input::Click, "CmdCancel", 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      SelectCase{"Cancel", Input::Click, "CmdCancel", 0, {}}));
 
 // ---------------------------------------------------------------------------
 // Language window
@@ -126,6 +127,7 @@ struct LanguageCase {
   std::int32_t offset;
   const char* caption;
 };
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << "CmdTaal_" << c.button << "_" << c.offset; }
 
 class LanguageWindowTest : public ::testing::TestWithParam<LanguageCase> {};
 
@@ -202,6 +204,7 @@ struct SplashCase {
   float version;
   const char* text;
 };
+void PrintTo(const SplashCase& c, std::ostream* os) { *os << "PlatformId_" << c.platform; }
 
 class SplashTest : public ::testing::TestWithParam<SplashCase> {};
 
@@ -318,6 +321,30 @@ TEST_F(MainWindowTest, LoadShowsTheHourglassWhileItWorksAndLeavesTheLogicReady) 
   for (int t = 0; t < 5; ++t) EXPECT_TRUE(window.TableShown(t));
 }
 
+TEST_F(MainWindowTest, LoadStartsTheWeekOnMondayAndOffersTheOpenProjectMenu) {
+  struct FixedClock : Clock {
+    std::chrono::local_seconds Now() const override {
+      using namespace std::chrono;
+      return local_days{2027y / January / 3} + 21h + 5min;  // a Sunday
+    }
+    std::chrono::steady_clock::time_point Monotonic() const override { return {}; }
+  } clock;
+  // Only the configuration program itself would hide the command.
+  struct Case {
+    const char* appName;
+    bool offered;
+  };
+  for (const Case c : {Case{"Vendolar", true}, Case{"", true}, Case{"GALDRIN", false}}) {
+    state_.shell.AppName = c.appName;
+    FrmKlokken window(state_, ini_, texts_, ui_);
+    window.SetClock(clock);
+    window.Form_Load();
+    EXPECT_EQ(state_.clocks.WeekStart, std::chrono::local_days{std::chrono::December / 28 / 2026});
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->isVisible(), c.offered) << c.appName;
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("mmuSep2"))->isVisible(), c.offered) << c.appName;
+  }
+}
+
 TEST_F(MainWindowTest, OpenProjectMenuAsksForAProjectFileAndRefreshesTheDayPictures) {
   FrmKlokken window(state_, ini_, texts_, ui_);
   window.Form_Load();
@@ -335,6 +362,7 @@ struct UnloadCase {
   const char* name;
   void (*close)(FrmKlokken&);
 };
+void PrintTo(const UnloadCase& c, std::ostream* os) { *os << c.name; }
 
 class MainWindowUnloadTest : public MainWindowTest, public ::testing::WithParamInterface<UnloadCase> {};
 
@@ -375,8 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, MainWindowUnloadTest,
     ::testing::Values(
         UnloadCase{"CloseMenu", [](FrmKlokken& w) { w.findChild<QAction*>(QStringLiteral("mmuClose"))->trigger(); }},
-        UnloadCase{"WindowClose", [](FrmKlokken& w) { w.close(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+        UnloadCase{"WindowClose", [](FrmKlokken& w) { w.close(); }}));
 
 // ---------------------------------------------------------------------------
 // The controls the clock editor and the link work with: present, of their
@@ -496,6 +523,49 @@ TEST(TransferWindow, ControlsOfTheirKindInTheirStartingState) {
     auto* timer = Find<QTimer>(window, t);
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->isActive());
+  }
+}
+
+}  // namespace
+}  // namespace vendolar
+
+namespace vendolar {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Every language's captions fit the dialogs with fixed layouts: labels on one
+// line, the start actions' buttons on at most two.
+
+TEST(CaptionsFit, ClockLineDialogAndStartActionsInEveryLanguageBlock) {
+  for (const std::int32_t offset : {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000}) {
+    AppState state;
+    state.project.SystemSettings.LanguageOffset = offset;
+    FakeUi ui;
+    const Texts texts(BuiltInStringTable(), state.project.SystemSettings.LanguageOffset, ui);
+
+    FrmClkEdit edit(state, texts);
+    edit.Form_Load();
+    for (const char* name : {"LblTabel", "LblFnc", "LblLd", "LblLvl", "LblTijd", "LblDate", "LblRepeat"}) {
+      auto* label = edit.findChild<QLabel*>(QString::fromUtf8(name));
+      ASSERT_NE(label, nullptr) << name;
+      EXPECT_LE(label->sizeHint().width(), label->width()) << name << " at " << offset << ": "
+                                                          << label->text().toStdString();
+    }
+
+    RecordingMainWindow main;
+    FrmSelectClkAct actions(texts, main);
+    actions.Form_Load();
+    for (const char* name : {"cmdOpenF", "CmdLoad_0", "CmdNew_1"}) {
+      auto* button = actions.findChild<QPushButton*>(QString::fromUtf8(name));
+      ASSERT_NE(button, nullptr) << name;
+      const QRect area = button->rect().adjusted(8, 4, -8, -4);
+      const QRect needed =
+          button->fontMetrics().boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+      EXPECT_LE(needed.width(), area.width()) << name << " at " << offset;
+      EXPECT_LT(needed.height(), 3 * button->fontMetrics().lineSpacing()) << name << " at " << offset;
+      EXPECT_LE(needed.height(), area.height()) << name << " at " << offset;
+    }
+    EXPECT_TRUE(ui.boxes.empty()) << offset;
   }
 }
 

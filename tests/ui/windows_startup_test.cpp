@@ -202,6 +202,44 @@ TEST_F(StartupWindowsTest, RememberedProjectLeadsStraightToTheStartActionsAndThe
   EXPECT_EQ(ini_.GetString("Clock", "NBTFile", "", 250), (dir_.Path() / "home.nbt").string());
 }
 
+TEST_F(StartupWindowsTest, RememberedProjectInAnotherLanguageRecaptionsTheMainWindowWhenItIsActiveAgain) {
+  // English in the settings file, Italian in the project's settings record.
+  testing::NbtFile f(testing::NbtVersion67(), 1, testing::NbtFill::Empty);
+  f.SetText("Rooms", 0, "Name", "None");
+  f.SetI32("SystemSettings", 0, "LanguageOffset", 50000);
+  f.Save(dir_.Path() / "casa.nbt");
+  std::ofstream(ini_.Path(), std::ios::binary)
+      << "[Global]\r\nLanguage=0\r\n[Clock]\r\nNBTFile=" << (dir_.Path() / "casa.nbt").string() << "\r\n";
+  std::string mainUnderTheDialog;
+  std::string dialogCaption;
+  testing::WhenModalOf<FrmSelectClkAct>([&](FrmSelectClkAct* d) {
+    mainUnderTheDialog = CaptionOf(*host_.MainWindow(), QStringLiteral("CmdAdd")).toStdString();
+    dialogCaption = CaptionOf(*d, QStringLiteral("cmdOpenF")).toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : d, Qt::Key_Escape);
+  });
+
+  EXPECT_EQ(Main(state_, ini_, ui_, host_), MainOutcome::Running);
+
+  // The main window was captioned in English when it was shown; the project
+  // brought Italian, which the start-action dialog (loaded afterwards) shows
+  // at once and the main window at its next activation, when the dialog has
+  // closed (here the test brings it back, as the desktop does).
+  EXPECT_EQ(state_.project.SystemSettings.LanguageOffset, 50000);
+  EXPECT_EQ(mainUnderTheDialog, "992 35");
+  EXPECT_EQ(dialogCaption, "50995");
+  FrmKlokken* main = host_.MainWindow();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  EXPECT_EQ(CaptionOf(*main, QStringLiteral("CmdAdd")).toStdString(), "50992 50035");
+  EXPECT_EQ(CaptionOf(*main, QStringLiteral("mmuFile")).toStdString(), "50600");
+  EXPECT_EQ(CaptionOf(*main, QStringLiteral("Tlb_12")).toStdString(), "50987");
+  EXPECT_EQ(main->windowTitle().toStdString(), "Vendolar V2.65");
+  EXPECT_TRUE(ui_.boxes.empty());
+  main->SetProgramEnd([] {});
+}
+
 TEST_F(StartupWindowsTest, ProjectChosenAtThePromptLoadsAndSetsTheDayPictures) {
   WriteGoodProject(dir_.Path() / "villa.nbt", {0, 1, 1, 1, 1, 1, 0});
   std::ofstream(ini_.Path(), std::ios::binary) << "[Global]\r\nLanguage=0\r\n";

@@ -85,6 +85,8 @@ struct BoxCase {
   int key;
   MsgResult expected;
 };
+// Cases print as their names, so each one is told apart in the test list.
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
@@ -132,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"Retry", MsgButtons::RetryCancel, MsgIcon::Critical, 0, B::Retry, B::Critical, B::Retry, 0,
                 MsgResult::Retry},
         BoxCase{"Ignore", MsgButtons::AbortRetryIgnore, MsgIcon::Critical, 2, B::Ignore, B::Critical, B::Ignore, 0,
-                MsgResult::Ignore}),
-    [](const auto& info) { return std::string(info.param.name); });
+                MsgResult::Ignore}));
 
 // ---------------------------------------------------------------------------
 // File dialogs

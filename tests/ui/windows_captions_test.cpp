@@ -128,15 +128,11 @@ class NoMainWindow : public MainWindowActions {
   void mmuFileNew_Click() override {}
 };
 
-class CaptionsTest : public ::testing::TestWithParam<int> {
+// The windows' surroundings: a settings file in a fresh folder, the state,
+// the id-naming string table and the scripted user.
+class WindowFixture : public ::testing::Test {
  protected:
-  CaptionsTest() : ini_(dir_.Path() / "Galdrin.ini"), texts_(table_, state_.project.SystemSettings.LanguageOffset, ui_) {
-    state_.project.SystemSettings.LanguageOffset = GetParam();
-  }
-  void TearDown() override {
-    // Every caption text exists in the block: no missing-text box.
-    EXPECT_TRUE(ui_.boxes.empty()) << (ui_.boxes.empty() ? "" : ui_.boxes.front().text);
-  }
+  WindowFixture() : ini_(dir_.Path() / "Galdrin.ini"), texts_(table_, state_.project.SystemSettings.LanguageOffset, ui_) {}
 
   testing::TempDir dir_;
   IniFile ini_;
@@ -144,6 +140,15 @@ class CaptionsTest : public ::testing::TestWithParam<int> {
   MapStringTable table_ = testing::IdNamingTable();
   FakeUi ui_;
   Texts texts_;
+};
+
+class CaptionsTest : public WindowFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  CaptionsTest() { state_.project.SystemSettings.LanguageOffset = GetParam(); }
+  void TearDown() override {
+    // Every caption text exists in the block: no missing-text box.
+    EXPECT_TRUE(ui_.boxes.empty()) << (ui_.boxes.empty() ? "" : ui_.boxes.front().text);
+  }
 };
 
 TEST_P(CaptionsTest, MainWindowCaptionsEveryListedControlAndKeepsItsOwnTitle) {
@@ -185,17 +190,7 @@ INSTANTIATE_TEST_SUITE_P(TwoLanguageBlocks, CaptionsTest, ::testing::Values(0, 3
 
 // A project that brings another language block shows at the next activation
 // of the main window and the transfer window.
-class LanguageChangeTest : public ::testing::Test {
- protected:
-  LanguageChangeTest() : ini_(dir_.Path() / "Galdrin.ini"), texts_(table_, state_.project.SystemSettings.LanguageOffset, ui_) {}
-
-  testing::TempDir dir_;
-  IniFile ini_;
-  AppState state_;
-  MapStringTable table_ = testing::IdNamingTable();
-  FakeUi ui_;
-  Texts texts_;
-};
+class LanguageChangeTest : public WindowFixture {};
 
 TEST_F(LanguageChangeTest, MainWindowRecaptionsAtEveryActivation) {
   FrmKlokken window(state_, ini_, texts_, ui_);

@@ -110,6 +110,13 @@ void ExpectCaptions(QWidget& window, const std::vector<Caption>& table, int offs
   }
 }
 
+// Shows a window and waits until it is the active one.
+void ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 // Re-activates a shown window: another window takes the focus, then it.
 void Reactivate(QWidget& window) {
   QWidget other;
@@ -196,9 +203,7 @@ TEST_F(LanguageChangeTest, MainWindowRecaptionsAtEveryActivation) {
   FrmKlokken window(state_, ini_, texts_, ui_);
   window.SetProgramEnd([] {});
   window.Form_Load();
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   ExpectCaptions(window, kMainWindow, 0);
 
   state_.project.SystemSettings.LanguageOffset = 10000;
@@ -220,9 +225,7 @@ TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtTheNextAct
   FrmKlokken window(state_, ini_, texts_, ui_);
   window.SetProgramEnd([] {});
   window.Form_Load();
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   ExpectCaptions(window, kMainWindow, 0);
 
   ui_.AnswerOpen(project);
@@ -240,9 +243,7 @@ TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtTheNextAct
 TEST_F(LanguageChangeTest, TransferWindowRecaptionsAtEveryActivation) {
   FrmCom window(state_, texts_);
   window.Form_Load();
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   state_.project.SystemSettings.LanguageOffset = 60000;
   Reactivate(window);
   ExpectCaptions(window, kTransferWindow, 60000);
@@ -262,9 +263,7 @@ TEST_F(LanguageChangeTest, AMissingTextIsReportedOncePerShowingAndBlockNotAtEver
   window.SetProgramEnd([] {});
   window.Form_Load();
   EXPECT_EQ(ui_.boxes.size(), 1u);
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   EXPECT_EQ(ui_.boxes.size(), 2u);  // the first activation of the showing captions again
   Reactivate(window);
   Reactivate(window);
@@ -279,9 +278,7 @@ TEST_F(LanguageChangeTest, AMissingTextIsReportedOncePerShowingAndBlockNotAtEver
 TEST_F(LanguageChangeTest, TransferWindowKeepsACaptionItSetWhileShownUntilShownAgain) {
   FrmCom window(state_, texts_);
   window.Form_Load();
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   auto* ok = window.findChild<QPushButton*>(QStringLiteral("cmdSendOK"));
   ASSERT_NE(ok, nullptr);
   ok->setText(QStringLiteral("Retry"));  // as after a failed transfer
@@ -292,9 +289,7 @@ TEST_F(LanguageChangeTest, TransferWindowKeepsACaptionItSetWhileShownUntilShownA
   owner.show();
   owner.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   EXPECT_EQ(ok->text().toStdString(), "30");
 }
 

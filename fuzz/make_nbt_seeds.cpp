@@ -1,7 +1,8 @@
 // Writes the starting corpus of the project-file fuzz target: complete
 // version-67 files of each system type, one with every byte from the
-// position pattern and one with empty fields, so that mutations start
-// inside every section of the body rather than at the header.
+// position pattern and one with empty fields, and one pattern file of each
+// older version the loader reads, so that mutations start inside every
+// section of every body layout rather than at the header.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
       pattern.Save(dir / ("seed_pattern_" + std::to_string(type) + ".nbt"));
       NbtFile empty(NbtVersion67(), type, NbtFill::Empty);
       empty.Save(dir / ("seed_empty_" + std::to_string(type) + ".nbt"));
+    }
+    for (int version : {66, 65, 64, 63, 60}) {
+      NbtFile older(NbtVersion(version), 1, NbtFill::Pattern);
+      older.Save(dir / ("seed_v" + std::to_string(version) + ".nbt"));
     }
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';

@@ -11,6 +11,7 @@
 
 #include "project/maintenance.h"
 #include "project/messages.h"
+#include "project/nbt_sections.h"
 
 namespace vendolar {
 
@@ -43,70 +44,38 @@ namespace {
 constexpr char kSignature[] = {'Z', '&', 'Q'};
 constexpr std::size_t kHeaderSize = 5;
 
-// A run of records filling list entries 0, 1, 2, ... The count is `fixed`,
-// or the limit in force (plus `plus`) when a limit is named.
-template <typename Rec, std::size_t N>
-struct ListSection {
-  std::array<Rec, N> Project::*list;
-  std::size_t fixed = 0;
-  std::int16_t Project::*limit = nullptr;
-  int plus = 0;
-};
-
-// A single settings record.
-template <typename Rec>
-struct RecordSection {
-  Rec Project::*record;
-};
-
-template <typename Rec, std::size_t N>
-bool ReadSection(Project& p, ByteReader& in, const ListSection<Rec, N>& s) {
-  const long count = s.limit ? long{p.*(s.limit)} + s.plus : static_cast<long>(s.fixed);
-  auto& list = p.*(s.list);
-  for (long i = 0; i < count; ++i) {
-    if (static_cast<std::size_t>(i) >= list.size()) {
-      in.Fail();  // an entry past the list ends the reader
-      return false;
-    }
-    if (!in.Read(list[static_cast<std::size_t>(i)])) return false;
-  }
-  return true;
-}
-
-template <typename Rec>
-bool ReadSection(Project& p, ByteReader& in, const RecordSection<Rec>& s) {
-  return in.Read(p.*(s.record));
-}
+using nbt::Fixed;
+using nbt::Limit;
+using nbt::List;
+using nbt::Single;
 
 // The body of version 67, section by section.
 const auto kSectionsV67 = std::make_tuple(
-    ListSection<OutputRec, kOutputCount>{&Project::Outputs, 251},
-    ListSection<InterfaceRec, kInterfaceCount>{&Project::Interfaces, 0, &Project::MaxInterfaces, 1},
-    ListSection<AudioZoneRec, kAudioZoneCount>{&Project::AudioZones, 0, &Project::MaxAudioZones},
-    ListSection<NamedItemRec, kTransparentCount>{&Project::TransparentFunctions, 25},
-    ListSection<TimedFunctionRec, kTimedFunctionCount>{&Project::TimedFunctions, 0, &Project::MaxTimedFunctions},
-    ListSection<IfThenElseRec, kIfThenElseCount>{&Project::IfThenElseFunctions, 0, &Project::MaxIfThenElse},
-    ListSection<FanRec, kFanCount>{&Project::FanFunctions, 10},
-    ListSection<MotorRec, kMotorCount>{&Project::Motors, 0, &Project::MaxMotors},
-    ListSection<LocalMoodRec, kLocalMoodCount>{&Project::LocalMoods, 0, &Project::MaxLocalMoods},
-    ListSection<TimedLocalMoodRec, kTimedLocalMoodCount>{&Project::TimedLocalMoods, 10},
-    ListSection<GeneralMoodRec, kGeneralMoodCount>{&Project::GeneralMoods, 20},
-    ListSection<SensorRec, kSensorCount>{&Project::Sensors, 0, &Project::MaxSensors},
-    RecordSection<SystemSettingsRec>{&Project::SystemSettings},
-    RecordSection<ModemSettingsRec>{&Project::ModemSettings},
-    ListSection<ConditionRec, kConditionCount>{&Project::Conditions, 0, &Project::MaxConditions},
-    RecordSection<SettingsBytesRec>{&Project::SettingsBytes},
-    ListSection<MessageRec, kMessageCount>{&Project::Messages, 10},
-    ListSection<OutputModuleRec, kOutputModuleCount>{&Project::OutputModules, 0, &Project::MaxOutputModules},
-    ListSection<ProcessFunctionRec, kProcessFunctionCount>{&Project::ProcessFunctions, 10},
-    ListSection<NamedItemRec, kFlagCount>{&Project::Flags, 0, &Project::MaxFlags},
-    ListSection<NameRec, kZoneNameCount>{&Project::ZoneNames, 256},
-    ListSection<RoomRec, kRoomCount>{&Project::Rooms, 50});
-
-template <typename Sections>
-void ReadSections(Project& p, ByteReader& in, const Sections& sections) {
-  std::apply([&](const auto&... s) { (ReadSection(p, in, s) && ...); }, sections);
-}
+    List<OutputRec, OutputRec, kOutputCount>{&Project::Outputs, Fixed(251)},
+    List<InterfaceRec, InterfaceRec, kInterfaceCount>{&Project::Interfaces, Limit(&Project::MaxInterfaces, 1)},
+    List<AudioZoneRec, AudioZoneRec, kAudioZoneCount>{&Project::AudioZones, Limit(&Project::MaxAudioZones)},
+    List<NamedItemRec, NamedItemRec, kTransparentCount>{&Project::TransparentFunctions, Fixed(25)},
+    List<TimedFunctionRec, TimedFunctionRec, kTimedFunctionCount>{&Project::TimedFunctions,
+                                                                  Limit(&Project::MaxTimedFunctions)},
+    List<IfThenElseRec, IfThenElseRec, kIfThenElseCount>{&Project::IfThenElseFunctions,
+                                                         Limit(&Project::MaxIfThenElse)},
+    List<FanRec, FanRec, kFanCount>{&Project::FanFunctions, Fixed(10)},
+    List<MotorRec, MotorRec, kMotorCount>{&Project::Motors, Limit(&Project::MaxMotors)},
+    List<LocalMoodRec, LocalMoodRec, kLocalMoodCount>{&Project::LocalMoods, Limit(&Project::MaxLocalMoods)},
+    List<TimedLocalMoodRec, TimedLocalMoodRec, kTimedLocalMoodCount>{&Project::TimedLocalMoods, Fixed(10)},
+    List<GeneralMoodRec, GeneralMoodRec, kGeneralMoodCount>{&Project::GeneralMoods, Fixed(20)},
+    List<SensorRec, SensorRec, kSensorCount>{&Project::Sensors, Limit(&Project::MaxSensors)},
+    Single<SystemSettingsRec, SystemSettingsRec>{&Project::SystemSettings},
+    Single<ModemSettingsRec, ModemSettingsRec>{&Project::ModemSettings},
+    List<ConditionRec, ConditionRec, kConditionCount>{&Project::Conditions, Limit(&Project::MaxConditions)},
+    Single<SettingsBytesRec, SettingsBytesRec>{&Project::SettingsBytes},
+    List<MessageRec, MessageRec, kMessageCount>{&Project::Messages, Fixed(10)},
+    List<OutputModuleRec, OutputModuleRec, kOutputModuleCount>{&Project::OutputModules,
+                                                               Limit(&Project::MaxOutputModules)},
+    List<ProcessFunctionRec, ProcessFunctionRec, kProcessFunctionCount>{&Project::ProcessFunctions, Fixed(10)},
+    List<NamedItemRec, NamedItemRec, kFlagCount>{&Project::Flags, Limit(&Project::MaxFlags)},
+    List<NameRec, NameRec, kZoneNameCount>{&Project::ZoneNames, Fixed(256)},
+    List<RoomRec, RoomRec, kRoomCount>{&Project::Rooms, Fixed(50)});
 
 using BodyReader = void (*)(Project&, ByteReader&);
 
@@ -121,21 +90,22 @@ struct VersionEntry {
 // the conversion warning comes first and whether the closing signature is
 // compared.
 //
-// Only version 67 has a reader so far. Versions 10, 11, 24 to 28, 37, 38, 40
-// and 60 to 66 are listed but their readers are still missing, so a file of
-// one of these versions is answered "Wrong version" and not loaded, like a
-// version no reader takes. Adding an older version means writing its body
-// reader (a section table like kSectionsV67; a section kind that converts an
-// old record layout, or takes its count from the system type, is one more
-// ReadSection overload) and putting it into its row here; nothing else in the
-// loader changes. The test writer takes the same layout as one more
+// Versions 60 to 67 have readers. Versions 10, 11, 24 to 28, 37, 38 and 40
+// are listed but their readers are still missing, so a file of one of these
+// versions is answered "Wrong version" and not loaded, like a version no
+// reader takes. Adding an older version means writing its body
+// reader in project/loader_old.cpp (a section table of nbt::List / Single
+// entries; an old record layout goes into project/records_old.h with its
+// conversion, a count chosen by the system type is nbt::ByType, work on what
+// was read is an nbt::Pass) and putting it into its row here; nothing else
+// in the loader changes. The test writer takes the same layout as one more
 // NbtVersionLayout.
 constexpr VersionEntry kVersions[] = {
     {10, nullptr, true, false}, {11, nullptr, true, false}, {24, nullptr, true, true},
     {25, nullptr, true, true},  {26, nullptr, true, true},  {27, nullptr, true, true},
     {28, nullptr, true, true},  {37, nullptr, true, true},  {38, nullptr, true, true},
-    {40, nullptr, true, true},  {60, nullptr, true, true},  {63, nullptr, true, true},
-    {64, nullptr, true, true},  {65, nullptr, true, true},  {66, nullptr, true, true},
+    {40, nullptr, true, true},  {60, &ReadNbtV60, true, true},  {63, &ReadNbtV63, true, true},
+    {64, &ReadNbtV64, true, true},  {65, &ReadNbtV65, true, true},  {66, &ReadNbtV66, true, true},
     {67, &ReadNbtV67, false, true},
 };
 
@@ -169,7 +139,10 @@ void ShowError(const Texts& texts, std::int32_t id) {
 
 }  // namespace
 
-void ReadNbtV67(Project& project, ByteReader& in) { ReadSections(project, in, kSectionsV67); }
+void ReadNbtV67(Project& project, ByteReader& in) {
+  nbt::ReadContext c{project, in};
+  nbt::ReadSections(c, kSectionsV67);
+}
 
 void MsgWrongVersion(const Texts& texts) { ShowError(texts, 937); }
 void MsgOldVersion(const Texts& texts) { ShowError(texts, 903); }

@@ -30,6 +30,14 @@ void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint
 // the file lacks or at an entry past a list.
 void ReadNbtV67(Project& project, ByteReader& in);
 
+// The bodies of the older versions, converted into the current records as
+// they are read (project/loader_old.cpp). Each stops like ReadNbtV67.
+void ReadNbtV66(Project& project, ByteReader& in);
+void ReadNbtV65(Project& project, ByteReader& in);
+void ReadNbtV64(Project& project, ByteReader& in);
+void ReadNbtV63(Project& project, ByteReader& in);
+void ReadNbtV60(Project& project, ByteReader& in);
+
 // Filter of the project-file dialog.
 inline constexpr const char* kNbtFileFilter = "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*";
 

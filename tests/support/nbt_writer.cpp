@@ -87,11 +87,45 @@ const NbtRecordLayout kProcessFunctionRec{"ProcessFunctionRec",
 const NbtRecordLayout kNameRec{"NameRec", {Text("Name", 50)}};
 const NbtRecordLayout kRoomRec{"RoomRec", {Text("Name", 25), U8("AudioZone"), U8("Sensors", 5), U8("Extra")}};
 
+
+// ---- Older record layouts ------------------------------------------------------
+
+const NbtRecordLayout kMotorRecV60{"MotorRecV60",
+                                 {U8("RelayNumber"), U8("MotorNumber"), I16("Time"), Text("Name", 50)}};
+const NbtRecordLayout kLocalMoodRecV60{"LocalMoodRecV60",
+                                     {Nested("Members", 10, kMoodMemberRec), U8("Extra"), Text("Name", 50)}};
+const NbtRecordLayout kTimedLocalMoodRecV60{"TimedLocalMoodRecV60",
+                                          {U8("Extra"), Nested("Members", 10, kTimedMoodMemberRec),
+                                           Text("Name", 50)}};
+const NbtRecordLayout kGeneralMoodRecV60{"GeneralMoodRecV60",
+                                       {U8("RelayLevels", 177), U8("DimmerLevels", 121),
+                                        Nested("Members", 6, kMoodMemberRec), Text("Name", 50)}};
+const NbtRecordLayout kGeneralMoodRecV63{"GeneralMoodRecV63",
+                                       {U8("RelayLevels", 185), U8("DimmerLevels", 121),
+                                        Nested("Members", 6, kMoodMemberRec), Text("Name", 50), U8("Unused", 2)}};
+const NbtRecordLayout kChannelRecV60{"ChannelRecV60",
+                                   {Text("Name", 50), U8("Kind"), I16("Power"), U8("DimTime")}};
+const NbtRecordLayout kOutputModuleRecV60{
+    "OutputModuleRecV60", {Text("Name", 50), U8("Type"), U8("Address"), Nested("Channels", 8, kChannelRecV60)}};
+const NbtRecordLayout kSystemSettingsRecV38{
+    "SystemSettingsRecV38",
+    {I32("Baudrate"), Text("Text1", 50), Text("Text2", 50), Text("Text3", 50), Text("Text4", 50),
+     Text("Text5", 50), Text("Text6", 50), I32("LanguageOffset"), U8("Setting1"), U8("Setting2"),
+     U8("WorkdayFlags", 7), U8("Setting3"), U8("Setting4"), U8("Setting5"), U8("Setting6"), U8("Setting7"),
+     U8("Setting8"), U8("Setting9"), U8("SettingArray1", 7), U8("SettingArray2", 7), U8("Setting10"),
+     U8("Setting11")}};
+
 NbtSectionLayout Fixed(std::string list, const NbtRecordLayout& rec, int count) {
   return {std::move(list), &rec, count, nullptr, 0};
 }
 NbtSectionLayout Limited(std::string list, const NbtRecordLayout& rec, int NbtLimits::*limit, int plus = 0) {
   return {std::move(list), &rec, 0, limit, plus};
+}
+
+NbtSectionLayout ByType(std::string list, const NbtRecordLayout& rec, std::vector<int> counts) {
+  NbtSectionLayout s{std::move(list), &rec, 0, nullptr, 0};
+  s.byType = std::move(counts);
+  return s;
 }
 
 std::size_t ParseIndex(std::string_view& path) {
@@ -102,6 +136,53 @@ std::size_t ParseIndex(std::string_view& path) {
   for (char c : path.substr(1, close - 1)) n = n * 10 + static_cast<std::size_t>(c - '0');
   path.remove_prefix(close + 1);
   return n;
+}
+
+// Versions 60 to 66, each written from its own section table. Sensor counts
+// for types 2 and 4 are the count the reader takes over from the section
+// before that follows the type (none in versions 63 to 65: 0).
+NbtVersionLayout OlderVersion(int version) {
+  const std::vector<int> sensors{32, 24, 0, 18, 0};
+  NbtVersionLayout v{version, false, true, {}};
+  auto& s = v.sections;
+  s = {Fixed("Outputs", kOutputRec, 251),
+       Limited("Interfaces", kInterfaceRec, &NbtLimits::MaxInterfaces, 1),
+       Limited("AudioZones", kAudioZoneRec, &NbtLimits::MaxAudioZones),
+       Fixed("TransparentFunctions", kNamedItemRec, 25),
+       Limited("TimedFunctions", kTimedFunctionRec, &NbtLimits::MaxTimedFunctions),
+       Limited("IfThenElseFunctions", kIfThenElseRec, &NbtLimits::MaxIfThenElse),
+       Fixed("FanFunctions", kFanRec, 10)};
+  if (version == 60)
+    s.push_back(ByType("Motors", kMotorRecV60, {40, 40, 40, 30, 30}));
+  else
+    s.push_back(Limited("Motors", kMotorRec, &NbtLimits::MaxMotors));
+  if (version >= 65)
+    s.push_back(Limited("LocalMoods", kLocalMoodRec, &NbtLimits::MaxLocalMoods));
+  else
+    s.push_back(Fixed("LocalMoods", version == 60 ? kLocalMoodRecV60 : kLocalMoodRec, 100));
+  s.push_back(Fixed("TimedLocalMoods", version == 60 ? kTimedLocalMoodRecV60 : kTimedLocalMoodRec, 10));
+  s.push_back(Fixed("GeneralMoods", version >= 65 ? kGeneralMoodRec : version >= 63 ? kGeneralMoodRecV63 : kGeneralMoodRecV60, 20));
+  if (version == 66)
+    s.push_back(Limited("Sensors", kSensorRec, &NbtLimits::MaxSensors));
+  else
+    s.push_back(ByType("Sensors", kSensorRec, version == 60 ? std::vector<int>{32, 24, 40, 18, 30} : sensors));
+  s.push_back(Fixed("SystemSettings", kSystemSettingsRec, 1));
+  s.push_back(Fixed("ModemSettings", kModemSettingsRec, 1));
+  s.push_back(Limited("Conditions", kConditionRec, &NbtLimits::MaxConditions));
+  s.push_back(Fixed("SettingsBytes", kSettingsBytesRec, 1));
+  s.push_back(Fixed("Messages", kMessageRec, 10));
+  if (version >= 65)
+    s.push_back(Limited("OutputModules", kOutputModuleRec, &NbtLimits::MaxOutputModules));
+  else if (version >= 63)
+    s.push_back(ByType("OutputModules", kOutputModuleRec, {55, 25, 20, 20, 20}));
+  else
+    s.push_back(ByType("OutputModules", kOutputModuleRecV60, {37, 18, 5, 14, 14}));
+  s.push_back(Fixed("ProcessFunctions", kProcessFunctionRec, 10));
+  s.push_back(Limited("Flags", kNameRec, &NbtLimits::MaxFlags));
+  s.push_back(Fixed("ZoneNames", kNameRec, 256));
+  if (version >= 65) s.push_back(Fixed("Rooms", kRoomRec, 50));
+  if (version == 64) s.push_back(Fixed("Rooms", kRoomRec, 15));
+  return v;
 }
 
 }  // namespace
@@ -151,6 +232,20 @@ const NbtVersionLayout& NbtVersion67() {
   return layout;
 }
 
+const NbtVersionLayout& NbtVersion(int version) {
+  static const NbtVersionLayout v66 = OlderVersion(66), v65 = OlderVersion(65), v64 = OlderVersion(64),
+                                v63 = OlderVersion(63), v60 = OlderVersion(60);
+  switch (version) {
+    case 67: return NbtVersion67();
+    case 66: return v66;
+    case 65: return v65;
+    case 64: return v64;
+    case 63: return v63;
+    case 60: return v60;
+    default: throw std::invalid_argument("the writer has no layout of version " + std::to_string(version));
+  }
+}
+
 std::uint8_t NbtPatternByte(std::size_t offset) {
   // Neighbouring bytes differ, and so do bytes 256 apart.
   return static_cast<std::uint8_t>(offset * 37 + offset / 256 + 11);
@@ -167,12 +262,13 @@ NbtFile::NbtFile(const NbtVersionLayout& layout, int systemType, const NbtLimits
 
 void NbtFile::Write(int systemType, const NbtLimits& limits, NbtFill fill) {
   limits_ = limits;
+  systemType_ = systemType;
   bytes_ = {'Z', '&', 'Q', static_cast<std::uint8_t>(layout_.version),
             static_cast<std::uint8_t>(layout_.digitSystemType ? '0' + systemType : systemType)};
   for (const auto& section : layout_.sections) {
     sectionStarts_.push_back(bytes_.size());
     const std::size_t size = static_cast<std::size_t>(section.record->Size());
-    for (int i = 0; i < section.Count(limits); ++i) {
+    for (int i = 0; i < section.Count(limits, systemType); ++i) {
       const std::size_t start = bytes_.size();
       bytes_.resize(start + size);
       if (fill == NbtFill::Pattern)
@@ -215,7 +311,7 @@ NbtFile::Located NbtFile::Locate(std::string_view list, int index, std::string_v
       offset = sectionStarts_[s];
     }
   if (!section) throw std::invalid_argument("no such section: " + std::string(list));
-  if (index < 0 || index >= section->Count(limits_)) throw std::out_of_range("entry not in the file");
+  if (index < 0 || index >= section->Count(limits_, systemType_)) throw std::out_of_range("entry not in the file");
   offset += static_cast<std::size_t>(index * section->record->Size());
   const NbtRecordLayout* record = section->record;
   const NbtFieldLayout* field = nullptr;

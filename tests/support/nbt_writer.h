@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,14 +50,20 @@ struct NbtSectionLayout {
   int fixedCount = 0;            // used when `limit` is null
   int NbtLimits::*limit = nullptr;
   int plus = 0;                  // added to the limit (Interfaces: 1)
-  int Count(const NbtLimits& limits) const { return limit ? limits.*limit + plus : fixedCount; }
+  std::vector<int> byType;       // when not empty: the count for system types 0 to 4
+  int Count(const NbtLimits& limits, int systemType = -1) const {
+    if (!byType.empty()) {
+      if (systemType < 0 || systemType >= static_cast<int>(byType.size()))
+        throw std::invalid_argument("the count of this section follows the system type");
+      return byType[static_cast<std::size_t>(systemType)];
+    }
+    return limit ? limits.*limit + plus : fixedCount;
+  }
 };
 
-// The body of one file version: its sections in file order. An older
-// version is one more of these, built like NbtVersion67() from its own record
-// layouts (an old record layout is one more NbtRecordLayout); a section whose
-// count follows the system type adds a per-type count beside `fixedCount` and
-// `limit`.
+// The body of one file version: its sections in file order, each of the
+// current or of an older record layout, its count fixed, a limit, or chosen
+// by the system type.
 struct NbtVersionLayout {
   int version = 0;
   bool digitSystemType = false;  // the type byte is an ASCII digit
@@ -65,6 +72,8 @@ struct NbtVersionLayout {
 };
 
 const NbtVersionLayout& NbtVersion67();
+// The layout of any version the writer knows (67 and the older ones).
+const NbtVersionLayout& NbtVersion(int version);
 
 enum class NbtFill { Pattern, Empty };
 
@@ -113,6 +122,7 @@ class NbtFile {
 
   const NbtVersionLayout& layout_;
   NbtLimits limits_;
+  int systemType_ = 0;
   std::vector<std::uint8_t> bytes_;
   std::vector<std::size_t> sectionStarts_;
   std::size_t bodyEnd_ = 0;

@@ -1,0 +1,185 @@
+// Readers of the older project-file versions. Each version is a table of
+// sections like the current one; lists stored in an older record layout are
+// converted record by record, and some counts follow the system type.
+#include <algorithm>
+
+#include "project/loader.h"
+#include "project/nbt_sections.h"
+#include "project/records_old.h"
+
+namespace vendolar {
+namespace {
+
+using nbt::ByType;
+using nbt::Fixed;
+using nbt::Limit;
+using nbt::List;
+using nbt::Single;
+
+// ---- Conversions of the older record layouts --------------------------------
+// Fields the old layout does not hold keep their new-project values unless a
+// default is given here.
+
+constexpr std::uint8_t kMoodOutputKind = 7;
+
+void FromV60(const MotorRecV60& o, MotorRec& r) {
+  r.RelayNumber = o.RelayNumber;
+  r.MotorNumber = o.MotorNumber;
+  r.Time = o.Time;
+  r.Name = o.Name;
+  r.Extra = 0;
+}
+
+void FromV60(const LocalMoodRecV60& o, LocalMoodRec& r) {
+  r.Members = o.Members;
+  r.Extra = o.Extra;
+  r.Name = o.Name;
+  r.Room = 0;
+  r.OutputKind = kMoodOutputKind;
+}
+
+void FromV60(const TimedLocalMoodRecV60& o, TimedLocalMoodRec& r) {
+  r.Extra = o.Extra;
+  r.Members = o.Members;
+  r.Name = o.Name;
+  r.Room = 0;
+  r.OutputKind = kMoodOutputKind;
+}
+
+// Relay levels beyond the old record's keep their values.
+template <typename Old>
+void GeneralMoodFrom(const Old& o, GeneralMoodRec& r) {
+  std::copy(o.RelayLevels.begin(), o.RelayLevels.end(), r.RelayLevels.begin());
+  r.DimmerLevels = o.DimmerLevels;
+  r.Members = o.Members;
+  r.Name = o.Name;
+  r.Room = 0;
+  r.OutputKind = kMoodOutputKind;
+}
+void FromV60(const GeneralMoodRecV60& o, GeneralMoodRec& r) { GeneralMoodFrom(o, r); }
+void FromV63(const GeneralMoodRecV63& o, GeneralMoodRec& r) { GeneralMoodFrom(o, r); }
+
+// The kind letter, compared exactly: 'L' light (2), 'S' device (1), else 0.
+std::uint8_t KindFromLetter(std::uint8_t letter) {
+  if (letter == 'L') return 2;
+  if (letter == 'S') return 1;
+  return 0;
+}
+
+void FromV60(const OutputModuleRecV60& o, OutputModuleRec& r) {
+  r.Name = o.Name;
+  r.Type = o.Type;
+  r.Address = o.Address;
+  for (std::size_t k = 0; k < o.Channels.size(); ++k) {
+    const ChannelRecV60& oc = o.Channels[k];
+    ChannelRec& c = r.Channels[k];
+    c.Name = oc.Name;
+    c.Kind = KindFromLetter(oc.Kind);
+    c.Power = oc.Power;
+    c.DimTime = oc.DimTime;
+    c.Extra = {0, 0};  // Room keeps its value
+  }
+}
+
+// A flag stored as its name alone.
+void FlagFromName(const NameRec& o, NamedItemRec& r) {
+  r.Name = o.Name;
+  r.Param1 = 0;
+  r.Param2 = 0;
+}
+
+// ---- Section tables -----------------------------------------------------------
+
+// Counts that follow the system type (0 to 4); -1: the type has no count of
+// its own.
+constexpr std::array<int, 5> kSensorsV65{32, 24, -1, 18, -1};
+constexpr std::array<int, 5> kOutputModulesV64{55, 25, 20, 20, 20};
+constexpr std::array<int, 5> kOutputModulesV60{37, 18, 5, 14, 14};
+constexpr std::array<int, 5> kMotorsV60{40, 40, 40, 30, 30};
+
+const List<OutputRec, OutputRec, kOutputCount> kOutputs{&Project::Outputs, Fixed(251)};
+const List<InterfaceRec, InterfaceRec, kInterfaceCount> kInterfaces{&Project::Interfaces,
+                                                                    Limit(&Project::MaxInterfaces, 1)};
+const List<AudioZoneRec, AudioZoneRec, kAudioZoneCount> kAudioZones{&Project::AudioZones,
+                                                                    Limit(&Project::MaxAudioZones)};
+const List<NamedItemRec, NamedItemRec, kTransparentCount> kTransparent{&Project::TransparentFunctions, Fixed(25)};
+const List<TimedFunctionRec, TimedFunctionRec, kTimedFunctionCount> kTimedFunctions{
+    &Project::TimedFunctions, Limit(&Project::MaxTimedFunctions)};
+const List<IfThenElseRec, IfThenElseRec, kIfThenElseCount> kIfThenElse{&Project::IfThenElseFunctions,
+                                                                       Limit(&Project::MaxIfThenElse)};
+const List<FanRec, FanRec, kFanCount> kFans{&Project::FanFunctions, Fixed(10)};
+const List<MotorRec, MotorRec, kMotorCount> kMotors{&Project::Motors, Limit(&Project::MaxMotors)};
+const List<MotorRecV60, MotorRec, kMotorCount> kMotorsOld{&Project::Motors, ByType(kMotorsV60), &FromV60};
+const List<LocalMoodRec, LocalMoodRec, kLocalMoodCount> kLocalMoods{&Project::LocalMoods,
+                                                                    Limit(&Project::MaxLocalMoods)};
+const List<LocalMoodRec, LocalMoodRec, kLocalMoodCount> kLocalMoods100{&Project::LocalMoods, Fixed(100)};
+const List<LocalMoodRecV60, LocalMoodRec, kLocalMoodCount> kLocalMoodsOld{&Project::LocalMoods, Fixed(100),
+                                                                          &FromV60};
+const List<TimedLocalMoodRec, TimedLocalMoodRec, kTimedLocalMoodCount> kTimedLocalMoods{&Project::TimedLocalMoods,
+                                                                                        Fixed(10)};
+const List<TimedLocalMoodRecV60, TimedLocalMoodRec, kTimedLocalMoodCount> kTimedLocalMoodsOld{
+    &Project::TimedLocalMoods, Fixed(10), &FromV60};
+const List<GeneralMoodRec, GeneralMoodRec, kGeneralMoodCount> kGeneralMoods{&Project::GeneralMoods, Fixed(20)};
+const List<GeneralMoodRecV63, GeneralMoodRec, kGeneralMoodCount> kGeneralMoodsV63{&Project::GeneralMoods,
+                                                                                  Fixed(20), &FromV63};
+const List<GeneralMoodRecV60, GeneralMoodRec, kGeneralMoodCount> kGeneralMoodsOld{&Project::GeneralMoods,
+                                                                                  Fixed(20), &FromV60};
+const List<SensorRec, SensorRec, kSensorCount> kSensors{&Project::Sensors, Limit(&Project::MaxSensors)};
+const List<SensorRec, SensorRec, kSensorCount> kSensorsByType{&Project::Sensors, ByType(kSensorsV65)};
+const Single<SystemSettingsRec, SystemSettingsRec> kSystemSettings{&Project::SystemSettings};
+const Single<ModemSettingsRec, ModemSettingsRec> kModemSettings{&Project::ModemSettings};
+const List<ConditionRec, ConditionRec, kConditionCount> kConditions{&Project::Conditions,
+                                                                    Limit(&Project::MaxConditions)};
+const Single<SettingsBytesRec, SettingsBytesRec> kSettingsBytes{&Project::SettingsBytes};
+const List<MessageRec, MessageRec, kMessageCount> kMessages{&Project::Messages, Fixed(10)};
+const List<OutputModuleRec, OutputModuleRec, kOutputModuleCount> kOutputModules{&Project::OutputModules,
+                                                                                Limit(&Project::MaxOutputModules)};
+const List<OutputModuleRec, OutputModuleRec, kOutputModuleCount> kOutputModulesV63{&Project::OutputModules,
+                                                                                   ByType(kOutputModulesV64)};
+const List<OutputModuleRecV60, OutputModuleRec, kOutputModuleCount> kOutputModulesOld{
+    &Project::OutputModules, ByType(kOutputModulesV60), &FromV60};
+const List<ProcessFunctionRec, ProcessFunctionRec, kProcessFunctionCount> kProcessFunctions{
+    &Project::ProcessFunctions, Fixed(10)};
+const List<NameRec, NamedItemRec, kFlagCount> kFlagsAsNames{&Project::Flags, Limit(&Project::MaxFlags),
+                                                             &FlagFromName};
+const List<NameRec, NameRec, kZoneNameCount> kZoneNames{&Project::ZoneNames, Fixed(256)};
+const List<RoomRec, RoomRec, kRoomCount> kRooms{&Project::Rooms, Fixed(50)};
+const List<RoomRec, RoomRec, kRoomCount> kRooms15{&Project::Rooms, Fixed(15)};
+
+const auto kSectionsV66 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
+                                          kIfThenElse, kFans, kMotors, kLocalMoods, kTimedLocalMoods,
+                                          kGeneralMoods, kSensors, kSystemSettings, kModemSettings, kConditions,
+                                          kSettingsBytes, kMessages, kOutputModules, kProcessFunctions,
+                                          kFlagsAsNames, kZoneNames, kRooms);
+const auto kSectionsV65 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
+                                          kIfThenElse, kFans, kMotors, kLocalMoods, kTimedLocalMoods,
+                                          kGeneralMoods, kSensorsByType, kSystemSettings, kModemSettings,
+                                          kConditions, kSettingsBytes, kMessages, kOutputModules,
+                                          kProcessFunctions, kFlagsAsNames, kZoneNames, kRooms);
+const auto kSectionsV63 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
+                                          kIfThenElse, kFans, kMotors, kLocalMoods100, kTimedLocalMoods,
+                                          kGeneralMoodsV63, kSensorsByType, kSystemSettings, kModemSettings,
+                                          kConditions, kSettingsBytes, kMessages, kOutputModulesV63,
+                                          kProcessFunctions, kFlagsAsNames, kZoneNames);
+const auto kSectionsV64 = std::tuple_cat(kSectionsV63, std::make_tuple(kRooms15));
+const auto kSectionsV60 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
+                                          kIfThenElse, kFans, kMotorsOld, kLocalMoodsOld, kTimedLocalMoodsOld,
+                                          kGeneralMoodsOld, kSensorsByType, kSystemSettings, kModemSettings,
+                                          kConditions, kSettingsBytes, kMessages, kOutputModulesOld,
+                                          kProcessFunctions, kFlagsAsNames, kZoneNames);
+
+template <typename Sections>
+void Read(Project& project, ByteReader& in, const Sections& sections) {
+  nbt::ReadContext c{project, in};
+  nbt::ReadSections(c, sections);
+}
+
+}  // namespace
+
+void ReadNbtV66(Project& p, ByteReader& in) { Read(p, in, kSectionsV66); }
+void ReadNbtV65(Project& p, ByteReader& in) { Read(p, in, kSectionsV65); }
+void ReadNbtV64(Project& p, ByteReader& in) { Read(p, in, kSectionsV64); }
+void ReadNbtV63(Project& p, ByteReader& in) { Read(p, in, kSectionsV63); }
+void ReadNbtV60(Project& p, ByteReader& in) { Read(p, in, kSectionsV60); }
+
+}  // namespace vendolar

@@ -1,0 +1,125 @@
+#pragma once
+// Record layouts of older project files. Each bears the name of the current
+// record followed by V and the newest file version that still stores it;
+// the readers convert them into the current records (project/loader_old.cpp).
+#include <array>
+#include <cstdint>
+#include <tuple>
+
+#include "project/byte_reader.h"
+#include "project/project.h"
+
+namespace vendolar {
+
+// MotorRec without Extra.
+struct MotorRecV60 {
+  std::uint8_t RelayNumber = 0;
+  std::uint8_t MotorNumber = 0;
+  std::int16_t Time = 0;
+  FixedText<50> Name;
+};
+
+// LocalMoodRec without Room and OutputKind.
+struct LocalMoodRecV60 {
+  std::array<MoodMemberRec, 10> Members{};
+  std::uint8_t Extra = 0;
+  FixedText<50> Name;
+};
+
+// TimedLocalMoodRec without Room and OutputKind.
+struct TimedLocalMoodRecV60 {
+  std::uint8_t Extra = 0;
+  std::array<TimedMoodMemberRec, 10> Members{};
+  FixedText<50> Name;
+};
+
+// Relay levels 0 to 176 only; no Room, no OutputKind.
+struct GeneralMoodRecV60 {
+  std::array<std::uint8_t, 177> RelayLevels{};
+  std::array<std::uint8_t, 121> DimmerLevels{};
+  std::array<MoodMemberRec, 6> Members{};
+  FixedText<50> Name;
+};
+
+// Relay levels 0 to 184 and two bytes that carry nothing we use.
+struct GeneralMoodRecV63 {
+  std::array<std::uint8_t, 185> RelayLevels{};
+  std::array<std::uint8_t, 121> DimmerLevels{};
+  std::array<MoodMemberRec, 6> Members{};
+  FixedText<50> Name;
+  std::array<std::uint8_t, 2> Unused{};
+};
+
+// The output kind as a letter; no Room, no Extra.
+struct ChannelRecV60 {
+  FixedText<50> Name;
+  std::uint8_t Kind = 0;  // 'L' light, 'S' device, anything else none
+  std::int16_t Power = 0;
+  std::uint8_t DimTime = 0;
+};
+
+struct OutputModuleRecV60 {
+  FixedText<50> Name;
+  std::uint8_t Type = 0;
+  std::uint8_t Address = 0;
+  std::array<ChannelRecV60, 8> Channels{};
+};
+
+// SystemSettingsRec without Setting12 to Setting17.
+struct SystemSettingsRecV38 {
+  std::int32_t Baudrate = 0;
+  FixedText<50> Text1, Text2, Text3, Text4, Text5, Text6;
+  std::int32_t LanguageOffset = 0;
+  std::uint8_t Setting1 = 0;
+  std::uint8_t Setting2 = 0;
+  std::array<std::uint8_t, 7> WorkdayFlags{};
+  std::uint8_t Setting3 = 0, Setting4 = 0, Setting5 = 0, Setting6 = 0;
+  std::uint8_t Setting7 = 0, Setting8 = 0, Setting9 = 0;
+  std::array<std::uint8_t, 7> SettingArray1{};
+  std::array<std::uint8_t, 7> SettingArray2{};
+  std::uint8_t Setting10 = 0, Setting11 = 0;
+};
+
+#define VENDOLAR_NBT_OLD_LAYOUT(Rec, ...)                           \
+  template <>                                                       \
+  struct NbtLayout<Rec> {                                           \
+    static constexpr auto fields = std::make_tuple(__VA_ARGS__);    \
+  }
+
+VENDOLAR_NBT_OLD_LAYOUT(MotorRecV60, &MotorRecV60::RelayNumber, &MotorRecV60::MotorNumber, &MotorRecV60::Time,
+                        &MotorRecV60::Name);
+VENDOLAR_NBT_OLD_LAYOUT(LocalMoodRecV60, &LocalMoodRecV60::Members, &LocalMoodRecV60::Extra, &LocalMoodRecV60::Name);
+VENDOLAR_NBT_OLD_LAYOUT(TimedLocalMoodRecV60, &TimedLocalMoodRecV60::Extra, &TimedLocalMoodRecV60::Members,
+                        &TimedLocalMoodRecV60::Name);
+VENDOLAR_NBT_OLD_LAYOUT(GeneralMoodRecV60, &GeneralMoodRecV60::RelayLevels, &GeneralMoodRecV60::DimmerLevels,
+                        &GeneralMoodRecV60::Members, &GeneralMoodRecV60::Name);
+VENDOLAR_NBT_OLD_LAYOUT(GeneralMoodRecV63, &GeneralMoodRecV63::RelayLevels, &GeneralMoodRecV63::DimmerLevels,
+                        &GeneralMoodRecV63::Members, &GeneralMoodRecV63::Name, &GeneralMoodRecV63::Unused);
+VENDOLAR_NBT_OLD_LAYOUT(ChannelRecV60, &ChannelRecV60::Name, &ChannelRecV60::Kind, &ChannelRecV60::Power,
+                        &ChannelRecV60::DimTime);
+VENDOLAR_NBT_OLD_LAYOUT(OutputModuleRecV60, &OutputModuleRecV60::Name, &OutputModuleRecV60::Type,
+                        &OutputModuleRecV60::Address, &OutputModuleRecV60::Channels);
+VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV38, &SystemSettingsRecV38::Baudrate, &SystemSettingsRecV38::Text1,
+                        &SystemSettingsRecV38::Text2, &SystemSettingsRecV38::Text3, &SystemSettingsRecV38::Text4,
+                        &SystemSettingsRecV38::Text5, &SystemSettingsRecV38::Text6,
+                        &SystemSettingsRecV38::LanguageOffset, &SystemSettingsRecV38::Setting1,
+                        &SystemSettingsRecV38::Setting2, &SystemSettingsRecV38::WorkdayFlags,
+                        &SystemSettingsRecV38::Setting3, &SystemSettingsRecV38::Setting4,
+                        &SystemSettingsRecV38::Setting5, &SystemSettingsRecV38::Setting6,
+                        &SystemSettingsRecV38::Setting7, &SystemSettingsRecV38::Setting8,
+                        &SystemSettingsRecV38::Setting9, &SystemSettingsRecV38::SettingArray1,
+                        &SystemSettingsRecV38::SettingArray2, &SystemSettingsRecV38::Setting10,
+                        &SystemSettingsRecV38::Setting11);
+
+#undef VENDOLAR_NBT_OLD_LAYOUT
+
+static_assert(PackedSize<MotorRecV60>() == 54);
+static_assert(PackedSize<LocalMoodRecV60>() == 81);
+static_assert(PackedSize<TimedLocalMoodRecV60>() == 101);
+static_assert(PackedSize<GeneralMoodRecV60>() == 366);
+static_assert(PackedSize<GeneralMoodRecV63>() == 376);
+static_assert(PackedSize<ChannelRecV60>() == 54);
+static_assert(PackedSize<OutputModuleRecV60>() == 484);
+static_assert(PackedSize<SystemSettingsRecV38>() == 340);
+
+}  // namespace vendolar

@@ -1,0 +1,314 @@
+// Project files of the older versions: every section lands field by field,
+// the older record layouts are converted, counts follow the system type, and
+// damaged files end as for the current version.
+#include <memory>
+
+#include "nbt_entry_check.h"
+#include "project/loader.h"
+#include "project/maintenance.h"
+#include "project/messages.h"
+#include "project_fixture.h"
+#include "support/nbt_writer.h"
+
+namespace vendolar {
+namespace {
+
+using testing::CheckEntry;
+using testing::FieldCheck;
+using testing::Idx;
+using testing::NbtFile;
+using testing::NbtFill;
+using testing::NbtLimitsFor;
+using testing::NbtVersion;
+using testing::ProjectTest;
+
+using Reader = void (*)(Project&, ByteReader&);
+
+Reader ReaderOf(int version) {
+  switch (version) {
+    case 66: return &ReadNbtV66;
+    case 65: return &ReadNbtV65;
+    case 64: return &ReadNbtV64;
+    case 63: return &ReadNbtV63;
+    case 60: return &ReadNbtV60;
+    default: return nullptr;
+  }
+}
+
+class OldVersionTest : public ProjectTest {
+ protected:
+  // A new project with the limits of `type`; `fresh` keeps a copy of it.
+  void Start(int type) {
+    NewProject(state, texts);
+    SetSystemLimits(state, texts, type);
+    fresh = std::make_unique<Project>(p());
+  }
+  // Reads the body of `f` with the version's reader, as LoadNbt would.
+  void ReadBody(int version, const NbtFile& f, bool expectWhole = true) {
+    ByteReader in(f.bytes(), 5);
+    ReaderOf(version)(p(), in);
+    if (expectWhole) {
+      EXPECT_TRUE(in.ok()) << version;
+      EXPECT_EQ(in.position(), f.BodyEnd()) << version;
+    }
+  }
+
+  // An entry of a list stored in an older layout, compared with the file
+  // and with the defaults the conversion gives.
+  void CheckConverted(const NbtFile& f, const std::string& layout, const std::string& list, int i) {
+    FieldCheck c(f, list, i);
+    const std::string where = list + "[" + std::to_string(i) + "]";
+    if (layout == "NameRec" && list == "Flags") {
+      c.Text("Name", p().Flags[i].Name);
+      EXPECT_EQ(p().Flags[i].Param1, 0) << where;
+      EXPECT_EQ(p().Flags[i].Param2, 0) << where;
+    } else if (layout == "MotorRecV60") {
+      const auto& r = p().Motors[i];
+      c.U8("RelayNumber", r.RelayNumber), c.U8("MotorNumber", r.MotorNumber), c.I16("Time", r.Time);
+      c.Text("Name", r.Name);
+      EXPECT_EQ(r.Extra, 0) << where;
+    } else if (layout == "LocalMoodRecV60") {
+      const auto& r = p().LocalMoods[i];
+      for (int k = 0; k < 10; ++k) c.Members(Idx("Members", k), r.Members[k]);
+      c.U8("Extra", r.Extra), c.Text("Name", r.Name);
+      ExpectMoodDefaults(r.Room, r.OutputKind, where);
+    } else if (layout == "TimedLocalMoodRecV60") {
+      const auto& r = p().TimedLocalMoods[i];
+      c.U8("Extra", r.Extra), c.Text("Name", r.Name);
+      for (int k = 0; k < 10; ++k) {
+        const std::string at = Idx("Members", k);
+        c.U8(at + ".FunctionType", r.Members[k].FunctionType);
+        c.U8(at + ".FunctionNumber", r.Members[k].FunctionNumber);
+        c.U8(at + ".Level", r.Members[k].Level), c.I16(at + ".Value", r.Members[k].Value);
+      }
+      ExpectMoodDefaults(r.Room, r.OutputKind, where);
+    } else if (layout == "GeneralMoodRecV60" || layout == "GeneralMoodRecV63") {
+      const auto& r = p().GeneralMoods[i];
+      const int stored = layout == "GeneralMoodRecV60" ? 177 : 185;
+      for (int k = 0; k < 241; ++k) {
+        if (k < stored)
+          c.U8(Idx("RelayLevels", k), r.RelayLevels[k]);
+        else
+          EXPECT_EQ(r.RelayLevels[k], fresh->GeneralMoods[i].RelayLevels[k]) << where << " relay " << k;
+      }
+      c.Bytes("DimmerLevels", r.DimmerLevels);
+      for (int k = 0; k < 6; ++k) c.Members(Idx("Members", k), r.Members[k]);
+      c.Text("Name", r.Name);
+      ExpectMoodDefaults(r.Room, r.OutputKind, where);
+    } else if (layout == "OutputModuleRecV60") {
+      const auto& r = p().OutputModules[i];
+      c.Text("Name", r.Name), c.U8("Type", r.Type), c.U8("Address", r.Address);
+      for (int k = 0; k < 8; ++k) {
+        const auto& ch = r.Channels[k];
+        const std::string at = Idx("Channels", k);
+        c.Text(at + ".Name", ch.Name), c.I16(at + ".Power", ch.Power), c.U8(at + ".DimTime", ch.DimTime);
+        const std::uint8_t letter = f.U8(list, i, at + ".Kind");
+        EXPECT_EQ(ch.Kind, letter == 'L' ? 2 : letter == 'S' ? 1 : 0) << where << at;
+        EXPECT_EQ(ch.Room, fresh->OutputModules[i].Channels[k].Room) << where << at;
+        EXPECT_EQ(ch.Extra, (std::array<std::uint8_t, 2>{0, 0})) << where << at;
+      }
+    } else {
+      ADD_FAILURE() << "no check for " << layout << " in " << list;
+    }
+  }
+
+  static void ExpectMoodDefaults(std::uint8_t room, std::uint8_t kind, const std::string& where) {
+    EXPECT_EQ(room, 0) << where;
+    EXPECT_EQ(kind, 7) << where;
+  }
+
+  std::unique_ptr<Project> fresh;
+};
+
+bool IsOlderLayout(const std::string& layout, const std::string& list) {
+  return layout.find("RecV") != std::string::npos || (layout == "NameRec" && list == "Flags");
+}
+
+// First and last entry of every section, for every version and system type,
+// from a file whose every byte depends on its position.
+TEST_F(OldVersionTest, EverySectionLandsFieldByField) {
+  for (int version : {66, 65, 64, 63, 60}) {
+    for (int type : {0, 1, 3}) {
+      SCOPED_TRACE("version " + std::to_string(version) + ", type " + std::to_string(type));
+      Start(type);
+      const NbtFile f(NbtVersion(version), type);
+      ReadBody(version, f);
+      for (const auto& section : NbtVersion(version).sections) {
+        const int count = section.Count(NbtLimitsFor(type), type);
+        for (int i : {0, count - 1}) {
+          if (IsOlderLayout(section.record->name, section.list))
+            CheckConverted(f, section.record->name, section.list, i);
+          else
+            CheckEntry(p(), f, section.list, i);
+        }
+      }
+    }
+  }
+}
+
+// What a version does not store keeps its new-project value.
+TEST_F(OldVersionTest, EntriesBeyondAVersionsSectionsKeepTheirNewProjectValues) {
+  struct Case {
+    int version, type;
+    std::string what;
+    bool (*kept)(const Project& now, const Project& fresh);
+  };
+  const Case cases[] = {
+      {65, 0, "sensors 32 to 35",
+       [](const Project& n, const Project& f) {
+         return std::equal(n.Sensors.begin() + 32, n.Sensors.end(), f.Sensors.begin() + 32) &&
+                !(n.Sensors[31] == f.Sensors[31]);
+       }},
+      {65, 1, "sensors 24 and up",
+       [](const Project& n, const Project& f) {
+         return n.Sensors[24] == f.Sensors[24] && !(n.Sensors[23] == f.Sensors[23]);
+       }},
+      {64, 0, "rooms 15 to 49",
+       [](const Project& n, const Project& f) {
+         return std::equal(n.Rooms.begin() + 15, n.Rooms.end(), f.Rooms.begin() + 15) &&
+                !(n.Rooms[14] == f.Rooms[14]);
+       }},
+      {63, 0, "every room, the default names included",
+       [](const Project& n, const Project& f) { return n.Rooms == f.Rooms && !f.Rooms[4].Name.IsBlank(); }},
+      {60, 1, "every room", [](const Project& n, const Project& f) { return n.Rooms == f.Rooms; }},
+      {64, 0, "local moods 100 to 124",
+       [](const Project& n, const Project& f) {
+         return std::equal(n.LocalMoods.begin() + 100, n.LocalMoods.end(), f.LocalMoods.begin() + 100) &&
+                !(n.LocalMoods[99] == f.LocalMoods[99]);
+       }},
+      {60, 0, "motors 40 and up, output modules 37 and up",
+       [](const Project& n, const Project& f) {
+         return n.Motors[40] == f.Motors[40] && !(n.Motors[39] == f.Motors[39]) &&
+                n.OutputModules[37] == f.OutputModules[37] && !(n.OutputModules[36] == f.OutputModules[36]);
+       }},
+      {63, 0, "output modules 55 and up",
+       [](const Project& n, const Project& f) {
+         return n.OutputModules[55] == f.OutputModules[55] && !(n.OutputModules[54] == f.OutputModules[54]);
+       }},
+  };
+  for (const Case& c : cases) {
+    Start(c.type);
+    const NbtFile f(NbtVersion(c.version), c.type);
+    ReadBody(c.version, f);
+    EXPECT_TRUE(c.kept(p(), *fresh)) << c.version << " type " << c.type << ": " << c.what;
+  }
+}
+
+TEST_F(OldVersionTest, ChannelKindLettersBecomeOutputKinds) {
+  const std::pair<std::uint8_t, std::uint8_t> letters[] = {
+      {'L', 2}, {'S', 1}, {'O', 0}, {'l', 0}, {'s', 0}, {0, 0}, {2, 0}, {' ', 0}};
+  Start(0);
+  NbtFile f(NbtVersion(60), 0);
+  for (std::size_t k = 0; k < std::size(letters); ++k)
+    f.SetU8("OutputModules", static_cast<int>(k / 8), Idx("Channels", static_cast<int>(k % 8)) + ".Kind",
+            letters[k].first);
+  ReadBody(60, f);
+  for (std::size_t k = 0; k < std::size(letters); ++k)
+    EXPECT_EQ(p().OutputModules[k / 8].Channels[k % 8].Kind, letters[k].second) << "letter " << +letters[k].first;
+}
+
+// ---- Whole loads -----------------------------------------------------------------
+
+class OldVersionLoadTest : public OldVersionTest {
+ protected:
+  void Load(const std::vector<std::uint8_t>& bytes) {
+    ui.boxes.clear();
+    p().NbtPath = "house.nbt";
+    LoadNbtBytes(state, texts, bytes);
+  }
+};
+
+TEST_F(OldVersionLoadTest, CompleteFilesLoadAndDamagedOnesAreRejected) {
+  const std::string k904 = "No GALDRIN file!";
+  const std::string warning = "957\n\r958";
+  struct Case {
+    std::string what;
+    int version, type;
+    std::string appName;
+    std::vector<std::uint8_t> (*damage)(std::vector<std::uint8_t>);
+    std::vector<std::string> boxes;
+    bool kept;
+  };
+  auto none = [](std::vector<std::uint8_t> b) { return b; };
+  auto cutLast = [](std::vector<std::uint8_t> b) {
+    b.pop_back();
+    return b;
+  };
+  auto cutInBody = [](std::vector<std::uint8_t> b) {
+    b.resize(b.size() - 3 - 20);
+    return b;
+  };
+  auto appended = [](std::vector<std::uint8_t> b) {
+    b.insert(b.end(), {'x', 'y'});
+    return b;
+  };
+  std::vector<Case> cases;
+  for (int version : {66, 65, 64, 63, 60}) {
+    cases.push_back({"complete", version, 1, "Vendolar", none, {}, true});
+    cases.push_back({"complete", version, 3, "Vendolar", appended, {}, true});
+    cases.push_back({"last byte cut", version, 0, "Vendolar", cutLast, {k904}, false});
+    cases.push_back({"body cut", version, 1, "Vendolar", cutInBody, {k904}, false});
+    cases.push_back({"complete, as GALDRIN", version, 0, "GALDRIN x", none, {warning}, true});
+    cases.push_back({"last byte cut, as GALDRIN", version, 3, "GALDRIN x", cutLast, {warning, k904}, false});
+  }
+  for (const Case& c : cases) {
+    const std::string what = c.what + ", version " + std::to_string(c.version) + ", type " + std::to_string(c.type);
+    Start(1);
+    state.shell.AppName = c.appName;
+    NbtFile f(NbtVersion(c.version), c.type);
+    f.SetI32("SystemSettings", 0, "LanguageOffset", 0);
+    Load(c.damage(f.bytes()));
+    EXPECT_EQ(ui.BoxTexts(), c.boxes) << what;
+    EXPECT_EQ(p().NbtPath, c.kept ? std::filesystem::path("house.nbt") : std::filesystem::path()) << what;
+    EXPECT_EQ(p().SystemType, c.type) << what;
+    // Read as far as the file goes.
+    EXPECT_EQ(p().ZoneNames[254].Name.Str(), f.Text("ZoneNames", 254, "Name")) << what;
+  }
+}
+
+// A file of one version labelled as another does not end where its trailer is.
+TEST_F(OldVersionLoadTest, AFileReadWithAnotherVersionsLayoutIsRejected) {
+  const std::pair<int, int> relabelled[] = {{67, 66}, {66, 67}, {66, 65}, {64, 63}, {63, 60}, {60, 63}};
+  for (auto [written, label] : relabelled) {
+    Start(1);
+    NbtFile f(NbtVersion(written), 0);
+    f.bytes()[3] = static_cast<std::uint8_t>(label);
+    Load(f.bytes());
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"No GALDRIN file!"}) << written << " as " << label;
+    EXPECT_TRUE(p().NbtPath.empty()) << written << " as " << label;
+  }
+}
+
+// Types 2 and 4 have no sensor count of their own in these versions: the
+// sensor section reuses the count last taken from the type within the same
+// file (the motors' in version 60, none before it in versions 63 to 65).
+TEST_F(OldVersionLoadTest, SensorCountOfTypesWithoutOne) {
+  struct Case {
+    int version, type;
+    int sensorsRead;  // -1: more than the list holds, the file is rejected
+  };
+  const Case cases[] = {{60, 4, 30}, {60, 2, -1}, {65, 2, 0}, {63, 4, 0}, {64, 2, 0}};
+  for (const Case& c : cases) {
+    const std::string what = "version " + std::to_string(c.version) + ", type " + std::to_string(c.type);
+    Start(1);  // types 2 and 4 read with the limits in force: type 1's
+    NbtFile f(NbtVersion(c.version), c.type, NbtLimitsFor(1));
+    f.SetI32("SystemSettings", 0, "LanguageOffset", 0);
+    ByteReader in(f.bytes(), 5);
+    p().SystemType = static_cast<std::uint8_t>(c.type);
+    ReaderOf(c.version)(p(), in);
+    if (c.sensorsRead < 0) {
+      EXPECT_FALSE(in.ok()) << what;
+      Load(f.bytes());
+      EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"No GALDRIN file!"}) << what;
+      EXPECT_TRUE(p().NbtPath.empty()) << what;
+      continue;
+    }
+    EXPECT_TRUE(in.ok()) << what;
+    EXPECT_EQ(in.position(), f.BodyEnd()) << what;
+    if (c.sensorsRead > 0) CheckEntry(p(), f, "Sensors", c.sensorsRead - 1);
+    EXPECT_TRUE(p().Sensors[c.sensorsRead] == fresh->Sensors[c.sensorsRead]) << what;
+  }
+}
+
+}  // namespace
+}  // namespace vendolar

@@ -37,6 +37,8 @@ void ReadNbtV65(Project& project, ByteReader& in);
 void ReadNbtV64(Project& project, ByteReader& in);
 void ReadNbtV63(Project& project, ByteReader& in);
 void ReadNbtV60(Project& project, ByteReader& in);
+void ReadNbtV40(Project& project, ByteReader& in);
+void ReadNbtV38(Project& project, ByteReader& in);
 
 // Filter of the project-file dialog.
 inline constexpr const char* kNbtFileFilter = "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*";

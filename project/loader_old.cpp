@@ -88,14 +88,66 @@ void FlagFromName(const NameRec& o, NamedItemRec& r) {
   r.Param2 = 0;
 }
 
+void FromV38(const SystemSettingsRecV38& o, SystemSettingsRec& r) {
+  r.Baudrate = o.Baudrate;
+  r.Text1 = o.Text1, r.Text2 = o.Text2, r.Text3 = o.Text3;
+  r.Text4 = o.Text4, r.Text5 = o.Text5, r.Text6 = o.Text6;
+  r.LanguageOffset = o.LanguageOffset;
+  r.Setting1 = o.Setting1;
+  r.Setting2 = o.Setting2;
+  r.WorkdayFlags = o.WorkdayFlags;
+  r.Setting3 = o.Setting3, r.Setting4 = o.Setting4, r.Setting5 = o.Setting5, r.Setting6 = o.Setting6;
+  r.Setting7 = o.Setting7, r.Setting8 = o.Setting8, r.Setting9 = o.Setting9;
+  r.SettingArray1 = o.SettingArray1;
+  r.SettingArray2 = o.SettingArray2;
+  r.Setting10 = o.Setting10;
+  r.Setting11 = o.Setting11;
+  r.Setting12 = 255;  // Setting13 to Setting17 keep their values
+}
+
+// ---- Work on the interface inputs after reading --------------------------------
+// The low six bits of an input's type byte are the function type, the two
+// top bits are flags. Interfaces 0 to 98 are passed over; the last one a
+// type-0 file holds (99) is left as read.
+
+constexpr std::size_t kPassedInterfaces = 99;
+constexpr std::uint8_t kTypeBits = 0x3F;
+constexpr std::uint8_t kFlagBits = 0xC0;
+constexpr std::uint8_t kSecurityZone = 61;
+
+std::uint8_t WithType(std::uint8_t byte, std::uint8_t type) {
+  return static_cast<std::uint8_t>((byte & kFlagBits) | type);
+}
+
+template <typename F>
+void ForEachPassedInput(Project& p, F&& f) {
+  for (std::size_t i = 0; i < kPassedInterfaces; ++i)
+    for (std::size_t j = 0; j < p.Interfaces[i].Inputs.size(); ++j) f(p.Interfaces[i].Inputs[j], j);
+}
+
+// The long-press type 17 of older files is type 6 now.
+void LongType17To6(nbt::ReadContext& c) {
+  ForEachPassedInput(c.p, [](InputRec& in, std::size_t) {
+    if ((in.LongType & kTypeBits) == 17) in.LongType = WithType(in.LongType, 6);
+  });
+}
+
+// A security zone takes the name stored for the position of the input that
+// refers to it; the last such input wins.
+void NameZonesByInput(nbt::ReadContext& c) {
+  ForEachPassedInput(c.p, [&](InputRec& in, std::size_t j) {
+    if ((in.LongType & kTypeBits) == kSecurityZone) c.p.ZoneNames[in.LongNumber].Name = c.zoneNamesByInput[j].Name;
+  });
+}
+
 // ---- Section tables -----------------------------------------------------------
 
 // Counts that follow the system type (0 to 4); -1: the type has no count of
 // its own.
 constexpr std::array<int, 5> kSensorsV65{32, 24, -1, 18, -1};
 constexpr std::array<int, 5> kOutputModulesV64{55, 25, 20, 20, 20};
-constexpr std::array<int, 5> kOutputModulesV60{37, 18, 5, 14, 14};
-constexpr std::array<int, 5> kMotorsV60{40, 40, 40, 30, 30};
+constexpr std::array<int, 5> kOutputModulesV60{37, 18, 5, 14, 14};  // also versions 38 and 40
+constexpr std::array<int, 5> kMotorsV60{40, 40, 40, 30, 30};  // also versions 38 and 40
 
 const List<OutputRec, OutputRec, kOutputCount> kOutputs{&Project::Outputs, Fixed(251)};
 const List<InterfaceRec, InterfaceRec, kInterfaceCount> kInterfaces{&Project::Interfaces,
@@ -146,6 +198,12 @@ const List<NameRec, NameRec, kZoneNameCount> kZoneNames{&Project::ZoneNames, Fix
 const List<RoomRec, RoomRec, kRoomCount> kRooms{&Project::Rooms, Fixed(50)};
 const List<RoomRec, RoomRec, kRoomCount> kRooms15{&Project::Rooms, Fixed(15)};
 
+constexpr std::array<int, 5> kSensorsV40{32, 16, 10, 10, 10};
+const List<SensorRec, SensorRec, kSensorCount> kSensorsV40Sections{&Project::Sensors, ByType(kSensorsV40)};
+const Single<SystemSettingsRecV38, SystemSettingsRec> kSystemSettingsV38{&Project::SystemSettings, &FromV38};
+const nbt::Pass kLongType17To6{&LongType17To6};
+const nbt::Pass kNameZonesByInput{&NameZonesByInput};
+
 const auto kSectionsV66 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
                                           kIfThenElse, kFans, kMotors, kLocalMoods, kTimedLocalMoods,
                                           kGeneralMoods, kSensors, kSystemSettings, kModemSettings, kConditions,
@@ -168,6 +226,17 @@ const auto kSectionsV60 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kT
                                           kConditions, kSettingsBytes, kMessages, kOutputModulesOld,
                                           kProcessFunctions, kFlagsAsNames, kZoneNames);
 
+const auto kSectionsV40 = std::make_tuple(
+    kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions, kIfThenElse, kFans, kMotorsOld,
+    kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettings, kConditions,
+    kSettingsBytes, kMessages, kOutputModulesOld, kProcessFunctions, kFlagsAsNames, nbt::ZoneNamesByInput{},
+    kLongType17To6, kNameZonesByInput);
+const auto kSectionsV38 = std::make_tuple(
+    kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions, kIfThenElse, kFans, kMotorsOld,
+    kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV38, kConditions,
+    kSettingsBytes, kMessages, kOutputModulesOld, kProcessFunctions, kFlagsAsNames, nbt::ZoneNamesByInput{},
+    kLongType17To6, kNameZonesByInput);
+
 template <typename Sections>
 void Read(Project& project, ByteReader& in, const Sections& sections) {
   nbt::ReadContext c{project, in};
@@ -181,5 +250,7 @@ void ReadNbtV65(Project& p, ByteReader& in) { Read(p, in, kSectionsV65); }
 void ReadNbtV64(Project& p, ByteReader& in) { Read(p, in, kSectionsV64); }
 void ReadNbtV63(Project& p, ByteReader& in) { Read(p, in, kSectionsV63); }
 void ReadNbtV60(Project& p, ByteReader& in) { Read(p, in, kSectionsV60); }
+void ReadNbtV40(Project& p, ByteReader& in) { Read(p, in, kSectionsV40); }
+void ReadNbtV38(Project& p, ByteReader& in) { Read(p, in, kSectionsV38); }
 
 }  // namespace vendolar

@@ -1,6 +1,7 @@
 // Project files of the older versions: every section lands field by field,
 // the older record layouts are converted, counts follow the system type, and
 // damaged files end as for the current version.
+#include <algorithm>
 #include <memory>
 
 #include "nbt_entry_check.h"
@@ -31,8 +32,37 @@ Reader ReaderOf(int version) {
     case 64: return &ReadNbtV64;
     case 63: return &ReadNbtV63;
     case 60: return &ReadNbtV60;
+    case 40: return &ReadNbtV40;
+    case 38: return &ReadNbtV38;
     default: return nullptr;
   }
+}
+
+// The long-press function an interface input ends with, by the documented
+// renumbering of each version (type: low six bits, the top two are flags).
+std::pair<std::uint8_t, std::uint8_t> ExpectedLong(int version, const InputRec& in) {
+  const auto withType = [](std::uint8_t byte, int type) { return static_cast<std::uint8_t>((byte & 0xC0) | type); };
+  if (version >= 28 && version <= 40 && (in.LongType & 0x3F) == 17) return {withType(in.LongType, 6), in.LongNumber};
+  return {in.LongType, in.LongNumber};
+}
+
+// The inputs a file holds, as the reader leaves them: every interface but
+// the last of a type-0 file (99) is passed over.
+NbtFile WithExpectedInputs(const NbtFile& f, int version, int interfaces) {
+  NbtFile expected = f;
+  for (int i = 0; i < std::min(interfaces, 99); ++i)
+    for (int j = 0; j < 8; ++j) {
+      const std::string at = Idx("Inputs", j);
+      InputRec in;
+      in.ShortType = f.U8("Interfaces", i, at + ".ShortType");
+      in.ShortNumber = f.U8("Interfaces", i, at + ".ShortNumber");
+      in.LongType = f.U8("Interfaces", i, at + ".LongType");
+      in.LongNumber = f.U8("Interfaces", i, at + ".LongNumber");
+      const auto [type, number] = ExpectedLong(version, in);
+      expected.SetU8("Interfaces", i, at + ".LongType", type);
+      expected.SetU8("Interfaces", i, at + ".LongNumber", number);
+    }
+  return expected;
 }
 
 class OldVersionTest : public ProjectTest {
@@ -107,6 +137,17 @@ class OldVersionTest : public ProjectTest {
         EXPECT_EQ(ch.Room, fresh->OutputModules[i].Channels[k].Room) << where << at;
         EXPECT_EQ(ch.Extra, (std::array<std::uint8_t, 2>{0, 0})) << where << at;
       }
+    } else if (layout == "SystemSettingsRecV38") {
+      const auto& r = p().SystemSettings;
+      c.I32("Baudrate", r.Baudrate), c.I32("LanguageOffset", r.LanguageOffset);
+      c.Text("Text1", r.Text1), c.Text("Text6", r.Text6), c.U8("Setting1", r.Setting1), c.U8("Setting2", r.Setting2);
+      c.Bytes("WorkdayFlags", r.WorkdayFlags), c.U8("Setting3", r.Setting3), c.U8("Setting9", r.Setting9);
+      c.Bytes("SettingArray1", r.SettingArray1), c.Bytes("SettingArray2", r.SettingArray2);
+      c.U8("Setting10", r.Setting10), c.U8("Setting11", r.Setting11);
+      EXPECT_EQ(r.Setting12, 255);
+      const auto& f0 = fresh->SystemSettings;
+      EXPECT_EQ((std::array{r.Setting13, r.Setting14, r.Setting15, r.Setting16, r.Setting17}),
+                (std::array{f0.Setting13, f0.Setting14, f0.Setting15, f0.Setting16, f0.Setting17}));
     } else {
       ADD_FAILURE() << "no check for " << layout << " in " << list;
     }
@@ -127,19 +168,21 @@ bool IsOlderLayout(const std::string& layout, const std::string& list) {
 // First and last entry of every section, for every version and system type,
 // from a file whose every byte depends on its position.
 TEST_F(OldVersionTest, EverySectionLandsFieldByField) {
-  for (int version : {66, 65, 64, 63, 60}) {
+  for (int version : {66, 65, 64, 63, 60, 40, 38}) {
     for (int type : {0, 1, 3}) {
       SCOPED_TRACE("version " + std::to_string(version) + ", type " + std::to_string(type));
       Start(type);
       const NbtFile f(NbtVersion(version), type);
       ReadBody(version, f);
+      const NbtFile expected = WithExpectedInputs(f, version, NbtVersion(version).sections[1].Count(NbtLimitsFor(type), type));
       for (const auto& section : NbtVersion(version).sections) {
         const int count = section.Count(NbtLimitsFor(type), type);
+        if (section.list == "ZoneNamesByInput") continue;  // only through the inputs
         for (int i : {0, count - 1}) {
           if (IsOlderLayout(section.record->name, section.list))
             CheckConverted(f, section.record->name, section.list, i);
           else
-            CheckEntry(p(), f, section.list, i);
+            CheckEntry(p(), section.list == "Interfaces" ? expected : f, section.list, i);
         }
       }
     }
@@ -207,6 +250,84 @@ TEST_F(OldVersionTest, ChannelKindLettersBecomeOutputKinds) {
     EXPECT_EQ(p().OutputModules[k / 8].Channels[k % 8].Kind, letters[k].second) << "letter " << +letters[k].first;
 }
 
+// Versions 38 and 40 number a long-press function 17 that is 6 now; the
+// flag bits stay, nothing else changes, and interface 99 is left as read.
+TEST_F(OldVersionTest, LongPressType17BecomesSix) {
+  struct Case {
+    std::uint8_t longType, expected;
+  };
+  const Case cases[] = {{17, 6}, {81, 70}, {0xD1, 0xC6}, {0x91, 0x86}, {18, 18}, {6, 6}, {61, 61}, {0x51 + 1, 0x52}};
+  for (int version : {40, 38}) {
+    Start(0);
+    NbtFile f(NbtVersion(version), 0, NbtFill::Empty);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      const std::string at = Idx("Inputs", static_cast<int>(k % 8));
+      for (int i : {static_cast<int>(k / 8), 98, 99}) {
+        f.SetU8("Interfaces", i, at + ".LongType", cases[k].longType);
+        f.SetU8("Interfaces", i, at + ".LongNumber", 33);
+        f.SetU8("Interfaces", i, at + ".ShortType", 17);
+        f.SetU8("Interfaces", i, at + ".ShortNumber", 44);
+      }
+    }
+    ReadBody(version, f);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      const std::string what = std::to_string(version) + ": long type " + std::to_string(cases[k].longType);
+      for (int i : {static_cast<int>(k / 8), 98, 99}) {
+        const InputRec& in = p().Interfaces[static_cast<std::size_t>(i)].Inputs[k % 8];
+        EXPECT_EQ(in.LongType, i == 99 ? cases[k].longType : cases[k].expected) << what << ", interface " << i;
+        EXPECT_EQ(in.LongNumber, 33) << what;
+        EXPECT_EQ(in.ShortType, 17) << what;
+        EXPECT_EQ(in.ShortNumber, 44) << what;
+      }
+    }
+  }
+}
+
+// Security zones take the name stored for the position of the input that
+// refers to them.
+TEST_F(OldVersionTest, ZoneNamesComeFromTheInputPositions) {
+  struct ZoneInput {
+    int iface, input;
+    std::uint8_t longType, zone;
+  };
+  struct Case {
+    std::string what;
+    std::vector<ZoneInput> inputs;
+    std::vector<std::pair<int, int>> named;  // zone, stored name position
+    std::vector<int> untouched;
+  };
+  const std::vector<Case> cases = {
+      {"one input", {{3, 5, 61, 12}}, {{12, 5}}, {11, 13}},
+      {"the last input in order wins", {{3, 5, 61, 12}, {7, 1, 61, 12}}, {{12, 1}}, {}},
+      {"order is by interface, then input", {{1, 6, 61, 9}, {3, 2, 61, 9}}, {{9, 2}}, {}},
+      {"flag bits do not matter", {{0, 0, 0xC0 | 61, 255}}, {{255, 0}}, {254}},
+      {"zone 0", {{2, 7, 61, 0}}, {{0, 7}}, {1}},
+      {"interface 99 is not looked at", {{99, 4, 61, 20}}, {}, {20}},
+      {"short-press zones are not looked at", {{4, 4, 60, 21}}, {}, {21}},
+      {"interface 98 is", {{98, 3, 61, 22}}, {{22, 3}}, {}},
+  };
+  for (int version : {40, 38}) {
+    for (const Case& c : cases) {
+      Start(0);
+      NbtFile f(NbtVersion(version), 0, NbtFill::Empty);
+      for (int j = 0; j < 8; ++j) f.SetText("ZoneNamesByInput", j, "Name", "Zone name " + std::to_string(j));
+      for (const ZoneInput& z : c.inputs) {
+        const std::string at = Idx("Inputs", z.input);
+        f.SetU8("Interfaces", z.iface, at + ".LongType", z.longType);
+        f.SetU8("Interfaces", z.iface, at + ".LongNumber", z.zone);
+        f.SetU8("Interfaces", z.iface, at + ".ShortType", 61);
+        f.SetU8("Interfaces", z.iface, at + ".ShortNumber", 77);
+      }
+      ReadBody(version, f);
+      const std::string what = std::to_string(version) + ": " + c.what;
+      for (auto [zone, j] : c.named)
+        EXPECT_EQ(p().ZoneNames[zone].Name.Str(), f.Text("ZoneNamesByInput", j, "Name")) << what;
+      for (int zone : c.untouched) EXPECT_TRUE(p().ZoneNames[zone] == fresh->ZoneNames[zone]) << what << " zone " << zone;
+      EXPECT_TRUE(p().ZoneNames[77] == fresh->ZoneNames[77]) << what;
+    }
+  }
+}
+
 // ---- Whole loads -----------------------------------------------------------------
 
 class OldVersionLoadTest : public OldVersionTest {
@@ -243,7 +364,7 @@ TEST_F(OldVersionLoadTest, CompleteFilesLoadAndDamagedOnesAreRejected) {
     return b;
   };
   std::vector<Case> cases;
-  for (int version : {66, 65, 64, 63, 60}) {
+  for (int version : {66, 65, 64, 63, 60, 40, 38}) {
     cases.push_back({"complete", version, 1, "Vendolar", none, {}, true});
     cases.push_back({"complete", version, 3, "Vendolar", appended, {}, true});
     cases.push_back({"last byte cut", version, 0, "Vendolar", cutLast, {k904}, false});
@@ -262,13 +383,37 @@ TEST_F(OldVersionLoadTest, CompleteFilesLoadAndDamagedOnesAreRejected) {
     EXPECT_EQ(p().NbtPath, c.kept ? std::filesystem::path("house.nbt") : std::filesystem::path()) << what;
     EXPECT_EQ(p().SystemType, c.type) << what;
     // Read as far as the file goes.
-    EXPECT_EQ(p().ZoneNames[254].Name.Str(), f.Text("ZoneNames", 254, "Name")) << what;
+    EXPECT_EQ(p().Outputs[250].Name.Str(), f.Text("Outputs", 250, "Name")) << what;
   }
+}
+
+// Version 38 carries neither modem settings nor rooms; its language and
+// baud rate are taken, a valid language reaching every later text.
+TEST_F(OldVersionLoadTest, Version38SettingsAndLanguage) {
+  Start(1);
+  NbtFile f(NbtVersion(38), 1);
+  f.SetI32("SystemSettings", 0, "LanguageOffset", 10000);
+  f.SetI32("SystemSettings", 0, "Baudrate", 4800);
+  Load(f.bytes());
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(p().SystemSettings.LanguageOffset, 10000);
+  EXPECT_EQ(p().SystemSettings.Baudrate, 4800);
+  EXPECT_EQ(p().SystemSettings.Setting12, 255);
+  EXPECT_TRUE(p().ModemSettings == fresh->ModemSettings);
+  EXPECT_TRUE(p().Rooms == fresh->Rooms);
+  EXPECT_EQ(texts.LoadText(904), "10904");
+
+  auto cut = f.bytes();
+  cut.pop_back();
+  Load(cut);
+  EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"10904"});  // in the file's language
+  EXPECT_TRUE(p().NbtPath.empty());
 }
 
 // A file of one version labelled as another does not end where its trailer is.
 TEST_F(OldVersionLoadTest, AFileReadWithAnotherVersionsLayoutIsRejected) {
-  const std::pair<int, int> relabelled[] = {{67, 66}, {66, 67}, {66, 65}, {64, 63}, {63, 60}, {60, 63}};
+  const std::pair<int, int> relabelled[] = {{67, 66}, {66, 67}, {66, 65}, {64, 63}, {63, 60}, {60, 63},
+                                               {60, 40}, {40, 60}, {40, 38}, {38, 40}};
   for (auto [written, label] : relabelled) {
     Start(1);
     NbtFile f(NbtVersion(written), 0);

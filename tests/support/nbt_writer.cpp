@@ -185,6 +185,34 @@ NbtVersionLayout OlderVersion(int version) {
   return v;
 }
 
+// Versions 40 and 38: no modem settings, zone names or rooms; eight zone
+// names by input position at the end.
+NbtVersionLayout Version40(int version) {
+  return {version,
+          false,
+          true,
+          {Fixed("Outputs", kOutputRec, 251),
+           Limited("Interfaces", kInterfaceRec, &NbtLimits::MaxInterfaces, 1),
+           Limited("AudioZones", kAudioZoneRec, &NbtLimits::MaxAudioZones),
+           Fixed("TransparentFunctions", kNamedItemRec, 25),
+           Limited("TimedFunctions", kTimedFunctionRec, &NbtLimits::MaxTimedFunctions),
+           Limited("IfThenElseFunctions", kIfThenElseRec, &NbtLimits::MaxIfThenElse),
+           Fixed("FanFunctions", kFanRec, 10),
+           ByType("Motors", kMotorRecV60, {40, 40, 40, 30, 30}),
+           Fixed("LocalMoods", kLocalMoodRecV60, 100),
+           Fixed("TimedLocalMoods", kTimedLocalMoodRecV60, 10),
+           Fixed("GeneralMoods", kGeneralMoodRecV60, 20),
+           ByType("Sensors", kSensorRec, {32, 16, 10, 10, 10}),
+           Fixed("SystemSettings", version == 38 ? kSystemSettingsRecV38 : kSystemSettingsRec, 1),
+           Limited("Conditions", kConditionRec, &NbtLimits::MaxConditions),
+           Fixed("SettingsBytes", kSettingsBytesRec, 1),
+           Fixed("Messages", kMessageRec, 10),
+           ByType("OutputModules", kOutputModuleRecV60, {37, 18, 5, 14, 14}),
+           Fixed("ProcessFunctions", kProcessFunctionRec, 10),
+           Limited("Flags", kNameRec, &NbtLimits::MaxFlags),
+           Fixed("ZoneNamesByInput", kNameRec, 8)}};
+}
+
 }  // namespace
 
 int NbtRecordLayout::Size() const {
@@ -234,7 +262,8 @@ const NbtVersionLayout& NbtVersion67() {
 
 const NbtVersionLayout& NbtVersion(int version) {
   static const NbtVersionLayout v66 = OlderVersion(66), v65 = OlderVersion(65), v64 = OlderVersion(64),
-                                v63 = OlderVersion(63), v60 = OlderVersion(60);
+                                v63 = OlderVersion(63), v60 = OlderVersion(60), v40 = Version40(40),
+                                v38 = Version40(38);
   switch (version) {
     case 67: return NbtVersion67();
     case 66: return v66;
@@ -242,6 +271,8 @@ const NbtVersionLayout& NbtVersion(int version) {
     case 64: return v64;
     case 63: return v63;
     case 60: return v60;
+    case 40: return v40;
+    case 38: return v38;
     default: throw std::invalid_argument("the writer has no layout of version " + std::to_string(version));
   }
 }

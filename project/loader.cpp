@@ -90,8 +90,8 @@ struct VersionEntry {
 // the conversion warning comes first and whether the closing signature is
 // compared.
 //
-// Versions 38, 40 and 60 to 67 have readers. Versions 10, 11, 24 to 28 and
-// 37 are listed but their readers are still missing, so a file of one of these
+// Versions 26 to 28, 37, 38, 40 and 60 to 67 have readers. Versions 10, 11,
+// 24 and 25 are listed but their readers are still missing, so a file of one of these
 // versions is answered "Wrong version" and not loaded, like a version no
 // reader takes. Adding an older version means writing its body
 // reader in project/loader_old.cpp (a section table of nbt::List / Single
@@ -102,8 +102,8 @@ struct VersionEntry {
 // NbtVersionLayout.
 constexpr VersionEntry kVersions[] = {
     {10, nullptr, true, false}, {11, nullptr, true, false}, {24, nullptr, true, true},
-    {25, nullptr, true, true},  {26, nullptr, true, true},  {27, nullptr, true, true},
-    {28, nullptr, true, true},  {37, nullptr, true, true},  {38, &ReadNbtV38, true, true},
+    {25, nullptr, true, true},  {26, &ReadNbtV26, true, true},  {27, &ReadNbtV27, true, true},
+    {28, &ReadNbtV28, true, true},  {37, &ReadNbtV37, true, true},  {38, &ReadNbtV38, true, true},
     {40, &ReadNbtV40, true, true},  {60, &ReadNbtV60, true, true},  {63, &ReadNbtV63, true, true},
     {64, &ReadNbtV64, true, true},  {65, &ReadNbtV65, true, true},  {66, &ReadNbtV66, true, true},
     {67, &ReadNbtV67, false, true},

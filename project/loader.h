@@ -39,6 +39,10 @@ void ReadNbtV63(Project& project, ByteReader& in);
 void ReadNbtV60(Project& project, ByteReader& in);
 void ReadNbtV40(Project& project, ByteReader& in);
 void ReadNbtV38(Project& project, ByteReader& in);
+void ReadNbtV37(Project& project, ByteReader& in);
+void ReadNbtV28(Project& project, ByteReader& in);
+void ReadNbtV27(Project& project, ByteReader& in);
+void ReadNbtV26(Project& project, ByteReader& in);
 
 // Filter of the project-file dialog.
 inline constexpr const char* kNbtFileFilter = "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*";

@@ -105,6 +105,16 @@ void FromV38(const SystemSettingsRecV38& o, SystemSettingsRec& r) {
   r.Setting12 = 255;  // Setting13 to Setting17 keep their values
 }
 
+constexpr std::uint8_t kConditionType = 60;
+
+void FromV26(const IfThenElseRecV26& o, IfThenElseRec& r) {
+  r.Name = o.Name;
+  r.IfType = kConditionType;
+  r.IfNumber = o.IfNumber;
+  r.ThenType = o.ThenType, r.ThenNumber = o.ThenNumber, r.ThenLevel = o.ThenLevel;
+  r.ElseType = o.ElseType, r.ElseNumber = o.ElseNumber, r.ElseLevel = o.ElseLevel;
+}
+
 // ---- Work on the interface inputs after reading --------------------------------
 // The low six bits of an input's type byte are the function type, the two
 // top bits are flags. Interfaces 0 to 98 are passed over; the last one a
@@ -129,6 +139,32 @@ void ForEachPassedInput(Project& p, F&& f) {
 void LongType17To6(nbt::ReadContext& c) {
   ForEachPassedInput(c.p, [](InputRec& in, std::size_t) {
     if ((in.LongType & kTypeBits) == 17) in.LongType = WithType(in.LongType, 6);
+  });
+}
+
+// Files before version 28 store no long-press function of their own for
+// most short-press types: it follows the short-press function, renumbered.
+// Types 11 and 12 have none.
+void LongFromShort(nbt::ReadContext& c) {
+  struct Derived {
+    std::uint8_t shortType, longType;
+  };
+  static constexpr Derived kDerived[] = {{2, 16},  {6, 6},   {21, 26}, {22, 25}, {30, 30},
+                                         {32, 32}, {33, 33}, {36, 45}, {37, 46}, {38, 47},
+                                         {39, 48}, {40, 49}, {41, 43}, {42, 35}};
+  ForEachPassedInput(c.p, [](InputRec& in, std::size_t) {
+    const std::uint8_t type = in.ShortType & kTypeBits;
+    if (type == 11 || type == 12) {
+      in.LongType = 0;
+      in.LongNumber = 0;
+      return;
+    }
+    for (const Derived& d : kDerived)
+      if (d.shortType == type) {
+        in.LongType = WithType(in.LongType, d.longType);
+        in.LongNumber = in.ShortNumber;
+        return;
+      }
   });
 }
 
@@ -204,6 +240,20 @@ const Single<SystemSettingsRecV38, SystemSettingsRec> kSystemSettingsV38{&Projec
 const nbt::Pass kLongType17To6{&LongType17To6};
 const nbt::Pass kNameZonesByInput{&NameZonesByInput};
 
+// Versions 26 to 37: the interface count follows the system type too.
+const List<InterfaceRec, InterfaceRec, kInterfaceCount> kInterfacesByType{&Project::Interfaces,
+                                                                          ByType({100, 41, 11, 21, 21})};
+const List<OutputModuleRecV60, OutputModuleRec, kOutputModuleCount> kOutputModulesV37{
+    &Project::OutputModules, ByType({37, 18, 5, 10, 10}), &FromV60};
+const List<MotorRecV60, MotorRec, kMotorCount> kMotors30{&Project::Motors, Fixed(30), &FromV60};
+const List<TimedFunctionRec, TimedFunctionRec, kTimedFunctionCount> kTimedFunctions20{&Project::TimedFunctions,
+                                                                                      Fixed(20)};
+const List<IfThenElseRecV26, IfThenElseRec, kIfThenElseCount> kIfThenElseV26{&Project::IfThenElseFunctions,
+                                                                             Fixed(10), &FromV26};
+const List<ConditionRec, ConditionRec, kConditionCount> kConditions20{&Project::Conditions, Fixed(20)};
+const List<NameRec, NamedItemRec, kFlagCount> kFlagsAsNames10{&Project::Flags, Fixed(10), &FlagFromName};
+const nbt::Pass kLongFromShort{&LongFromShort};
+
 const auto kSectionsV66 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
                                           kIfThenElse, kFans, kMotors, kLocalMoods, kTimedLocalMoods,
                                           kGeneralMoods, kSensors, kSystemSettings, kModemSettings, kConditions,
@@ -237,6 +287,22 @@ const auto kSectionsV38 = std::make_tuple(
     kSettingsBytes, kMessages, kOutputModulesOld, kProcessFunctions, kFlagsAsNames, nbt::ZoneNamesByInput{},
     kLongType17To6, kNameZonesByInput);
 
+const auto kSectionsV28 = std::make_tuple(
+    kOutputs, kInterfacesByType, kAudioZones, kTransparent, kTimedFunctions, kIfThenElse, kFans, kMotorsOld,
+    kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV38, kConditions,
+    kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames, kLongType17To6);
+const auto kSectionsV37 =
+    std::tuple_cat(kSectionsV28, std::make_tuple(nbt::ZoneNamesByInput{}, kNameZonesByInput));
+const auto kSectionsV27 = std::make_tuple(
+    kOutputs, kInterfacesByType, kAudioZones, kTransparent, kTimedFunctions, kIfThenElse, kFans, kMotors30,
+    kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV38, kConditions,
+    kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames, kLongFromShort);
+const auto kSectionsV26 = std::make_tuple(
+    kOutputs, kInterfacesByType, kAudioZones, kTransparent, kTimedFunctions20, kIfThenElseV26, kFans, kMotors30,
+    kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV38,
+    kConditions20, kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames10,
+    kLongFromShort);
+
 template <typename Sections>
 void Read(Project& project, ByteReader& in, const Sections& sections) {
   nbt::ReadContext c{project, in};
@@ -252,5 +318,9 @@ void ReadNbtV63(Project& p, ByteReader& in) { Read(p, in, kSectionsV63); }
 void ReadNbtV60(Project& p, ByteReader& in) { Read(p, in, kSectionsV60); }
 void ReadNbtV40(Project& p, ByteReader& in) { Read(p, in, kSectionsV40); }
 void ReadNbtV38(Project& p, ByteReader& in) { Read(p, in, kSectionsV38); }
+void ReadNbtV37(Project& p, ByteReader& in) { Read(p, in, kSectionsV37); }
+void ReadNbtV28(Project& p, ByteReader& in) { Read(p, in, kSectionsV28); }
+void ReadNbtV27(Project& p, ByteReader& in) { Read(p, in, kSectionsV27); }
+void ReadNbtV26(Project& p, ByteReader& in) { Read(p, in, kSectionsV26); }
 
 }  // namespace vendolar

@@ -80,6 +80,14 @@ struct SystemSettingsRecV38 {
   std::uint8_t Setting10 = 0, Setting11 = 0;
 };
 
+// IfThenElseRec without IfType: the condition is always a condition (60).
+struct IfThenElseRecV26 {
+  FixedText<50> Name;
+  std::uint8_t IfNumber = 0;
+  std::uint8_t ThenType = 0, ThenNumber = 0, ThenLevel = 0;
+  std::uint8_t ElseType = 0, ElseNumber = 0, ElseLevel = 0;
+};
+
 #define VENDOLAR_NBT_OLD_LAYOUT(Rec, ...)                           \
   template <>                                                       \
   struct NbtLayout<Rec> {                                           \
@@ -111,6 +119,10 @@ VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV38, &SystemSettingsRecV38::Baudrate, &
                         &SystemSettingsRecV38::SettingArray2, &SystemSettingsRecV38::Setting10,
                         &SystemSettingsRecV38::Setting11);
 
+VENDOLAR_NBT_OLD_LAYOUT(IfThenElseRecV26, &IfThenElseRecV26::Name, &IfThenElseRecV26::IfNumber,
+                        &IfThenElseRecV26::ThenType, &IfThenElseRecV26::ThenNumber, &IfThenElseRecV26::ThenLevel,
+                        &IfThenElseRecV26::ElseType, &IfThenElseRecV26::ElseNumber, &IfThenElseRecV26::ElseLevel);
+
 #undef VENDOLAR_NBT_OLD_LAYOUT
 
 static_assert(PackedSize<MotorRecV60>() == 54);
@@ -121,5 +133,6 @@ static_assert(PackedSize<GeneralMoodRecV63>() == 376);
 static_assert(PackedSize<ChannelRecV60>() == 54);
 static_assert(PackedSize<OutputModuleRecV60>() == 484);
 static_assert(PackedSize<SystemSettingsRecV38>() == 340);
+static_assert(PackedSize<IfThenElseRecV26>() == 57);
 
 }  // namespace vendolar

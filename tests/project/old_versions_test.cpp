@@ -34,6 +34,10 @@ Reader ReaderOf(int version) {
     case 60: return &ReadNbtV60;
     case 40: return &ReadNbtV40;
     case 38: return &ReadNbtV38;
+    case 37: return &ReadNbtV37;
+    case 28: return &ReadNbtV28;
+    case 27: return &ReadNbtV27;
+    case 26: return &ReadNbtV26;
     default: return nullptr;
   }
 }
@@ -43,6 +47,14 @@ Reader ReaderOf(int version) {
 std::pair<std::uint8_t, std::uint8_t> ExpectedLong(int version, const InputRec& in) {
   const auto withType = [](std::uint8_t byte, int type) { return static_cast<std::uint8_t>((byte & 0xC0) | type); };
   if (version >= 28 && version <= 40 && (in.LongType & 0x3F) == 17) return {withType(in.LongType, 6), in.LongNumber};
+  if (version <= 27) {
+    const int shortType = in.ShortType & 0x3F;
+    if (shortType == 11 || shortType == 12) return {0, 0};
+    const std::pair<int, int> derived[] = {{2, 16},  {6, 6},   {21, 26}, {22, 25}, {30, 30}, {32, 32}, {33, 33},
+                                           {36, 45}, {37, 46}, {38, 47}, {39, 48}, {40, 49}, {41, 43}, {42, 35}};
+    for (auto [from, to] : derived)
+      if (from == shortType) return {withType(in.LongType, to), in.ShortNumber};
+  }
   return {in.LongType, in.LongNumber};
 }
 
@@ -137,6 +149,12 @@ class OldVersionTest : public ProjectTest {
         EXPECT_EQ(ch.Room, fresh->OutputModules[i].Channels[k].Room) << where << at;
         EXPECT_EQ(ch.Extra, (std::array<std::uint8_t, 2>{0, 0})) << where << at;
       }
+    } else if (layout == "IfThenElseRecV26") {
+      const auto& r = p().IfThenElseFunctions[i];
+      c.Text("Name", r.Name), c.U8("IfNumber", r.IfNumber);
+      c.U8("ThenType", r.ThenType), c.U8("ThenNumber", r.ThenNumber), c.U8("ThenLevel", r.ThenLevel);
+      c.U8("ElseType", r.ElseType), c.U8("ElseNumber", r.ElseNumber), c.U8("ElseLevel", r.ElseLevel);
+      EXPECT_EQ(r.IfType, 60) << where;
     } else if (layout == "SystemSettingsRecV38") {
       const auto& r = p().SystemSettings;
       c.I32("Baudrate", r.Baudrate), c.I32("LanguageOffset", r.LanguageOffset);
@@ -168,7 +186,7 @@ bool IsOlderLayout(const std::string& layout, const std::string& list) {
 // First and last entry of every section, for every version and system type,
 // from a file whose every byte depends on its position.
 TEST_F(OldVersionTest, EverySectionLandsFieldByField) {
-  for (int version : {66, 65, 64, 63, 60, 40, 38}) {
+  for (int version : {66, 65, 64, 63, 60, 40, 38, 37, 28, 27, 26}) {
     for (int type : {0, 1, 3}) {
       SCOPED_TRACE("version " + std::to_string(version) + ", type " + std::to_string(type));
       Start(type);
@@ -224,6 +242,29 @@ TEST_F(OldVersionTest, EntriesBeyondAVersionsSectionsKeepTheirNewProjectValues) 
          return n.Motors[40] == f.Motors[40] && !(n.Motors[39] == f.Motors[39]) &&
                 n.OutputModules[37] == f.OutputModules[37] && !(n.OutputModules[36] == f.OutputModules[36]);
        }},
+      {28, 1, "interfaces 41 to 99",
+       [](const Project& n, const Project& f) {
+         return std::equal(n.Interfaces.begin() + 41, n.Interfaces.end(), f.Interfaces.begin() + 41) &&
+                !(n.Interfaces[40] == f.Interfaces[40]);
+       }},
+      {26, 0, "if-then-else 10 and up, timed functions 20 and up, conditions 20 and up, flags 10 and up",
+       [](const Project& n, const Project& f) {
+         return n.IfThenElseFunctions[10] == f.IfThenElseFunctions[10] &&
+                n.IfThenElseFunctions[39] == f.IfThenElseFunctions[39] && n.TimedFunctions[20] == f.TimedFunctions[20] &&
+                n.Conditions[20] == f.Conditions[20] && n.Flags[10] == f.Flags[10] && n.Flags[39] == f.Flags[39] &&
+                !(n.Flags[9] == f.Flags[9]);
+       }},
+      {27, 0, "motors 30 and up, whatever the type", [](const Project& n, const Project& f) {
+         return n.Motors[30] == f.Motors[30] && !(n.Motors[29] == f.Motors[29]);
+       }},
+      {37, 0, "modem settings, rooms, output modules 37 and up",
+       [](const Project& n, const Project& f) {
+         return n.ModemSettings == f.ModemSettings && n.Rooms == f.Rooms && n.OutputModules[37] == f.OutputModules[37];
+       }},
+      {28, 3, "output modules 10 and up",
+       [](const Project& n, const Project& f) {
+         return n.OutputModules[10] == f.OutputModules[10] && !(n.OutputModules[9] == f.OutputModules[9]);
+       }},
       {63, 0, "output modules 55 and up",
        [](const Project& n, const Project& f) {
          return n.OutputModules[55] == f.OutputModules[55] && !(n.OutputModules[54] == f.OutputModules[54]);
@@ -250,14 +291,15 @@ TEST_F(OldVersionTest, ChannelKindLettersBecomeOutputKinds) {
     EXPECT_EQ(p().OutputModules[k / 8].Channels[k % 8].Kind, letters[k].second) << "letter " << +letters[k].first;
 }
 
-// Versions 38 and 40 number a long-press function 17 that is 6 now; the
+// Versions 28 to 40 number a long-press function 17 that is 6 now; the
 // flag bits stay, nothing else changes, and interface 99 is left as read.
 TEST_F(OldVersionTest, LongPressType17BecomesSix) {
   struct Case {
     std::uint8_t longType, expected;
   };
   const Case cases[] = {{17, 6}, {81, 70}, {0xD1, 0xC6}, {0x91, 0x86}, {18, 18}, {6, 6}, {61, 61}, {0x51 + 1, 0x52}};
-  for (int version : {40, 38}) {
+  for (int version : {40, 38, 37, 28, 27, 26}) {
+    const bool renumbers = version >= 28;  // older versions derive long from short instead
     Start(0);
     NbtFile f(NbtVersion(version), 0, NbtFill::Empty);
     for (std::size_t k = 0; k < std::size(cases); ++k) {
@@ -274,12 +316,56 @@ TEST_F(OldVersionTest, LongPressType17BecomesSix) {
       const std::string what = std::to_string(version) + ": long type " + std::to_string(cases[k].longType);
       for (int i : {static_cast<int>(k / 8), 98, 99}) {
         const InputRec& in = p().Interfaces[static_cast<std::size_t>(i)].Inputs[k % 8];
-        EXPECT_EQ(in.LongType, i == 99 ? cases[k].longType : cases[k].expected) << what << ", interface " << i;
+        EXPECT_EQ(in.LongType, i == 99 || !renumbers ? cases[k].longType : cases[k].expected)
+            << what << ", interface " << i;
         EXPECT_EQ(in.LongNumber, 33) << what;
         EXPECT_EQ(in.ShortType, 17) << what;
         EXPECT_EQ(in.ShortNumber, 44) << what;
       }
     }
+  }
+}
+
+// Before version 28 the long-press function of most inputs follows the
+// short-press one; the flag bits of the long-press byte stay.
+TEST_F(OldVersionTest, LongPressDerivedFromShortPress) {
+  struct Case {
+    std::uint8_t shortType, shortNumber, longType, longNumber;
+    std::uint8_t expectedType, expectedNumber;
+  };
+  const Case cases[] = {
+      {0x42, 5, 0x83, 9, 0x90, 5},    // flag bit of the short byte ignored, the long byte's kept
+      {2, 7, 0, 0, 16, 7},           {6, 8, 0x40, 1, 0x46, 8},      {21, 9, 0, 0, 26, 9},
+      {22, 1, 0, 0, 25, 1},          {30, 2, 0, 0, 30, 2},          {32, 3, 0, 0, 32, 3},
+      {33, 4, 0, 0, 33, 4},          {36, 5, 0, 0, 45, 5},          {37, 6, 0, 0, 46, 6},
+      {38, 7, 0, 0, 47, 7},          {39, 8, 0, 0, 48, 8},          {40, 9, 0, 0, 49, 9},
+      {41, 10, 0, 0, 43, 10},        {42, 11, 0xC0, 0, 0xC0 | 35, 11},
+      {11, 5, 0xC3, 9, 0, 0},        {0x80 | 12, 5, 0x51, 9, 0, 0},  // no long press at all
+      {17, 5, 17, 9, 17, 9},         {3, 5, 0x91, 9, 0x91, 9},      {0, 0, 61, 4, 61, 4},
+  };
+  for (int version : {27, 26}) {
+    Start(0);
+    NbtFile f(NbtVersion(version), 0, NbtFill::Empty);
+    auto set = [&](int i, int j, const Case& c) {
+      const std::string at = Idx("Inputs", j);
+      f.SetU8("Interfaces", i, at + ".ShortType", c.shortType);
+      f.SetU8("Interfaces", i, at + ".ShortNumber", c.shortNumber);
+      f.SetU8("Interfaces", i, at + ".LongType", c.longType);
+      f.SetU8("Interfaces", i, at + ".LongNumber", c.longNumber);
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) set(static_cast<int>(k / 8), static_cast<int>(k % 8), cases[k]);
+    set(99, 0, cases[0]);
+    ReadBody(version, f);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      const InputRec& in = p().Interfaces[k / 8].Inputs[k % 8];
+      const std::string what = std::to_string(version) + ": case " + std::to_string(k);
+      EXPECT_EQ(in.LongType, cases[k].expectedType) << what;
+      EXPECT_EQ(in.LongNumber, cases[k].expectedNumber) << what;
+      EXPECT_EQ(in.ShortType, cases[k].shortType) << what;
+      EXPECT_EQ(in.ShortNumber, cases[k].shortNumber) << what;
+    }
+    EXPECT_EQ(p().Interfaces[99].Inputs[0].LongType, 0x83) << version;  // read, never passed over
+    EXPECT_EQ(p().Interfaces[99].Inputs[0].LongNumber, 9) << version;
   }
 }
 
@@ -306,7 +392,7 @@ TEST_F(OldVersionTest, ZoneNamesComeFromTheInputPositions) {
       {"short-press zones are not looked at", {{4, 4, 60, 21}}, {}, {21}},
       {"interface 98 is", {{98, 3, 61, 22}}, {{22, 3}}, {}},
   };
-  for (int version : {40, 38}) {
+  for (int version : {40, 38, 37}) {
     for (const Case& c : cases) {
       Start(0);
       NbtFile f(NbtVersion(version), 0, NbtFill::Empty);
@@ -326,6 +412,12 @@ TEST_F(OldVersionTest, ZoneNamesComeFromTheInputPositions) {
       EXPECT_TRUE(p().ZoneNames[77] == fresh->ZoneNames[77]) << what;
     }
   }
+}
+
+// The file sizes the older layouts give with the limits of system type 0.
+TEST(OlderNbtWriter, CompleteFilesHaveTheDocumentedSizes) {
+  const std::pair<int, std::size_t> sizes[] = {{28, 126979}, {37, 127379}, {26, 119699}};
+  for (auto [version, size] : sizes) EXPECT_EQ(NbtFile(NbtVersion(version), 0).bytes().size(), size) << version;
 }
 
 // ---- Whole loads -----------------------------------------------------------------
@@ -364,7 +456,7 @@ TEST_F(OldVersionLoadTest, CompleteFilesLoadAndDamagedOnesAreRejected) {
     return b;
   };
   std::vector<Case> cases;
-  for (int version : {66, 65, 64, 63, 60, 40, 38}) {
+  for (int version : {66, 65, 64, 63, 60, 40, 38, 37, 28, 27, 26}) {
     cases.push_back({"complete", version, 1, "Vendolar", none, {}, true});
     cases.push_back({"complete", version, 3, "Vendolar", appended, {}, true});
     cases.push_back({"last byte cut", version, 0, "Vendolar", cutLast, {k904}, false});
@@ -410,17 +502,23 @@ TEST_F(OldVersionLoadTest, Version38SettingsAndLanguage) {
   EXPECT_TRUE(p().NbtPath.empty());
 }
 
-// A file of one version labelled as another does not end where its trailer is.
+// A file of one version labelled as another does not end where its trailer
+// is (with a system type whose counts tell the two layouts apart).
 TEST_F(OldVersionLoadTest, AFileReadWithAnotherVersionsLayoutIsRejected) {
-  const std::pair<int, int> relabelled[] = {{67, 66}, {66, 67}, {66, 65}, {64, 63}, {63, 60}, {60, 63},
-                                               {60, 40}, {40, 60}, {40, 38}, {38, 40}};
-  for (auto [written, label] : relabelled) {
+  struct Case {
+    int written, label, type;
+  };
+  const Case cases[] = {{67, 66, 0}, {66, 67, 0}, {66, 65, 0}, {64, 63, 0}, {63, 60, 0}, {60, 63, 0},
+                        {60, 40, 0}, {40, 60, 0}, {40, 38, 0}, {38, 40, 0}, {38, 37, 3}, {37, 28, 0},
+                        {28, 37, 0}, {28, 27, 1}, {27, 26, 0}, {26, 27, 0}};
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.written) + " as " + std::to_string(c.label);
     Start(1);
-    NbtFile f(NbtVersion(written), 0);
-    f.bytes()[3] = static_cast<std::uint8_t>(label);
+    NbtFile f(NbtVersion(c.written), c.type);
+    f.bytes()[3] = static_cast<std::uint8_t>(c.label);
     Load(f.bytes());
-    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"No GALDRIN file!"}) << written << " as " << label;
-    EXPECT_TRUE(p().NbtPath.empty()) << written << " as " << label;
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"No GALDRIN file!"}) << what;
+    EXPECT_TRUE(p().NbtPath.empty()) << what;
   }
 }
 

@@ -107,6 +107,9 @@ const NbtRecordLayout kChannelRecV60{"ChannelRecV60",
                                    {Text("Name", 50), U8("Kind"), I16("Power"), U8("DimTime")}};
 const NbtRecordLayout kOutputModuleRecV60{
     "OutputModuleRecV60", {Text("Name", 50), U8("Type"), U8("Address"), Nested("Channels", 8, kChannelRecV60)}};
+const NbtRecordLayout kIfThenElseRecV26{"IfThenElseRecV26",
+                                      {Text("Name", 50), U8("IfNumber"), U8("ThenType"), U8("ThenNumber"),
+                                       U8("ThenLevel"), U8("ElseType"), U8("ElseNumber"), U8("ElseLevel")}};
 const NbtRecordLayout kSystemSettingsRecV38{
     "SystemSettingsRecV38",
     {I32("Baudrate"), Text("Text1", 50), Text("Text2", 50), Text("Text3", 50), Text("Text4", 50),
@@ -213,6 +216,40 @@ NbtVersionLayout Version40(int version) {
            Fixed("ZoneNamesByInput", kNameRec, 8)}};
 }
 
+// Versions 26, 27, 28 and 37: the interface count follows the system type
+// (last index 99, 40, 10, 20, 20); version 26 has fixed counts where later
+// versions use limits.
+NbtVersionLayout Version28(int version) {
+  const bool v26 = version == 26;
+  NbtVersionLayout v{
+      version,
+      false,
+      true,
+      {Fixed("Outputs", kOutputRec, 251),
+       ByType("Interfaces", kInterfaceRec, {100, 41, 11, 21, 21}),
+       Limited("AudioZones", kAudioZoneRec, &NbtLimits::MaxAudioZones),
+       Fixed("TransparentFunctions", kNamedItemRec, 25),
+       v26 ? Fixed("TimedFunctions", kTimedFunctionRec, 20)
+           : Limited("TimedFunctions", kTimedFunctionRec, &NbtLimits::MaxTimedFunctions),
+       v26 ? Fixed("IfThenElseFunctions", kIfThenElseRecV26, 10)
+           : Limited("IfThenElseFunctions", kIfThenElseRec, &NbtLimits::MaxIfThenElse),
+       Fixed("FanFunctions", kFanRec, 10),
+       version >= 28 ? ByType("Motors", kMotorRecV60, {40, 40, 40, 30, 30}) : Fixed("Motors", kMotorRecV60, 30),
+       Fixed("LocalMoods", kLocalMoodRecV60, 100),
+       Fixed("TimedLocalMoods", kTimedLocalMoodRecV60, 10),
+       Fixed("GeneralMoods", kGeneralMoodRecV60, 20),
+       ByType("Sensors", kSensorRec, {32, 16, 10, 10, 10}),
+       Fixed("SystemSettings", kSystemSettingsRecV38, 1),
+       v26 ? Fixed("Conditions", kConditionRec, 20) : Limited("Conditions", kConditionRec, &NbtLimits::MaxConditions),
+       Fixed("SettingsBytes", kSettingsBytesRec, 1),
+       Fixed("Messages", kMessageRec, 10),
+       ByType("OutputModules", kOutputModuleRecV60, {37, 18, 5, 10, 10}),
+       Fixed("ProcessFunctions", kProcessFunctionRec, 10),
+       v26 ? Fixed("Flags", kNameRec, 10) : Limited("Flags", kNameRec, &NbtLimits::MaxFlags)}};
+  if (version == 37) v.sections.push_back(Fixed("ZoneNamesByInput", kNameRec, 8));
+  return v;
+}
+
 }  // namespace
 
 int NbtRecordLayout::Size() const {
@@ -263,7 +300,8 @@ const NbtVersionLayout& NbtVersion67() {
 const NbtVersionLayout& NbtVersion(int version) {
   static const NbtVersionLayout v66 = OlderVersion(66), v65 = OlderVersion(65), v64 = OlderVersion(64),
                                 v63 = OlderVersion(63), v60 = OlderVersion(60), v40 = Version40(40),
-                                v38 = Version40(38);
+                                v38 = Version40(38), v37 = Version28(37), v28 = Version28(28),
+                                v27 = Version28(27), v26 = Version28(26);
   switch (version) {
     case 67: return NbtVersion67();
     case 66: return v66;
@@ -273,6 +311,10 @@ const NbtVersionLayout& NbtVersion(int version) {
     case 60: return v60;
     case 40: return v40;
     case 38: return v38;
+    case 37: return v37;
+    case 28: return v28;
+    case 27: return v27;
+    case 26: return v26;
     default: throw std::invalid_argument("the writer has no layout of version " + std::to_string(version));
   }
 }

@@ -77,7 +77,13 @@ const auto kSectionsV67 = std::make_tuple(
     List<NameRec, NameRec, kZoneNameCount>{&Project::ZoneNames, Fixed(256)},
     List<RoomRec, RoomRec, kRoomCount>{&Project::Rooms, Fixed(50)});
 
-using BodyReader = void (*)(Project&, ByteReader&);
+using BodyReader = void (*)(AppState&, ByteReader&);
+
+// A reader that needs the project alone.
+template <void (*Read)(Project&, ByteReader&)>
+void OnProject(AppState& state, ByteReader& in) {
+  Read(state.project, in);
+}
 
 struct VersionEntry {
   std::uint8_t version;
@@ -90,10 +96,10 @@ struct VersionEntry {
 // the conversion warning comes first and whether the closing signature is
 // compared.
 //
-// Versions 26 to 28, 37, 38, 40 and 60 to 67 have readers. Versions 10, 11,
-// 24 and 25 are listed but their readers are still missing, so a file of one of these
-// versions is answered "Wrong version" and not loaded, like a version no
-// reader takes. Adding an older version means writing its body
+// Versions 24 to 28, 37, 38, 40 and 60 to 67 have readers. Versions 10 and
+// 11 are listed but their readers are still missing, so a file of one of
+// these versions is answered "Wrong version" and not loaded, like a version
+// no reader takes. Adding an older version means writing its body
 // reader in project/loader_old.cpp (a section table of nbt::List / Single
 // entries; an old record layout goes into project/records_old.h with its
 // conversion, a count chosen by the system type is nbt::ByType, work on what
@@ -101,12 +107,22 @@ struct VersionEntry {
 // in the loader changes. The test writer takes the same layout as one more
 // NbtVersionLayout.
 constexpr VersionEntry kVersions[] = {
-    {10, nullptr, true, false}, {11, nullptr, true, false}, {24, nullptr, true, true},
-    {25, nullptr, true, true},  {26, &ReadNbtV26, true, true},  {27, &ReadNbtV27, true, true},
-    {28, &ReadNbtV28, true, true},  {37, &ReadNbtV37, true, true},  {38, &ReadNbtV38, true, true},
-    {40, &ReadNbtV40, true, true},  {60, &ReadNbtV60, true, true},  {63, &ReadNbtV63, true, true},
-    {64, &ReadNbtV64, true, true},  {65, &ReadNbtV65, true, true},  {66, &ReadNbtV66, true, true},
-    {67, &ReadNbtV67, false, true},
+    {10, nullptr, true, false},
+    {11, nullptr, true, false},
+    {24, &ReadNbtV24, true, true},
+    {25, &OnProject<&ReadNbtV25>, true, true},
+    {26, &OnProject<&ReadNbtV26>, true, true},
+    {27, &OnProject<&ReadNbtV27>, true, true},
+    {28, &OnProject<&ReadNbtV28>, true, true},
+    {37, &OnProject<&ReadNbtV37>, true, true},
+    {38, &OnProject<&ReadNbtV38>, true, true},
+    {40, &OnProject<&ReadNbtV40>, true, true},
+    {60, &OnProject<&ReadNbtV60>, true, true},
+    {63, &OnProject<&ReadNbtV63>, true, true},
+    {64, &OnProject<&ReadNbtV64>, true, true},
+    {65, &OnProject<&ReadNbtV65>, true, true},
+    {66, &OnProject<&ReadNbtV66>, true, true},
+    {67, &OnProject<&ReadNbtV67>, false, true},
 };
 
 // No layout comes near this size; what lies further is never read.
@@ -182,7 +198,7 @@ void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint
   bool loaded = true;
   if (const VersionEntry* v = FindVersion(p.NbtVersion); v && v->reader) {
     if (v->convert) MsgConvertWarning(state, texts);
-    v->reader(p, in);
+    v->reader(state, in);
     // The language is checked before any message about the trailer, so
     // that a damaged file whose settings hold no valid language still gets
     // its message in a language the string table has.

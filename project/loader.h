@@ -43,6 +43,9 @@ void ReadNbtV37(Project& project, ByteReader& in);
 void ReadNbtV28(Project& project, ByteReader& in);
 void ReadNbtV27(Project& project, ByteReader& in);
 void ReadNbtV26(Project& project, ByteReader& in);
+void ReadNbtV25(Project& project, ByteReader& in);
+// Version 24 stores no baud rate or language: the settings file's are taken.
+void ReadNbtV24(AppState& state, ByteReader& in);
 
 // Filter of the project-file dialog.
 inline constexpr const char* kNbtFileFilter = "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*";

@@ -105,6 +105,71 @@ void FromV38(const SystemSettingsRecV38& o, SystemSettingsRec& r) {
   r.Setting12 = 255;  // Setting13 to Setting17 keep their values
 }
 
+void FromV25(const SystemSettingsRecV25& o, SystemSettingsRec& r) {
+  r.Baudrate = o.Baudrate;
+  r.Text1 = o.Text1, r.Text2 = o.Text2, r.Text3 = o.Text3;
+  r.Text4 = o.Text4, r.Text5 = o.Text5, r.Text6 = o.Text6;
+  r.LanguageOffset = o.LanguageOffset;
+  r.Setting1 = o.Setting1;
+  r.Setting2 = o.Setting2;
+  r.WorkdayFlags = o.WorkdayFlags;
+  r.Setting3 = o.Setting3, r.Setting4 = o.Setting4, r.Setting5 = o.Setting5, r.Setting6 = o.Setting6;
+  r.Setting7 = o.Setting7, r.Setting8 = o.Setting8, r.Setting9 = o.Setting9;
+  r.SettingArray1 = o.SettingArray1;
+  r.SettingArray2 = o.SettingArray2;
+  r.Setting10 = 0;
+  r.Setting11 = 0;  // Setting12 to Setting17 keep their values
+}
+
+// The baud rate and language come from the settings file; texts, Setting2
+// and Setting7 to Setting17 keep their values.
+void FromV24(const SystemSettingsRecV24& o, nbt::ReadContext& c) {
+  SystemSettingsRec& r = c.p.SystemSettings;
+  r.Baudrate = c.iniBaudrate;
+  r.LanguageOffset = c.iniLanguage;
+  r.WorkdayFlags = o.WorkdayFlags;
+  r.Setting5 = o.Setting5;
+  r.Setting6 = o.Setting6;
+  r.SettingArray1 = o.SettingArray1;
+  r.SettingArray2 = o.SettingArray2;
+  r.Setting1 = o.Setting1;
+  r.Setting3 = 0;
+  r.Setting4 = 0;
+}
+
+// Of the old settings bytes only Setting2 is kept; SettingsBytes keeps its
+// values.
+void Setting2FromV24(const SettingsBytesRecV24& o, nbt::ReadContext& c) { c.p.SystemSettings.Setting2 = o.Setting2; }
+
+// The two labels are cut from the old input text: characters 1 to 7 and
+// 4 to 10.
+void FromV24(const InterfaceRecV24& o, InterfaceRec& r) {
+  r.Name = o.Name;
+  r.Type = o.Type;
+  r.Option1 = o.Option1;
+  r.Option2 = o.Option2;
+  for (std::size_t j = 0; j < o.Inputs.size(); ++j) {
+    const InputRecV24& oi = o.Inputs[j];
+    InputRec& in = r.Inputs[j];
+    in.ShortType = oi.ShortType;
+    in.ShortNumber = oi.ShortNumber;
+    in.LongType = oi.LongType;
+    in.LongNumber = oi.LongNumber;
+    in.Name = oi.Name;
+    in.Label1.Assign(oi.Text.View().substr(0, 7));
+    in.Label2.Assign(oi.Text.View().substr(3, 7));
+  }
+}
+
+void FromV24(const FanRecV24& o, FanRec& r) {
+  r.FunctionType = o.FunctionType;
+  r.FunctionNumber = o.FunctionNumber;
+  r.Level = o.Level;
+  r.LightRelay = o.LightRelay;
+  r.Time = o.Time;
+  r.Name = o.Name;  // Mode keeps its value
+}
+
 constexpr std::uint8_t kConditionType = 60;
 
 void FromV26(const IfThenElseRecV26& o, IfThenElseRec& r) {
@@ -253,6 +318,12 @@ const List<IfThenElseRecV26, IfThenElseRec, kIfThenElseCount> kIfThenElseV26{&Pr
 const List<ConditionRec, ConditionRec, kConditionCount> kConditions20{&Project::Conditions, Fixed(20)};
 const List<NameRec, NamedItemRec, kFlagCount> kFlagsAsNames10{&Project::Flags, Fixed(10), &FlagFromName};
 const nbt::Pass kLongFromShort{&LongFromShort};
+const Single<SystemSettingsRecV25, SystemSettingsRec> kSystemSettingsV25{&Project::SystemSettings, &FromV25};
+const List<InterfaceRecV24, InterfaceRec, kInterfaceCount> kInterfacesV24{&Project::Interfaces,
+                                                                          ByType({100, 41, 11, 21, 21}), &FromV24};
+const List<FanRecV24, FanRec, kFanCount> kFansV24{&Project::FanFunctions, Fixed(10), &FromV24};
+const nbt::Spread<SystemSettingsRecV24> kSystemSettingsV24{&FromV24};
+const nbt::Spread<SettingsBytesRecV24> kSettingsBytesV24{&Setting2FromV24};
 
 const auto kSectionsV66 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
                                           kIfThenElse, kFans, kMotors, kLocalMoods, kTimedLocalMoods,
@@ -303,6 +374,17 @@ const auto kSectionsV26 = std::make_tuple(
     kConditions20, kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames10,
     kLongFromShort);
 
+const auto kSectionsV25 = std::make_tuple(
+    kOutputs, kInterfacesByType, kAudioZones, kTransparent, kTimedFunctions20, kIfThenElseV26, kFans, kMotors30,
+    kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV25,
+    kConditions20, kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames10,
+    kLongFromShort);
+const auto kSectionsV24 = std::make_tuple(
+    kOutputs, kInterfacesV24, kAudioZones, kTransparent, kTimedFunctions20, kIfThenElseV26, kFansV24, kMotors30,
+    kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV24,
+    kConditions20, kSettingsBytesV24, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames10,
+    kLongFromShort);
+
 template <typename Sections>
 void Read(Project& project, ByteReader& in, const Sections& sections) {
   nbt::ReadContext c{project, in};
@@ -322,5 +404,13 @@ void ReadNbtV37(Project& p, ByteReader& in) { Read(p, in, kSectionsV37); }
 void ReadNbtV28(Project& p, ByteReader& in) { Read(p, in, kSectionsV28); }
 void ReadNbtV27(Project& p, ByteReader& in) { Read(p, in, kSectionsV27); }
 void ReadNbtV26(Project& p, ByteReader& in) { Read(p, in, kSectionsV26); }
+void ReadNbtV25(Project& p, ByteReader& in) { Read(p, in, kSectionsV25); }
+
+void ReadNbtV24(AppState& state, ByteReader& in) {
+  nbt::ReadContext c{state.project, in};
+  c.iniBaudrate = state.shell.IniBaudrate;
+  c.iniLanguage = state.shell.IniLanguage;
+  nbt::ReadSections(c, kSectionsV24);
+}
 
 }  // namespace vendolar

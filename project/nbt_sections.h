@@ -23,6 +23,9 @@ struct ReadContext {
   long typeCount = 0;
   // The zone names stored by input position (versions before 60).
   std::array<NameRec, 8> zoneNamesByInput{};
+  // The settings file's values, for files that store no baud rate or language.
+  std::int32_t iniBaudrate = 0;
+  std::int32_t iniLanguage = 0;
 };
 
 // How many records a section holds: a fixed number, a capacity limit in force
@@ -64,6 +67,12 @@ struct Single {
   void (*convert)(const Disk&, Rec&) = nullptr;
 };
 
+// One record that is spread over the project by `apply`.
+template <typename Disk>
+struct Spread {
+  void (*apply)(const Disk&, ReadContext&);
+};
+
 // Work done on what was read, once every section before it is read.
 struct Pass {
   void (*run)(ReadContext&);
@@ -101,6 +110,14 @@ bool ReadSection(ReadContext& c, const List<Disk, Rec, N>& s) {
 template <typename Disk, typename Rec>
 bool ReadSection(ReadContext& c, const Single<Disk, Rec>& s) {
   return ReadInto<Disk>(c, c.p.*(s.record), s.convert);
+}
+
+template <typename Disk>
+bool ReadSection(ReadContext& c, const Spread<Disk>& s) {
+  Disk old{};
+  if (!c.in.Read(old)) return false;
+  s.apply(old, c);
+  return true;
 }
 
 inline bool ReadSection(ReadContext& c, const Pass& s) {

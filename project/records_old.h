@@ -88,6 +88,65 @@ struct IfThenElseRecV26 {
   std::uint8_t ElseType = 0, ElseNumber = 0, ElseLevel = 0;
 };
 
+// SystemSettingsRec up to SettingArray2.
+struct SystemSettingsRecV25 {
+  std::int32_t Baudrate = 0;
+  FixedText<50> Text1, Text2, Text3, Text4, Text5, Text6;
+  std::int32_t LanguageOffset = 0;
+  std::uint8_t Setting1 = 0;
+  std::uint8_t Setting2 = 0;
+  std::array<std::uint8_t, 7> WorkdayFlags{};
+  std::uint8_t Setting3 = 0, Setting4 = 0, Setting5 = 0, Setting6 = 0;
+  std::uint8_t Setting7 = 0, Setting8 = 0, Setting9 = 0;
+  std::array<std::uint8_t, 7> SettingArray1{};
+  std::array<std::uint8_t, 7> SettingArray2{};
+};
+
+// A block of single settings without texts, baud rate or language.
+struct SystemSettingsRecV24 {
+  std::array<std::uint8_t, 7> WorkdayFlags{};
+  std::array<std::uint8_t, 6> Unused{};
+  std::uint8_t Setting6 = 0;
+  std::uint8_t Setting5 = 0;
+  std::array<std::uint8_t, 7> SettingArray1{};
+  std::array<std::uint8_t, 7> SettingArray2{};
+  std::uint8_t Setting1 = 0;
+};
+
+// Stored where later files keep SettingsBytes; only its last byte is used.
+struct SettingsBytesRecV24 {
+  std::array<std::uint8_t, 13> Unused{};
+  std::uint8_t Setting2 = 0;
+};
+
+// An input with one 50-character text in place of the two labels.
+struct InputRecV24 {
+  std::uint8_t ShortType = 0;
+  std::uint8_t ShortNumber = 0;
+  std::uint8_t LongType = 0;
+  std::uint8_t LongNumber = 0;
+  FixedText<50> Name;
+  FixedText<50> Text;
+};
+
+struct InterfaceRecV24 {
+  FixedText<50> Name;
+  std::uint8_t Type = 0;
+  std::uint8_t Option1 = 0;
+  std::uint8_t Option2 = 0;
+  std::array<InputRecV24, 8> Inputs{};
+};
+
+// FanRec without Mode.
+struct FanRecV24 {
+  std::uint8_t FunctionType = 0;
+  std::uint8_t FunctionNumber = 0;
+  std::uint8_t Level = 0;
+  std::uint8_t LightRelay = 0;
+  std::int16_t Time = 0;
+  FixedText<50> Name;
+};
+
 #define VENDOLAR_NBT_OLD_LAYOUT(Rec, ...)                           \
   template <>                                                       \
   struct NbtLayout<Rec> {                                           \
@@ -123,6 +182,28 @@ VENDOLAR_NBT_OLD_LAYOUT(IfThenElseRecV26, &IfThenElseRecV26::Name, &IfThenElseRe
                         &IfThenElseRecV26::ThenType, &IfThenElseRecV26::ThenNumber, &IfThenElseRecV26::ThenLevel,
                         &IfThenElseRecV26::ElseType, &IfThenElseRecV26::ElseNumber, &IfThenElseRecV26::ElseLevel);
 
+VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV25, &SystemSettingsRecV25::Baudrate, &SystemSettingsRecV25::Text1,
+                        &SystemSettingsRecV25::Text2, &SystemSettingsRecV25::Text3, &SystemSettingsRecV25::Text4,
+                        &SystemSettingsRecV25::Text5, &SystemSettingsRecV25::Text6,
+                        &SystemSettingsRecV25::LanguageOffset, &SystemSettingsRecV25::Setting1,
+                        &SystemSettingsRecV25::Setting2, &SystemSettingsRecV25::WorkdayFlags,
+                        &SystemSettingsRecV25::Setting3, &SystemSettingsRecV25::Setting4,
+                        &SystemSettingsRecV25::Setting5, &SystemSettingsRecV25::Setting6,
+                        &SystemSettingsRecV25::Setting7, &SystemSettingsRecV25::Setting8,
+                        &SystemSettingsRecV25::Setting9, &SystemSettingsRecV25::SettingArray1,
+                        &SystemSettingsRecV25::SettingArray2);
+VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV24, &SystemSettingsRecV24::WorkdayFlags, &SystemSettingsRecV24::Unused,
+                        &SystemSettingsRecV24::Setting6, &SystemSettingsRecV24::Setting5,
+                        &SystemSettingsRecV24::SettingArray1, &SystemSettingsRecV24::SettingArray2,
+                        &SystemSettingsRecV24::Setting1);
+VENDOLAR_NBT_OLD_LAYOUT(SettingsBytesRecV24, &SettingsBytesRecV24::Unused, &SettingsBytesRecV24::Setting2);
+VENDOLAR_NBT_OLD_LAYOUT(InputRecV24, &InputRecV24::ShortType, &InputRecV24::ShortNumber, &InputRecV24::LongType,
+                        &InputRecV24::LongNumber, &InputRecV24::Name, &InputRecV24::Text);
+VENDOLAR_NBT_OLD_LAYOUT(InterfaceRecV24, &InterfaceRecV24::Name, &InterfaceRecV24::Type, &InterfaceRecV24::Option1,
+                        &InterfaceRecV24::Option2, &InterfaceRecV24::Inputs);
+VENDOLAR_NBT_OLD_LAYOUT(FanRecV24, &FanRecV24::FunctionType, &FanRecV24::FunctionNumber, &FanRecV24::Level,
+                        &FanRecV24::LightRelay, &FanRecV24::Time, &FanRecV24::Name);
+
 #undef VENDOLAR_NBT_OLD_LAYOUT
 
 static_assert(PackedSize<MotorRecV60>() == 54);
@@ -134,5 +215,11 @@ static_assert(PackedSize<ChannelRecV60>() == 54);
 static_assert(PackedSize<OutputModuleRecV60>() == 484);
 static_assert(PackedSize<SystemSettingsRecV38>() == 340);
 static_assert(PackedSize<IfThenElseRecV26>() == 57);
+static_assert(PackedSize<SystemSettingsRecV25>() == 338);
+static_assert(PackedSize<SystemSettingsRecV24>() == 30);
+static_assert(PackedSize<SettingsBytesRecV24>() == 14);
+static_assert(PackedSize<InputRecV24>() == 104);
+static_assert(PackedSize<InterfaceRecV24>() == 885);
+static_assert(PackedSize<FanRecV24>() == 56);
 
 }  // namespace vendolar

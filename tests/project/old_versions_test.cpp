@@ -23,21 +23,28 @@ using testing::NbtLimitsFor;
 using testing::NbtVersion;
 using testing::ProjectTest;
 
-using Reader = void (*)(Project&, ByteReader&);
+using Reader = void (*)(AppState&, ByteReader&);
+
+template <void (*Read)(Project&, ByteReader&)>
+void OnProject(AppState& state, ByteReader& in) {
+  Read(state.project, in);
+}
 
 Reader ReaderOf(int version) {
   switch (version) {
-    case 66: return &ReadNbtV66;
-    case 65: return &ReadNbtV65;
-    case 64: return &ReadNbtV64;
-    case 63: return &ReadNbtV63;
-    case 60: return &ReadNbtV60;
-    case 40: return &ReadNbtV40;
-    case 38: return &ReadNbtV38;
-    case 37: return &ReadNbtV37;
-    case 28: return &ReadNbtV28;
-    case 27: return &ReadNbtV27;
-    case 26: return &ReadNbtV26;
+    case 66: return &OnProject<&ReadNbtV66>;
+    case 65: return &OnProject<&ReadNbtV65>;
+    case 64: return &OnProject<&ReadNbtV64>;
+    case 63: return &OnProject<&ReadNbtV63>;
+    case 60: return &OnProject<&ReadNbtV60>;
+    case 40: return &OnProject<&ReadNbtV40>;
+    case 38: return &OnProject<&ReadNbtV38>;
+    case 37: return &OnProject<&ReadNbtV37>;
+    case 28: return &OnProject<&ReadNbtV28>;
+    case 27: return &OnProject<&ReadNbtV27>;
+    case 26: return &OnProject<&ReadNbtV26>;
+    case 25: return &OnProject<&ReadNbtV25>;
+    case 24: return &ReadNbtV24;
     default: return nullptr;
   }
 }
@@ -47,7 +54,7 @@ Reader ReaderOf(int version) {
 std::pair<std::uint8_t, std::uint8_t> ExpectedLong(int version, const InputRec& in) {
   const auto withType = [](std::uint8_t byte, int type) { return static_cast<std::uint8_t>((byte & 0xC0) | type); };
   if (version >= 28 && version <= 40 && (in.LongType & 0x3F) == 17) return {withType(in.LongType, 6), in.LongNumber};
-  if (version <= 27) {
+  if (version <= 27) {  // from version 24 on
     const int shortType = in.ShortType & 0x3F;
     if (shortType == 11 || shortType == 12) return {0, 0};
     const std::pair<int, int> derived[] = {{2, 16},  {6, 6},   {21, 26}, {22, 25}, {30, 30}, {32, 32}, {33, 33},
@@ -88,7 +95,7 @@ class OldVersionTest : public ProjectTest {
   // Reads the body of `f` with the version's reader, as LoadNbt would.
   void ReadBody(int version, const NbtFile& f, bool expectWhole = true) {
     ByteReader in(f.bytes(), 5);
-    ReaderOf(version)(p(), in);
+    ReaderOf(version)(state, in);
     if (expectWhole) {
       EXPECT_TRUE(in.ok()) << version;
       EXPECT_EQ(in.position(), f.BodyEnd()) << version;
@@ -155,6 +162,52 @@ class OldVersionTest : public ProjectTest {
       c.U8("ThenType", r.ThenType), c.U8("ThenNumber", r.ThenNumber), c.U8("ThenLevel", r.ThenLevel);
       c.U8("ElseType", r.ElseType), c.U8("ElseNumber", r.ElseNumber), c.U8("ElseLevel", r.ElseLevel);
       EXPECT_EQ(r.IfType, 60) << where;
+    } else if (layout == "SystemSettingsRecV25") {
+      const auto& r = p().SystemSettings;
+      const auto& f0 = fresh->SystemSettings;
+      c.I32("Baudrate", r.Baudrate), c.I32("LanguageOffset", r.LanguageOffset);
+      c.Text("Text1", r.Text1), c.Text("Text6", r.Text6), c.U8("Setting1", r.Setting1), c.U8("Setting2", r.Setting2);
+      c.Bytes("WorkdayFlags", r.WorkdayFlags), c.U8("Setting3", r.Setting3), c.U8("Setting9", r.Setting9);
+      c.Bytes("SettingArray1", r.SettingArray1), c.Bytes("SettingArray2", r.SettingArray2);
+      EXPECT_EQ(r.Setting10, 0);
+      EXPECT_EQ(r.Setting11, 0);
+      EXPECT_EQ(r.Setting12, 255);
+      EXPECT_EQ((std::array{r.Setting12, r.Setting13, r.Setting14, r.Setting15, r.Setting16, r.Setting17}),
+                (std::array{f0.Setting12, f0.Setting13, f0.Setting14, f0.Setting15, f0.Setting16, f0.Setting17}));
+    } else if (layout == "SystemSettingsRecV24") {
+      const auto& r = p().SystemSettings;
+      const auto& f0 = fresh->SystemSettings;
+      EXPECT_EQ(r.Baudrate, state.shell.IniBaudrate);
+      EXPECT_EQ(r.LanguageOffset, state.shell.IniLanguage);
+      c.Bytes("WorkdayFlags", r.WorkdayFlags), c.U8("Setting5", r.Setting5), c.U8("Setting6", r.Setting6);
+      c.Bytes("SettingArray1", r.SettingArray1), c.Bytes("SettingArray2", r.SettingArray2);
+      c.U8("Setting1", r.Setting1);
+      EXPECT_EQ(r.Setting3, 0);
+      EXPECT_EQ(r.Setting4, 0);
+      EXPECT_TRUE(r.Text1 == f0.Text1 && r.Text6 == f0.Text6);
+      EXPECT_EQ((std::array{r.Setting7, r.Setting8, r.Setting9, r.Setting10, r.Setting12, r.Setting17}),
+                (std::array{f0.Setting7, f0.Setting8, f0.Setting9, f0.Setting10, f0.Setting12, f0.Setting17}));
+    } else if (layout == "SettingsBytesRecV24") {
+      EXPECT_EQ(p().SystemSettings.Setting2, f.U8(list, 0, "Setting2"));
+      EXPECT_TRUE(p().SettingsBytes == (SettingsBytesRec{0, 0, 0, 40}));
+    } else if (layout == "FanRecV24") {
+      const auto& r = p().FanFunctions[i];
+      c.U8("FunctionType", r.FunctionType), c.U8("FunctionNumber", r.FunctionNumber), c.U8("Level", r.Level);
+      c.U8("LightRelay", r.LightRelay), c.I16("Time", r.Time), c.Text("Name", r.Name);
+      EXPECT_EQ(r.Mode, 0) << where;
+    } else if (layout == "InterfaceRecV24") {
+      // `f` holds the inputs as the renumbering leaves them.
+      const auto& r = p().Interfaces[i];
+      c.Text("Name", r.Name), c.U8("Type", r.Type), c.U8("Option1", r.Option1), c.U8("Option2", r.Option2);
+      for (int k = 0; k < 8; ++k) {
+        const auto& in = r.Inputs[k];
+        const std::string at = Idx("Inputs", k);
+        c.U8(at + ".ShortType", in.ShortType), c.U8(at + ".ShortNumber", in.ShortNumber);
+        c.U8(at + ".LongType", in.LongType), c.U8(at + ".LongNumber", in.LongNumber), c.Text(at + ".Name", in.Name);
+        const std::string text = f.Text(list, i, at + ".Text");
+        EXPECT_EQ(in.Label1.Str(), text.substr(0, 7)) << where << at;
+        EXPECT_EQ(in.Label2.Str(), text.substr(3, 7)) << where << at;
+      }
     } else if (layout == "SystemSettingsRecV38") {
       const auto& r = p().SystemSettings;
       c.I32("Baudrate", r.Baudrate), c.I32("LanguageOffset", r.LanguageOffset);
@@ -186,7 +239,9 @@ bool IsOlderLayout(const std::string& layout, const std::string& list) {
 // First and last entry of every section, for every version and system type,
 // from a file whose every byte depends on its position.
 TEST_F(OldVersionTest, EverySectionLandsFieldByField) {
-  for (int version : {66, 65, 64, 63, 60, 40, 38, 37, 28, 27, 26}) {
+  state.shell.IniBaudrate = 38400;
+  state.shell.IniLanguage = 30000;
+  for (int version : {66, 65, 64, 63, 60, 40, 38, 37, 28, 27, 26, 25, 24}) {
     for (int type : {0, 1, 3}) {
       SCOPED_TRACE("version " + std::to_string(version) + ", type " + std::to_string(type));
       Start(type);
@@ -198,7 +253,7 @@ TEST_F(OldVersionTest, EverySectionLandsFieldByField) {
         if (section.list == "ZoneNamesByInput") continue;  // only through the inputs
         for (int i : {0, count - 1}) {
           if (IsOlderLayout(section.record->name, section.list))
-            CheckConverted(f, section.record->name, section.list, i);
+            CheckConverted(section.list == "Interfaces" ? expected : f, section.record->name, section.list, i);
           else
             CheckEntry(p(), section.list == "Interfaces" ? expected : f, section.list, i);
         }
@@ -256,6 +311,19 @@ TEST_F(OldVersionTest, EntriesBeyondAVersionsSectionsKeepTheirNewProjectValues) 
        }},
       {27, 0, "motors 30 and up, whatever the type", [](const Project& n, const Project& f) {
          return n.Motors[30] == f.Motors[30] && !(n.Motors[29] == f.Motors[29]);
+       }},
+      {25, 1, "motors 30 and up, if-then-else 10 and up, conditions 20 and up, zone names",
+       [](const Project& n, const Project& f) {
+         return n.Motors[30] == f.Motors[30] && n.Motors[87] == f.Motors[87] &&
+                n.IfThenElseFunctions[10] == f.IfThenElseFunctions[10] && n.Conditions[20] == f.Conditions[20] &&
+                n.TimedFunctions[20] == f.TimedFunctions[20] && n.Flags[10] == f.Flags[10] &&
+                n.ZoneNames == f.ZoneNames && n.ModemSettings == f.ModemSettings && n.Rooms == f.Rooms;
+       }},
+      {24, 3, "the same counts, and settings bytes",
+       [](const Project& n, const Project& f) {
+         return n.Motors[30] == f.Motors[30] && n.IfThenElseFunctions[10] == f.IfThenElseFunctions[10] &&
+                n.Conditions[20] == f.Conditions[20] && n.Flags[10] == f.Flags[10] && n.Interfaces[21] == f.Interfaces[21] &&
+                !(n.Interfaces[20] == f.Interfaces[20]) && n.SettingsBytes == f.SettingsBytes;
        }},
       {37, 0, "modem settings, rooms, output modules 37 and up",
        [](const Project& n, const Project& f) {
@@ -343,7 +411,7 @@ TEST_F(OldVersionTest, LongPressDerivedFromShortPress) {
       {11, 5, 0xC3, 9, 0, 0},        {0x80 | 12, 5, 0x51, 9, 0, 0},  // no long press at all
       {17, 5, 17, 9, 17, 9},         {3, 5, 0x91, 9, 0x91, 9},      {0, 0, 61, 4, 61, 4},
   };
-  for (int version : {27, 26}) {
+  for (int version : {27, 26, 25, 24}) {
     Start(0);
     NbtFile f(NbtVersion(version), 0, NbtFill::Empty);
     auto set = [&](int i, int j, const Case& c) {
@@ -416,8 +484,34 @@ TEST_F(OldVersionTest, ZoneNamesComeFromTheInputPositions) {
 
 // The file sizes the older layouts give with the limits of system type 0.
 TEST(OlderNbtWriter, CompleteFilesHaveTheDocumentedSizes) {
-  const std::pair<int, std::size_t> sizes[] = {{28, 126979}, {37, 127379}, {26, 119699}};
-  for (auto [version, size] : sizes) EXPECT_EQ(NbtFile(NbtVersion(version), 0).bytes().size(), size) << version;
+  struct Size {
+    int version, type;
+    std::size_t bytes;
+  };
+  const Size sizes[] = {{28, 0, 126979}, {37, 0, 127379}, {26, 0, 119699},
+                        {25, 0, 119697}, {24, 0, 148189}, {25, 1, 73550}, {25, 3, 57090}};
+  for (auto [version, type, size] : sizes)
+    EXPECT_EQ(NbtFile(NbtVersion(version), type).bytes().size(), size) << version << " type " << type;
+}
+
+// Version 24 cuts the two labels of an input from one longer text.
+TEST_F(OldVersionTest, Version24LabelsAreCutFromTheInputText) {
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"ABCDEFGHIJKLMNOP", "ABCDEFG", "DEFGHIJ"},
+      {"ABC", "ABC    ", "       "},
+      {"", "       ", "       "},
+      {"ABCDEFGHIJ", "ABCDEFG", "DEFGHIJ"},
+      {"ABCDEFGHI", "ABCDEFG", "DEFGHI "},
+  };
+  Start(1);
+  NbtFile f(NbtVersion(24), 1);
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    f.SetText("Interfaces", 40, Idx("Inputs", static_cast<int>(k)) + ".Text", std::get<0>(cases[k]));
+  ReadBody(24, f);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(p().Interfaces[40].Inputs[k].Label1.Str(), std::get<1>(cases[k])) << std::get<0>(cases[k]);
+    EXPECT_EQ(p().Interfaces[40].Inputs[k].Label2.Str(), std::get<2>(cases[k])) << std::get<0>(cases[k]);
+  }
 }
 
 // ---- Whole loads -----------------------------------------------------------------
@@ -456,7 +550,7 @@ TEST_F(OldVersionLoadTest, CompleteFilesLoadAndDamagedOnesAreRejected) {
     return b;
   };
   std::vector<Case> cases;
-  for (int version : {66, 65, 64, 63, 60, 40, 38, 37, 28, 27, 26}) {
+  for (int version : {66, 65, 64, 63, 60, 40, 38, 37, 28, 27, 26, 25, 24}) {
     cases.push_back({"complete", version, 1, "Vendolar", none, {}, true});
     cases.push_back({"complete", version, 3, "Vendolar", appended, {}, true});
     cases.push_back({"last byte cut", version, 0, "Vendolar", cutLast, {k904}, false});
@@ -469,7 +563,7 @@ TEST_F(OldVersionLoadTest, CompleteFilesLoadAndDamagedOnesAreRejected) {
     Start(1);
     state.shell.AppName = c.appName;
     NbtFile f(NbtVersion(c.version), c.type);
-    f.SetI32("SystemSettings", 0, "LanguageOffset", 0);
+    if (c.version != 24) f.SetI32("SystemSettings", 0, "LanguageOffset", 0);  // 24 takes the settings file's
     Load(c.damage(f.bytes()));
     EXPECT_EQ(ui.BoxTexts(), c.boxes) << what;
     EXPECT_EQ(p().NbtPath, c.kept ? std::filesystem::path("house.nbt") : std::filesystem::path()) << what;
@@ -502,6 +596,24 @@ TEST_F(OldVersionLoadTest, Version38SettingsAndLanguage) {
   EXPECT_TRUE(p().NbtPath.empty());
 }
 
+// Version 24 stores no baud rate or language: the settings file's hold, and
+// a damaged file is reported in that language.
+TEST_F(OldVersionLoadTest, Version24TakesBaudRateAndLanguageFromTheSettingsFile) {
+  state.shell.IniBaudrate = 19200;
+  state.shell.IniLanguage = 20000;
+  Start(1);
+  NbtFile f(NbtVersion(24), 3);
+  Load(f.bytes());
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(p().SystemSettings.Baudrate, 19200);
+  EXPECT_EQ(p().SystemSettings.LanguageOffset, 20000);
+  EXPECT_TRUE(p().SystemSettings.Text1.IsBlank());
+  auto cut = f.bytes();
+  cut.pop_back();
+  Load(cut);
+  EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"20904"});
+}
+
 // A file of one version labelled as another does not end where its trailer
 // is (with a system type whose counts tell the two layouts apart).
 TEST_F(OldVersionLoadTest, AFileReadWithAnotherVersionsLayoutIsRejected) {
@@ -510,7 +622,8 @@ TEST_F(OldVersionLoadTest, AFileReadWithAnotherVersionsLayoutIsRejected) {
   };
   const Case cases[] = {{67, 66, 0}, {66, 67, 0}, {66, 65, 0}, {64, 63, 0}, {63, 60, 0}, {60, 63, 0},
                         {60, 40, 0}, {40, 60, 0}, {40, 38, 0}, {38, 40, 0}, {38, 37, 3}, {37, 28, 0},
-                        {28, 37, 0}, {28, 27, 1}, {27, 26, 0}, {26, 27, 0}};
+                        {28, 37, 0}, {28, 27, 1}, {27, 26, 0}, {26, 27, 0}, {26, 25, 0}, {25, 26, 0},
+                        {25, 24, 0}, {24, 25, 0}};
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.written) + " as " + std::to_string(c.label);
     Start(1);
@@ -538,7 +651,7 @@ TEST_F(OldVersionLoadTest, SensorCountOfTypesWithoutOne) {
     f.SetI32("SystemSettings", 0, "LanguageOffset", 0);
     ByteReader in(f.bytes(), 5);
     p().SystemType = static_cast<std::uint8_t>(c.type);
-    ReaderOf(c.version)(p(), in);
+    ReaderOf(c.version)(state, in);
     if (c.sensorsRead < 0) {
       EXPECT_FALSE(in.ok()) << what;
       Load(f.bytes());

@@ -110,6 +110,25 @@ const NbtRecordLayout kOutputModuleRecV60{
 const NbtRecordLayout kIfThenElseRecV26{"IfThenElseRecV26",
                                       {Text("Name", 50), U8("IfNumber"), U8("ThenType"), U8("ThenNumber"),
                                        U8("ThenLevel"), U8("ElseType"), U8("ElseNumber"), U8("ElseLevel")}};
+const NbtRecordLayout kSystemSettingsRecV25{
+    "SystemSettingsRecV25",
+    {I32("Baudrate"), Text("Text1", 50), Text("Text2", 50), Text("Text3", 50), Text("Text4", 50),
+     Text("Text5", 50), Text("Text6", 50), I32("LanguageOffset"), U8("Setting1"), U8("Setting2"),
+     U8("WorkdayFlags", 7), U8("Setting3"), U8("Setting4"), U8("Setting5"), U8("Setting6"), U8("Setting7"),
+     U8("Setting8"), U8("Setting9"), U8("SettingArray1", 7), U8("SettingArray2", 7)}};
+const NbtRecordLayout kSystemSettingsRecV24{"SystemSettingsRecV24",
+                                          {U8("WorkdayFlags", 7), U8("Unused", 6), U8("Setting6"), U8("Setting5"),
+                                           U8("SettingArray1", 7), U8("SettingArray2", 7), U8("Setting1")}};
+const NbtRecordLayout kSettingsBytesRecV24{"SettingsBytesRecV24", {U8("Unused", 13), U8("Setting2")}};
+const NbtRecordLayout kInputRecV24{"InputRecV24",
+                                 {U8("ShortType"), U8("ShortNumber"), U8("LongType"), U8("LongNumber"),
+                                  Text("Name", 50), Text("Text", 50)}};
+const NbtRecordLayout kInterfaceRecV24{
+    "InterfaceRecV24",
+    {Text("Name", 50), U8("Type"), U8("Option1"), U8("Option2"), Nested("Inputs", 8, kInputRecV24)}};
+const NbtRecordLayout kFanRecV24{"FanRecV24",
+                               {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), U8("LightRelay"),
+                                I16("Time"), Text("Name", 50)}};
 const NbtRecordLayout kSystemSettingsRecV38{
     "SystemSettingsRecV38",
     {I32("Baudrate"), Text("Text1", 50), Text("Text2", 50), Text("Text3", 50), Text("Text4", 50),
@@ -216,32 +235,33 @@ NbtVersionLayout Version40(int version) {
            Fixed("ZoneNamesByInput", kNameRec, 8)}};
 }
 
-// Versions 26, 27, 28 and 37: the interface count follows the system type
-// (last index 99, 40, 10, 20, 20); version 26 has fixed counts where later
-// versions use limits.
+// Versions 24 to 28 and 37: the interface count follows the system type
+// (last index 99, 40, 10, 20, 20); versions 24 to 26 have fixed counts where
+// later versions use limits.
 NbtVersionLayout Version28(int version) {
-  const bool v26 = version == 26;
+  const bool v26 = version <= 26;
+  const bool v24 = version == 24;
   NbtVersionLayout v{
       version,
       false,
       true,
       {Fixed("Outputs", kOutputRec, 251),
-       ByType("Interfaces", kInterfaceRec, {100, 41, 11, 21, 21}),
+       ByType("Interfaces", v24 ? kInterfaceRecV24 : kInterfaceRec, {100, 41, 11, 21, 21}),
        Limited("AudioZones", kAudioZoneRec, &NbtLimits::MaxAudioZones),
        Fixed("TransparentFunctions", kNamedItemRec, 25),
        v26 ? Fixed("TimedFunctions", kTimedFunctionRec, 20)
            : Limited("TimedFunctions", kTimedFunctionRec, &NbtLimits::MaxTimedFunctions),
        v26 ? Fixed("IfThenElseFunctions", kIfThenElseRecV26, 10)
            : Limited("IfThenElseFunctions", kIfThenElseRec, &NbtLimits::MaxIfThenElse),
-       Fixed("FanFunctions", kFanRec, 10),
+       Fixed("FanFunctions", v24 ? kFanRecV24 : kFanRec, 10),
        version >= 28 ? ByType("Motors", kMotorRecV60, {40, 40, 40, 30, 30}) : Fixed("Motors", kMotorRecV60, 30),
        Fixed("LocalMoods", kLocalMoodRecV60, 100),
        Fixed("TimedLocalMoods", kTimedLocalMoodRecV60, 10),
        Fixed("GeneralMoods", kGeneralMoodRecV60, 20),
        ByType("Sensors", kSensorRec, {32, 16, 10, 10, 10}),
-       Fixed("SystemSettings", kSystemSettingsRecV38, 1),
+       Fixed("SystemSettings", v24 ? kSystemSettingsRecV24 : version == 25 ? kSystemSettingsRecV25 : kSystemSettingsRecV38, 1),
        v26 ? Fixed("Conditions", kConditionRec, 20) : Limited("Conditions", kConditionRec, &NbtLimits::MaxConditions),
-       Fixed("SettingsBytes", kSettingsBytesRec, 1),
+       Fixed("SettingsBytes", v24 ? kSettingsBytesRecV24 : kSettingsBytesRec, 1),
        Fixed("Messages", kMessageRec, 10),
        ByType("OutputModules", kOutputModuleRecV60, {37, 18, 5, 10, 10}),
        Fixed("ProcessFunctions", kProcessFunctionRec, 10),
@@ -301,7 +321,8 @@ const NbtVersionLayout& NbtVersion(int version) {
   static const NbtVersionLayout v66 = OlderVersion(66), v65 = OlderVersion(65), v64 = OlderVersion(64),
                                 v63 = OlderVersion(63), v60 = OlderVersion(60), v40 = Version40(40),
                                 v38 = Version40(38), v37 = Version28(37), v28 = Version28(28),
-                                v27 = Version28(27), v26 = Version28(26);
+                                v27 = Version28(27), v26 = Version28(26), v25 = Version28(25),
+                                v24 = Version28(24);
   switch (version) {
     case 67: return NbtVersion67();
     case 66: return v66;
@@ -315,6 +336,8 @@ const NbtVersionLayout& NbtVersion(int version) {
     case 28: return v28;
     case 27: return v27;
     case 26: return v26;
+    case 25: return v25;
+    case 24: return v24;
     default: throw std::invalid_argument("the writer has no layout of version " + std::to_string(version));
   }
 }

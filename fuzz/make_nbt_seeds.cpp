@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
       NbtFile empty(NbtVersion67(), type, NbtFill::Empty);
       empty.Save(dir / ("seed_empty_" + std::to_string(type) + ".nbt"));
     }
-    for (int version : {66, 65, 64, 63, 60, 40, 38, 37, 28, 27, 26, 25, 24}) {
+    for (int version : {66, 65, 64, 63, 60, 40, 38, 37, 28, 27, 26, 25, 24, 11, 10}) {
       NbtFile older(NbtVersion(version), 1, NbtFill::Pattern);
       older.Save(dir / ("seed_v" + std::to_string(version) + ".nbt"));
     }

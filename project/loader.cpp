@@ -77,11 +77,11 @@ const auto kSectionsV67 = std::make_tuple(
     List<NameRec, NameRec, kZoneNameCount>{&Project::ZoneNames, Fixed(256)},
     List<RoomRec, RoomRec, kRoomCount>{&Project::Rooms, Fixed(50)});
 
-using BodyReader = void (*)(AppState&, ByteReader&);
+using BodyReader = void (*)(AppState&, const Texts&, ByteReader&);
 
 // A reader that needs the project alone.
 template <void (*Read)(Project&, ByteReader&)>
-void OnProject(AppState& state, ByteReader& in) {
+void OnProject(AppState& state, const Texts&, ByteReader& in) {
   Read(state.project, in);
 }
 
@@ -96,10 +96,8 @@ struct VersionEntry {
 // the conversion warning comes first and whether the closing signature is
 // compared.
 //
-// Versions 24 to 28, 37, 38, 40 and 60 to 67 have readers. Versions 10 and
-// 11 are listed but their readers are still missing, so a file of one of
-// these versions is answered "Wrong version" and not loaded, like a version
-// no reader takes. Adding an older version means writing its body
+// Every listed version has a reader; a version with none would be answered
+// "Wrong version" and not loaded, like a version no reader takes. Adding an older version means writing its body
 // reader in project/loader_old.cpp (a section table of nbt::List / Single
 // entries; an old record layout goes into project/records_old.h with its
 // conversion, a count chosen by the system type is nbt::ByType, work on what
@@ -107,8 +105,8 @@ struct VersionEntry {
 // in the loader changes. The test writer takes the same layout as one more
 // NbtVersionLayout.
 constexpr VersionEntry kVersions[] = {
-    {10, nullptr, true, false},
-    {11, nullptr, true, false},
+    {10, &ReadNbtV10, true, false},
+    {11, &ReadNbtV11, true, false},
     {24, &ReadNbtV24, true, true},
     {25, &OnProject<&ReadNbtV25>, true, true},
     {26, &OnProject<&ReadNbtV26>, true, true},
@@ -198,7 +196,7 @@ void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint
   bool loaded = true;
   if (const VersionEntry* v = FindVersion(p.NbtVersion); v && v->reader) {
     if (v->convert) MsgConvertWarning(state, texts);
-    v->reader(state, in);
+    v->reader(state, texts, in);
     // The language is checked before any message about the trailer, so
     // that a damaged file whose settings hold no valid language still gets
     // its message in a language the string table has.
@@ -212,6 +210,11 @@ void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint
         MsgNoNbtFile(texts);
         loaded = false;
       }
+    } else if (!in.ok()) {
+      // No closing signature to compare (versions 10 and 11), but a body
+      // cut short is no project either: reported like a missing trailer.
+      MsgNoNbtFile(texts);
+      loaded = false;
     }
   } else {
     // A version with no reader: nothing of the body is read, and the file

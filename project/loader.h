@@ -45,7 +45,12 @@ void ReadNbtV27(Project& project, ByteReader& in);
 void ReadNbtV26(Project& project, ByteReader& in);
 void ReadNbtV25(Project& project, ByteReader& in);
 // Version 24 stores no baud rate or language: the settings file's are taken.
-void ReadNbtV24(AppState& state, ByteReader& in);
+void ReadNbtV24(AppState& state, const Texts& texts, ByteReader& in);
+// Versions 10 and 11 also name module channels from the code tables, name
+// transparent functions after their targets and may warn the user of
+// conditions and GO functions they could not keep.
+void ReadNbtV10(AppState& state, const Texts& texts, ByteReader& in);
+void ReadNbtV11(AppState& state, const Texts& texts, ByteReader& in);
 
 // Filter of the project-file dialog.
 inline constexpr const char* kNbtFileFilter = "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*";

@@ -3,9 +3,11 @@
 // converted record by record, and some counts follow the system type.
 #include <algorithm>
 
+#include "platform/cp1252.h"
 #include "project/loader.h"
 #include "project/nbt_sections.h"
 #include "project/records_old.h"
+#include "texts/function_texts.h"
 
 namespace vendolar {
 namespace {
@@ -57,6 +59,7 @@ void GeneralMoodFrom(const Old& o, GeneralMoodRec& r) {
   r.OutputKind = kMoodOutputKind;
 }
 void FromV60(const GeneralMoodRecV60& o, GeneralMoodRec& r) { GeneralMoodFrom(o, r); }
+void FromV10(const GeneralMoodRecV10& o, GeneralMoodRec& r) { GeneralMoodFrom(o, r); }
 void FromV63(const GeneralMoodRecV63& o, GeneralMoodRec& r) { GeneralMoodFrom(o, r); }
 
 // The kind letter, compared exactly: 'L' light (2), 'S' device (1), else 0.
@@ -385,6 +388,322 @@ const auto kSectionsV24 = std::make_tuple(
     kConditions20, kSettingsBytesV24, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames10,
     kLongFromShort);
 
+// ---- Versions 10 and 11 ------------------------------------------------------------
+// Relays and dimmers are stored as name lists from which the output modules
+// are rebuilt, eight outputs to a module; the rest of the body is read
+// section by section with conversions of its own.
+
+struct TypeCountsV10 {
+  int relays, dimmers, interfaces, audioZones, sensors;
+};
+constexpr TypeCountsV10 kCountsV10[5] = {
+    {145, 121, 101, 32, 32}, {73, 41, 41, 16, 16}, {17, 9, 11, 2, 2}, {41, 17, 21, 10, 10}, {41, 17, 21, 10, 10}};
+
+constexpr std::uint8_t kRelayModuleType = 111;
+constexpr std::uint8_t kDimmerModuleType = 131;
+constexpr std::uint8_t kBuiltInModuleType = 101;  // 101 to 103 on system type 3
+
+std::string TrimSpaces(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+// "<module type name> (<first> - <last>)", cut to the name's width.
+void NameModule(const AppState& state, OutputModuleRec& module, int type, int group) {
+  const std::string name = state.codes.ModuleTypeName[static_cast<std::size_t>(type)] + " (" +
+                           std::to_string(8 * group + 1) + " - " + std::to_string(8 * group + 8) + ")";
+  module.Name.Assign(Utf8ToCp1252(name));
+  module.Type = static_cast<std::uint8_t>(type);
+}
+
+class ReaderV10 {
+ public:
+  ReaderV10(AppState& state, const Texts& texts, ByteReader& in) : state_(state), texts_(texts), p_(state.project), in_(in) {}
+
+  bool Body() {
+    if (p_.SystemType >= std::size(kCountsV10)) {
+      in_.Fail();
+      return false;
+    }
+    const TypeCountsV10& n = kCountsV10[p_.SystemType];
+    return Relays(n.relays) && Dimmers(n.relays, n.dimmers) && ReadInto(p_.Outputs, 251) &&
+           Interfaces(n.interfaces) && Skip(25 * 54) && ReadInto(p_.AudioZones, n.audioZones) &&
+           TransparentReferences() && ReadInto(p_.TimedFunctions, 20) && GoFunctions() && Fans() && Motors() &&
+           Converted<LocalMoodRecV60>(p_.LocalMoods, 100) && TimedLocalMoods() && GeneralMoods() &&
+           Skip(25 * 2) && Sensors(n.sensors) && Settings() && ReadInto(p_.Conditions, 20) && SettingsBytes() &&
+           (NameTransparentFunctions(), LongFromShortPass(), true);
+  }
+
+  bool Messages() {
+    for (std::size_t i = 0; i < 10; ++i) {
+      MessageRecV11 o;
+      if (!in_.Read(o)) return false;
+      MessageRec& r = p_.Messages[i];
+      r.Name = o.Name;
+      r.Line1 = o.Line1;
+      r.Line2 = o.Line2;
+      r.Interface = o.Interface;
+      r.Beeps = 0;
+    }
+    return true;
+  }
+
+ private:
+  template <typename Rec, std::size_t N>
+  bool ReadInto(std::array<Rec, N>& list, int count) {
+    for (int i = 0; i < count; ++i)
+      if (static_cast<std::size_t>(i) >= N || !in_.Read(list[static_cast<std::size_t>(i)])) return Stop();
+    return true;
+  }
+
+  template <typename Disk, typename Rec, std::size_t N>
+  bool Converted(std::array<Rec, N>& list, int count) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count) && i < N; ++i) {
+      Disk o;
+      if (!in_.Read(o)) return false;
+      FromV60(o, list[i]);
+    }
+    return true;
+  }
+
+  bool Stop() {
+    in_.Fail();
+    return false;
+  }
+
+  bool Skip(std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) {
+      std::uint8_t b = 0;
+      if (!in_.Read(b)) return false;
+    }
+    return true;
+  }
+
+  // Relay k (record k, from 1) is channel (k - 1) mod 8 of module (k - 1) div 8.
+  bool Relays(int count) {
+    for (int r = 0; r < count; ++r) {
+      OutputRec o;
+      if (!in_.Read(o)) return false;
+      const std::string name = TrimSpaces(o.Name.View());
+      if (r == 0 || name.empty()) continue;
+      const int m = (r - 1) / 8;
+      OutputModuleRec& module = p_.OutputModules[static_cast<std::size_t>(m)];
+      ChannelRec& c = module.Channels[static_cast<std::size_t>((r - 1) % 8)];
+      c.Name.Assign(name);
+      c.Kind = KindFromLetter(static_cast<std::uint8_t>(o.Kind.bytes[0]));
+      c.Power = o.Extra;
+      module.Address = static_cast<std::uint8_t>(m);
+      if (p_.SystemType == 3 && m < 3) {
+        module.Name.Assign(Utf8ToCp1252(state_.codes.ModuleTypeName[static_cast<std::size_t>(kBuiltInModuleType + m)]));
+        module.Type = static_cast<std::uint8_t>(kBuiltInModuleType + m);
+      } else {
+        NameModule(state_, module, kRelayModuleType, m);
+      }
+    }
+    return true;
+  }
+
+  // Dimmer modules follow the relay modules.
+  bool Dimmers(int relays, int count) {
+    const int first = (relays - 1) / 8;
+    for (int r = 0; r < count; ++r) {
+      DimmerRecV10 o;
+      if (!in_.Read(o)) return false;
+      const std::string name = TrimSpaces(o.Name.View());
+      if (r == 0 || name.empty()) continue;
+      const int d = (r - 1) / 8;
+      OutputModuleRec& module = p_.OutputModules[static_cast<std::size_t>(first + d)];
+      ChannelRec& c = module.Channels[static_cast<std::size_t>((r - 1) % 8)];
+      c.Name.Assign(name);
+      c.Kind = KindFromLetter(o.Kind);
+      c.Power = o.Power;
+      c.DimTime = o.DimTime;
+      module.Address = static_cast<std::uint8_t>(d);
+      NameModule(state_, module, kDimmerModuleType, d);
+    }
+    return true;
+  }
+
+  // Conditions on inputs have no place here any more: the user is told once.
+  bool Interfaces(int count) {
+    bool conditions = false;
+    for (int r = 0; r < count; ++r) {
+      InterfaceRecV10 o;
+      if (!in_.Read(o)) return false;
+      if (static_cast<std::size_t>(r) >= p_.Interfaces.size()) continue;  // read and dropped
+      InterfaceRec& i = p_.Interfaces[static_cast<std::size_t>(r)];
+      i.Name = o.Name;
+      i.Type = o.Type;
+      i.Option1 = o.Option1;
+      i.Option2 = o.Option2;
+      for (std::size_t j = 0; j < o.Inputs.size(); ++j) {
+        const InputRecV10& oi = o.Inputs[j];
+        InputRec& in = i.Inputs[j];
+        // The transparent function was type 3; a byte with flag bits is left.
+        in.ShortType = oi.ShortType == 3 ? 11 : oi.ShortType;
+        in.ShortNumber = oi.ShortNumber;
+        in.LongType = oi.LongType == 3 ? 11 : oi.LongType;
+        in.LongNumber = oi.LongNumber;
+        in.Name = oi.Name;
+        in.Label1 = oi.Label1;
+        in.Label2 = oi.Label2;
+        if (oi.Condition != 0) conditions = true;
+      }
+    }
+    if (conditions)
+      texts_.Ui().MsgBox("Please check your function, Conditions must be handled by IfElse Functions");
+    return true;
+  }
+
+  // Transparent functions are stored as their references; names come later.
+  bool TransparentReferences() {
+    for (NamedItemRec& t : p_.TransparentFunctions)
+      if (!in_.Read(t.Param1) || !in_.Read(t.Param2)) return false;
+    return true;
+  }
+
+  // GO functions become if-then-else functions without a condition, as far
+  // as the limit allows.
+  bool GoFunctions() {
+    bool named = false;
+    for (int g = 0; g < 20; ++g) {
+      GoFunctionRecV10 o;
+      if (!in_.Read(o)) return false;
+      if (g < p_.MaxIfThenElse && static_cast<std::size_t>(g) < p_.IfThenElseFunctions.size()) {
+        IfThenElseRec& r = p_.IfThenElseFunctions[static_cast<std::size_t>(g)];
+        r.Name = o.Name;
+        r.ThenType = o.FunctionType;
+        r.ThenNumber = o.FunctionNumber;
+        r.ThenLevel = o.Level;
+      }
+      if (!(o.Name == p_.EmptyName)) named = true;
+    }
+    if (named)
+      texts_.Ui().MsgBox("Please check your functions! Some GO fucntions will be lost or converted to IfElse Functions");
+    return true;
+  }
+
+  bool Fans() {
+    for (FanRec& r : p_.FanFunctions) {
+      FanRecV10 o;
+      if (!in_.Read(o)) return false;
+      r.FunctionType = o.Bytes[0];
+      r.FunctionNumber = o.Bytes[1];
+      r.Level = o.Bytes[2];
+      r.LightRelay = o.Bytes[3];
+      r.Time = o.Bytes[4];
+      r.Name = o.Name;  // Mode keeps its value
+    }
+    return true;
+  }
+
+  bool Motors() {
+    for (std::size_t i = 0; i < 30; ++i) {
+      MotorRecV10 o;
+      if (!in_.Read(o)) return false;
+      MotorRec& r = p_.Motors[i];
+      r.RelayNumber = o.RelayNumber;
+      r.MotorNumber = o.MotorNumber;
+      r.Time = o.Time;
+      r.Name = o.Name;
+      r.Extra = 0;
+    }
+    return true;
+  }
+
+  bool TimedLocalMoods() {
+    for (TimedLocalMoodRec& r : p_.TimedLocalMoods) {
+      TimedLocalMoodRecV10 o;
+      if (!in_.Read(o)) return false;
+      r.Extra = o.Extra;
+      for (std::size_t k = 0; k < o.Members.size(); ++k)
+        r.Members[k] = {o.Members[k].FunctionType, o.Members[k].FunctionNumber, o.Members[k].Level,
+                        o.Members[k].Value};
+      r.Name = o.Name;
+      r.Room = 0;
+      r.OutputKind = kMoodOutputKind;
+    }
+    return true;
+  }
+
+  bool GeneralMoods() {
+    for (GeneralMoodRec& r : p_.GeneralMoods) {
+      GeneralMoodRecV10 o;
+      if (!in_.Read(o)) return false;
+      FromV10(o, r);
+    }
+    return true;
+  }
+
+  bool Sensors(int count) {
+    for (int i = 0; i < count; ++i) {
+      if (static_cast<std::size_t>(i) >= p_.Sensors.size()) return Stop();
+      SensorRecV10 o;
+      if (!in_.Read(o)) return false;
+      SensorRec& r = p_.Sensors[static_cast<std::size_t>(i)];
+      r.Kind = o.Bytes[0];
+      for (std::size_t k = 0; k < 4; ++k) r.Data[k] = o.Bytes[k + 1];
+      r.Data[4] = 0;
+      r.Name = o.Name;
+    }
+    return true;
+  }
+
+  // The baud rate and language come from the settings file.
+  bool Settings() {
+    SystemSettingsRecV10 o;
+    if (!in_.Read(o)) return false;
+    SystemSettingsRec& r = p_.SystemSettings;
+    r.Baudrate = state_.shell.IniBaudrate;
+    r.LanguageOffset = state_.shell.IniLanguage;
+    r.Setting5 = o.Setting5;
+    r.Setting6 = o.Setting6;
+    r.Setting1 = o.Setting1;
+    r.WorkdayFlags = o.WorkdayFlags;
+    r.SettingArray1 = o.SettingArray1;
+    r.SettingArray2 = o.SettingArray2;
+    if (o.GeneralMoodsOnLongPress == 1) GeneralMoodsOnLongPress();
+    return true;
+  }
+
+  // A general mood on a short press moves to the long press of its input.
+  void GeneralMoodsOnLongPress() {
+    for (InterfaceRec& i : p_.Interfaces)
+      for (InputRec& in : i.Inputs)
+        if ((in.ShortType & kTypeBits) == 10) {
+          in.LongType = static_cast<std::uint8_t>((in.ShortType & 0xCA) | 0x0A);
+          in.LongNumber = in.ShortNumber;
+          in.ShortType = in.ShortType & kFlagBits;
+          in.ShortNumber = 0;
+        }
+  }
+
+  bool SettingsBytes() {
+    SettingsBytesRecV24 o;
+    if (!in_.Read(o)) return false;
+    p_.SystemSettings.Setting2 = o.Setting2;
+    return true;
+  }
+
+  // A transparent function is named after the function it refers to.
+  void NameTransparentFunctions() {
+    for (NamedItemRec& t : p_.TransparentFunctions)
+      if (t.Param1 != 0)
+        t.Name.Assign(Utf8ToCp1252(GetFunctionText(state_, texts_, t.Param1, t.Param2, 0, false)));
+  }
+
+  void LongFromShortPass() {
+    nbt::ReadContext c{p_, in_};
+    LongFromShort(c);
+  }
+
+  AppState& state_;
+  const Texts& texts_;
+  Project& p_;
+  ByteReader& in_;
+};
+
 template <typename Sections>
 void Read(Project& project, ByteReader& in, const Sections& sections) {
   nbt::ReadContext c{project, in};
@@ -406,7 +725,14 @@ void ReadNbtV27(Project& p, ByteReader& in) { Read(p, in, kSectionsV27); }
 void ReadNbtV26(Project& p, ByteReader& in) { Read(p, in, kSectionsV26); }
 void ReadNbtV25(Project& p, ByteReader& in) { Read(p, in, kSectionsV25); }
 
-void ReadNbtV24(AppState& state, ByteReader& in) {
+void ReadNbtV10(AppState& state, const Texts& texts, ByteReader& in) { ReaderV10(state, texts, in).Body(); }
+
+void ReadNbtV11(AppState& state, const Texts& texts, ByteReader& in) {
+  ReaderV10 reader(state, texts, in);
+  if (reader.Body()) reader.Messages();
+}
+
+void ReadNbtV24(AppState& state, const Texts&, ByteReader& in) {
   nbt::ReadContext c{state.project, in};
   c.iniBaudrate = state.shell.IniBaudrate;
   c.iniLanguage = state.shell.IniLanguage;

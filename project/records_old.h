@@ -223,3 +223,144 @@ static_assert(PackedSize<InterfaceRecV24>() == 885);
 static_assert(PackedSize<FanRecV24>() == 56);
 
 }  // namespace vendolar
+
+namespace vendolar {
+
+// ---- Layouts of versions 10 and 11 ---------------------------------------------
+
+struct DimmerRecV10 {
+  FixedText<50> Name;
+  std::uint8_t Kind = 0;  // kind letter
+  std::int16_t Power = 0;
+  std::uint8_t DimTime = 0;
+};
+
+// An input with a condition byte that the current model has no place for.
+struct InputRecV10 {
+  std::uint8_t ShortType = 0;
+  std::uint8_t ShortNumber = 0;
+  std::uint8_t LongType = 0;
+  std::uint8_t LongNumber = 0;
+  std::uint8_t Condition = 0;  // 0: none
+  FixedText<50> Name;
+  FixedText<7> Label1;
+  FixedText<7> Label2;
+};
+
+struct InterfaceRecV10 {
+  FixedText<50> Name;
+  std::uint8_t Type = 0;
+  std::uint8_t Option1 = 0;
+  std::uint8_t Option2 = 0;
+  std::array<InputRecV10, 8> Inputs{};
+};
+
+// Five bytes of content and a name: a fan, a sensor, or (four bytes used) a
+// motor differs only in what the bytes mean.
+struct FanRecV10 {
+  std::array<std::uint8_t, 5> Bytes{};
+  FixedText<50> Name;
+};
+using SensorRecV10 = FanRecV10;
+
+struct GoFunctionRecV10 {
+  std::uint8_t FunctionType = 0;
+  std::uint8_t FunctionNumber = 0;
+  std::uint8_t Level = 0;
+  FixedText<50> Name;
+};
+
+struct MotorRecV10 {
+  std::uint8_t RelayNumber = 0;
+  std::uint8_t MotorNumber = 0;
+  std::uint8_t Time = 0;
+  FixedText<50> Name;
+};
+
+struct TimedMoodMemberRecV10 {
+  std::uint8_t FunctionType = 0;
+  std::uint8_t FunctionNumber = 0;
+  std::uint8_t Level = 0;
+  std::uint8_t Value = 0;
+};
+
+struct TimedLocalMoodRecV10 {
+  std::uint8_t Extra = 0;
+  std::array<TimedMoodMemberRecV10, 10> Members{};
+  FixedText<50> Name;
+};
+
+struct GeneralMoodRecV10 {
+  std::array<std::uint8_t, 145> RelayLevels{};
+  std::array<std::uint8_t, 121> DimmerLevels{};
+  std::array<MoodMemberRec, 6> Members{};
+  FixedText<50> Name;
+};
+
+struct SystemSettingsRecV10 {
+  std::array<std::uint8_t, 7> WorkdayFlags{};
+  std::array<std::uint8_t, 4> Unused1{};
+  std::uint8_t Setting5 = 0;
+  std::uint8_t Unused2 = 0;
+  std::uint8_t Setting6 = 0;
+  std::array<std::uint8_t, 7> SettingArray1{};
+  std::array<std::uint8_t, 7> SettingArray2{};
+  std::uint8_t GeneralMoodsOnLongPress = 0;  // 1: move general moods to the long press
+  std::uint8_t Setting1 = 0;
+};
+
+// MessageRec without Beeps.
+struct MessageRecV11 {
+  FixedText<50> Name;
+  FixedText<16> Line1;
+  FixedText<16> Line2;
+  std::uint8_t Interface = 0;
+};
+
+#define VENDOLAR_NBT_OLD_LAYOUT(Rec, ...)                           \
+  template <>                                                       \
+  struct NbtLayout<Rec> {                                           \
+    static constexpr auto fields = std::make_tuple(__VA_ARGS__);    \
+  }
+
+VENDOLAR_NBT_OLD_LAYOUT(DimmerRecV10, &DimmerRecV10::Name, &DimmerRecV10::Kind, &DimmerRecV10::Power,
+                        &DimmerRecV10::DimTime);
+VENDOLAR_NBT_OLD_LAYOUT(InputRecV10, &InputRecV10::ShortType, &InputRecV10::ShortNumber, &InputRecV10::LongType,
+                        &InputRecV10::LongNumber, &InputRecV10::Condition, &InputRecV10::Name, &InputRecV10::Label1,
+                        &InputRecV10::Label2);
+VENDOLAR_NBT_OLD_LAYOUT(InterfaceRecV10, &InterfaceRecV10::Name, &InterfaceRecV10::Type, &InterfaceRecV10::Option1,
+                        &InterfaceRecV10::Option2, &InterfaceRecV10::Inputs);
+VENDOLAR_NBT_OLD_LAYOUT(FanRecV10, &FanRecV10::Bytes, &FanRecV10::Name);
+VENDOLAR_NBT_OLD_LAYOUT(GoFunctionRecV10, &GoFunctionRecV10::FunctionType, &GoFunctionRecV10::FunctionNumber,
+                        &GoFunctionRecV10::Level, &GoFunctionRecV10::Name);
+VENDOLAR_NBT_OLD_LAYOUT(MotorRecV10, &MotorRecV10::RelayNumber, &MotorRecV10::MotorNumber, &MotorRecV10::Time,
+                        &MotorRecV10::Name);
+VENDOLAR_NBT_OLD_LAYOUT(TimedMoodMemberRecV10, &TimedMoodMemberRecV10::FunctionType,
+                        &TimedMoodMemberRecV10::FunctionNumber, &TimedMoodMemberRecV10::Level,
+                        &TimedMoodMemberRecV10::Value);
+VENDOLAR_NBT_OLD_LAYOUT(TimedLocalMoodRecV10, &TimedLocalMoodRecV10::Extra, &TimedLocalMoodRecV10::Members,
+                        &TimedLocalMoodRecV10::Name);
+VENDOLAR_NBT_OLD_LAYOUT(GeneralMoodRecV10, &GeneralMoodRecV10::RelayLevels, &GeneralMoodRecV10::DimmerLevels,
+                        &GeneralMoodRecV10::Members, &GeneralMoodRecV10::Name);
+VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV10, &SystemSettingsRecV10::WorkdayFlags, &SystemSettingsRecV10::Unused1,
+                        &SystemSettingsRecV10::Setting5, &SystemSettingsRecV10::Unused2,
+                        &SystemSettingsRecV10::Setting6, &SystemSettingsRecV10::SettingArray1,
+                        &SystemSettingsRecV10::SettingArray2, &SystemSettingsRecV10::GeneralMoodsOnLongPress,
+                        &SystemSettingsRecV10::Setting1);
+VENDOLAR_NBT_OLD_LAYOUT(MessageRecV11, &MessageRecV11::Name, &MessageRecV11::Line1, &MessageRecV11::Line2,
+                        &MessageRecV11::Interface);
+
+#undef VENDOLAR_NBT_OLD_LAYOUT
+
+static_assert(PackedSize<DimmerRecV10>() == 54);
+static_assert(PackedSize<InputRecV10>() == 69);
+static_assert(PackedSize<InterfaceRecV10>() == 605);
+static_assert(PackedSize<FanRecV10>() == 55);
+static_assert(PackedSize<GoFunctionRecV10>() == 53);
+static_assert(PackedSize<MotorRecV10>() == 53);
+static_assert(PackedSize<TimedLocalMoodRecV10>() == 91);
+static_assert(PackedSize<GeneralMoodRecV10>() == 334);
+static_assert(PackedSize<SystemSettingsRecV10>() == 30);
+static_assert(PackedSize<MessageRecV11>() == 83);
+
+}  // namespace vendolar

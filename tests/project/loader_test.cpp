@@ -186,9 +186,9 @@ TEST_F(LoadNbtTest, EveryOutcome) {
       {"version 62", withVersion(62), {{k937}, false, After::NewProject, 1, 40}},
       {"version 68", withVersion(68), {{k937}, false, After::NewProject, 1, 40}},
       {"version 255", withVersion(255), {{k937}, false, After::NewProject, 1, 40}},
-      // Older layouts whose readers are not part of this build yet.
-      {"version 11", [&] { auto b = withVersion(11); b[4] = '1'; return b; }(), {{k937}, false, After::NewProject, 1, 40}},
-      {"version 10", [&] { auto b = withVersion(10); b[4] = '3'; return b; }(), {{k937}, false, After::NewProject, 3, 25}},
+      // Between accepted versions.
+      {"version 29", withVersion(29), {{k937}, false, After::NewProject, 1, 40}},
+      {"version 59", withVersion(59), {{k937}, false, After::NewProject, 1, 40}},
       {"empty file", {}, {{k904}, false, After::NewProject}},
       {"signature only", {'Z', '&', 'Q'}, {{k904}, false, After::NewProject}},
       {"header of four bytes", {'Z', '&', 'Q', 67}, {{k904}, false, After::NewProject}},

@@ -23,10 +23,10 @@ using testing::NbtLimitsFor;
 using testing::NbtVersion;
 using testing::ProjectTest;
 
-using Reader = void (*)(AppState&, ByteReader&);
+using Reader = void (*)(AppState&, const Texts&, ByteReader&);
 
 template <void (*Read)(Project&, ByteReader&)>
-void OnProject(AppState& state, ByteReader& in) {
+void OnProject(AppState& state, const Texts&, ByteReader& in) {
   Read(state.project, in);
 }
 
@@ -45,6 +45,8 @@ Reader ReaderOf(int version) {
     case 26: return &OnProject<&ReadNbtV26>;
     case 25: return &OnProject<&ReadNbtV25>;
     case 24: return &ReadNbtV24;
+    case 11: return &ReadNbtV11;
+    case 10: return &ReadNbtV10;
     default: return nullptr;
   }
 }
@@ -95,7 +97,7 @@ class OldVersionTest : public ProjectTest {
   // Reads the body of `f` with the version's reader, as LoadNbt would.
   void ReadBody(int version, const NbtFile& f, bool expectWhole = true) {
     ByteReader in(f.bytes(), 5);
-    ReaderOf(version)(state, in);
+    ReaderOf(version)(state, texts, in);
     if (expectWhole) {
       EXPECT_TRUE(in.ok()) << version;
       EXPECT_EQ(in.position(), f.BodyEnd()) << version;
@@ -651,7 +653,7 @@ TEST_F(OldVersionLoadTest, SensorCountOfTypesWithoutOne) {
     f.SetI32("SystemSettings", 0, "LanguageOffset", 0);
     ByteReader in(f.bytes(), 5);
     p().SystemType = static_cast<std::uint8_t>(c.type);
-    ReaderOf(c.version)(state, in);
+    ReaderOf(c.version)(state, texts, in);
     if (c.sensorsRead < 0) {
       EXPECT_FALSE(in.ok()) << what;
       Load(f.bytes());
@@ -663,6 +665,409 @@ TEST_F(OldVersionLoadTest, SensorCountOfTypesWithoutOne) {
     EXPECT_EQ(in.position(), f.BodyEnd()) << what;
     if (c.sensorsRead > 0) CheckEntry(p(), f, "Sensors", c.sensorsRead - 1);
     EXPECT_TRUE(p().Sensors[c.sensorsRead] == fresh->Sensors[c.sensorsRead]) << what;
+  }
+}
+
+// ---- Versions 10 and 11 ------------------------------------------------------------
+
+class OldestVersionTest : public OldVersionLoadTest {
+ protected:
+  OldestVersionTest() {
+    state.codes.ModuleTypeName[101] = "Built-in A";
+    state.codes.ModuleTypeName[102] = "Built-in B";
+    state.codes.ModuleTypeName[103] = "Built-in C";
+    state.codes.ModuleTypeName[111] = "Relay modules";
+    state.codes.ModuleTypeName[131] = "Dimmer modules";
+    state.shell.IniBaudrate = 38400;
+    state.shell.IniLanguage = 0;
+  }
+  // An empty file: blank names, no conditions, general moods stay on the
+  // short press.
+  static NbtFile Empty(int version, int type) { return NbtFile(NbtVersion(version), type, NbtFill::Empty); }
+};
+
+TEST(OldestNbtWriter, CompleteFilesHaveTheDocumentedSizes) {
+  const std::tuple<int, int, std::size_t> sizes[] = {{10, 0, 115020}, {11, 0, 115850}, {10, 1, 68872},
+                                                     {11, 1, 69702},  {10, 2, 44528},  {11, 2, 45358},
+                                                     {10, 3, 53138},  {11, 3, 53968},  {10, 4, 53138},
+                                                     {11, 4, 53968}};
+  for (auto [version, type, size] : sizes) {
+    const NbtFile f(NbtVersion(version), type, NbtLimitsFor(type == 2 || type == 4 ? 1 : type));
+    EXPECT_EQ(f.bytes().size(), size) << version << " type " << type;
+    EXPECT_EQ(f.bytes()[4], '0' + type);
+  }
+}
+
+// Relays and dimmers rebuild the output modules, eight outputs to a module.
+TEST_F(OldestVersionTest, RelayAndDimmerListsBecomeOutputModules) {
+  struct Output {
+    std::string list;  // "Relays" or "Dimmers"
+    int number;
+    std::string name;
+    std::uint8_t kind;
+  };
+  struct Module {
+    int index;
+    std::uint8_t type, address;
+    std::string name;  // trimmed
+    int channel;
+    std::string channelName;  // trimmed; empty: the channel is untouched
+    std::uint8_t kind;
+  };
+  struct Case {
+    std::string what;
+    int type;
+    std::vector<Output> outputs;
+    std::vector<Module> modules;
+    std::vector<int> emptyModules;
+  };
+  const std::vector<Case> cases = {
+      {"relay 9 alone", 0, {{"Relays", 9, "Porch", 'L'}}, {{1, 111, 1, "Relay modules (9 - 16)", 0, "Porch", 2}}, {0, 2}},
+      {"names are trimmed", 0, {{"Relays", 16, "   Hall  ", 'S'}}, {{1, 111, 1, "Relay modules (9 - 16)", 7, "Hall", 1}}, {}},
+      {"blank and record 0 are skipped", 0, {{"Relays", 0, "Ghost", 'L'}, {"Relays", 1, "   ", 'L'}}, {}, {0}},
+      {"last relay of type 0", 0, {{"Relays", 144, "Last", 'O'}}, {{17, 111, 17, "Relay modules (137 - 144)", 7, "Last", 0}}, {}},
+      {"built-in modules of type 3", 3,
+       {{"Relays", 1, "One", 'L'}, {"Relays", 9, "Nine", 'L'}, {"Relays", 24, "Twenty-four", 'l'}, {"Relays", 25, "Next", 's'}},
+       {{0, 101, 0, "Built-in A", 0, "One", 2},
+        {1, 102, 1, "Built-in B", 0, "Nine", 2},
+        {2, 103, 2, "Built-in C", 7, "Twenty-four", 0},
+        {3, 111, 3, "Relay modules (25 - 32)", 0, "Next", 0}},
+       {}},
+      {"type 4 has no built-in modules", 4, {{"Relays", 1, "One", 'L'}}, {{0, 111, 0, "Relay modules (1 - 8)", 0, "One", 2}}, {}},
+      {"dimmers follow the relay modules", 0,
+       {{"Dimmers", 1, "Dim one", 'L'}, {"Dimmers", 120, "Dim last", 'S'}, {"Dimmers", 0, "Ghost", 'L'}},
+       {{18, 131, 0, "Dimmer modules (1 - 8)", 0, "Dim one", 2}, {32, 131, 14, "Dimmer modules (113 - 120)", 7, "Dim last", 1}},
+       {17, 33}},
+      {"dimmers of type 1", 1, {{"Dimmers", 40, "Dim", 'L'}}, {{13, 131, 4, "Dimmer modules (33 - 40)", 7, "Dim", 2}}, {9, 14}},
+      {"dimmers of type 3", 3, {{"Dimmers", 16, "Dim", 0}}, {{6, 131, 1, "Dimmer modules (9 - 16)", 7, "Dim", 0}}, {5}},
+  };
+  for (const Case& c : cases) {
+    Start(1);
+    NbtFile f(NbtVersion(10), c.type, NbtLimitsFor(c.type == 4 ? 1 : c.type), NbtFill::Empty);
+    for (const Output& o : c.outputs) {
+      f.SetText(o.list, o.number, "Name", o.name);
+      if (o.list == "Relays") {
+        f.SetU8(o.list, o.number, "Kind", o.kind);
+        f.SetI16(o.list, o.number, "Extra", static_cast<std::int16_t>(1000 + o.number));
+      } else {
+        f.SetU8(o.list, o.number, "Kind", o.kind);
+        f.SetI16(o.list, o.number, "Power", static_cast<std::int16_t>(2000 + o.number));
+        f.SetU8(o.list, o.number, "DimTime", static_cast<std::uint8_t>(o.number));
+      }
+    }
+    p().SystemType = static_cast<std::uint8_t>(c.type);
+    ReadBody(10, f, false);
+    for (const Module& m : c.modules) {
+      const auto& r = p().OutputModules[static_cast<std::size_t>(m.index)];
+      const std::string what = c.what + ", module " + std::to_string(m.index);
+      EXPECT_EQ(r.Type, m.type) << what;
+      EXPECT_EQ(r.Address, m.address) << what;
+      EXPECT_EQ(r.Name.Str(), FixedText<50>{}.Str().replace(0, m.name.size(), m.name)) << what;
+      const auto& ch = r.Channels[static_cast<std::size_t>(m.channel)];
+      EXPECT_EQ(ch.Name.Str(), FixedText<50>{}.Str().replace(0, m.channelName.size(), m.channelName)) << what;
+      EXPECT_EQ(ch.Kind, m.kind) << what;
+      EXPECT_EQ(ch.Room, fresh->OutputModules[static_cast<std::size_t>(m.index)].Channels[static_cast<std::size_t>(m.channel)].Room) << what;
+    }
+    for (int e : c.emptyModules)
+      EXPECT_TRUE(p().OutputModules[static_cast<std::size_t>(e)] == fresh->OutputModules[static_cast<std::size_t>(e)])
+          << c.what << ", module " << e;
+  }
+  // Power and dimming time.
+  Start(0);
+  NbtFile f = Empty(10, 0);
+  f.SetText("Relays", 3, "Name", "R");
+  f.SetI16("Relays", 3, "Extra", -300);
+  f.SetText("Dimmers", 2, "Name", "D");
+  f.SetI16("Dimmers", 2, "Power", 750);
+  f.SetU8("Dimmers", 2, "DimTime", 9);
+  ReadBody(10, f, false);
+  EXPECT_EQ(p().OutputModules[0].Channels[2].Power, -300);
+  EXPECT_EQ(p().OutputModules[18].Channels[1].Power, 750);
+  EXPECT_EQ(p().OutputModules[18].Channels[1].DimTime, 9);
+}
+
+// The other sections land where their layouts say, converted.
+TEST_F(OldestVersionTest, SectionsLandFieldByField) {
+  state.shell.IniLanguage = 5000;
+  for (int version : {10, 11}) {
+    for (int type : {0, 1, 3}) {
+      SCOPED_TRACE("version " + std::to_string(version) + ", type " + std::to_string(type));
+      Start(type);
+      NbtFile f(NbtVersion(version), type);
+      f.SetU8("SystemSettings", 0, "GeneralMoodsOnLongPress", 0);
+      const testing::NbtLimits limits = NbtLimitsFor(type);
+      ByteReader in(f.bytes(), 5);
+      ReaderOf(version)(state, texts, in);
+      EXPECT_TRUE(in.ok());
+      EXPECT_EQ(in.position(), f.BodyEnd());
+      auto count = [&](const char* list) {
+        for (const auto& s : NbtVersion(version).sections)
+          if (s.list == list) return s.Count(limits, type);
+        return 0;
+      };
+      for (const char* list : {"Outputs", "AudioZones", "TimedFunctions", "Conditions"})
+        for (int i : {0, count(list) - 1}) CheckEntry(p(), f, list, i);
+      for (int i : {0, 99}) CheckConverted(f, "LocalMoodRecV60", "LocalMoods", i);
+      for (int i : {0, 9}) {
+        FieldCheck c(f, "FanFunctions", i);
+        const auto& r = p().FanFunctions[i];
+        c.U8("FunctionType", r.FunctionType), c.U8("FunctionNumber", r.FunctionNumber), c.U8("Level", r.Level);
+        c.U8("LightRelay", r.LightRelay), c.Text("Name", r.Name);
+        EXPECT_EQ(r.Time, f.U8("FanFunctions", i, "Time"));
+        EXPECT_EQ(r.Mode, 0);
+      }
+      for (int i : {0, 29}) {
+        FieldCheck c(f, "Motors", i);
+        const auto& r = p().Motors[i];
+        c.U8("RelayNumber", r.RelayNumber), c.U8("MotorNumber", r.MotorNumber), c.Text("Name", r.Name);
+        EXPECT_EQ(r.Time, f.U8("Motors", i, "Time"));
+        EXPECT_EQ(r.Extra, 0);
+      }
+      EXPECT_TRUE(p().Motors[30] == fresh->Motors[30]);
+      for (int i : {0, 9}) {
+        FieldCheck c(f, "TimedLocalMoods", i);
+        const auto& r = p().TimedLocalMoods[i];
+        c.U8("Extra", r.Extra), c.Text("Name", r.Name);
+        for (int k = 0; k < 10; ++k) {
+          const std::string at = Idx("Members", k);
+          c.U8(at + ".FunctionType", r.Members[k].FunctionType), c.U8(at + ".FunctionNumber", r.Members[k].FunctionNumber);
+          c.U8(at + ".Level", r.Members[k].Level);
+          EXPECT_EQ(r.Members[k].Value, f.U8("TimedLocalMoods", i, at + ".Value"));
+        }
+        ExpectMoodDefaults(r.Room, r.OutputKind, "timed local mood");
+      }
+      for (int i : {0, 19}) {
+        FieldCheck c(f, "GeneralMoods", i);
+        const auto& r = p().GeneralMoods[i];
+        for (int k = 0; k < 241; ++k) {
+          if (k < 145)
+            c.U8(Idx("RelayLevels", k), r.RelayLevels[k]);
+          else
+            EXPECT_EQ(r.RelayLevels[k], fresh->GeneralMoods[i].RelayLevels[k]) << k;
+        }
+        c.Bytes("DimmerLevels", r.DimmerLevels), c.Text("Name", r.Name);
+        for (int k = 0; k < 6; ++k) c.Members(Idx("Members", k), r.Members[k]);
+        ExpectMoodDefaults(r.Room, r.OutputKind, "general mood");
+      }
+      for (int i : {0, count("Sensors") - 1}) {
+        FieldCheck c(f, "Sensors", i);
+        const auto& r = p().Sensors[i];
+        c.U8("Kind", r.Kind), c.Text("Name", r.Name);
+        for (int k = 0; k < 4; ++k) c.U8(Idx("Data", k), r.Data[k]);
+        EXPECT_EQ(r.Data[4], 0);
+      }
+      for (int i : {0, 24}) {
+        FieldCheck c(f, "TransparentFunctions", i);
+        c.U8("Param1", p().TransparentFunctions[i].Param1), c.U8("Param2", p().TransparentFunctions[i].Param2);
+      }
+      {
+        FieldCheck c(f, "SystemSettings", 0);
+        const auto& r = p().SystemSettings;
+        const auto& f0 = fresh->SystemSettings;
+        EXPECT_EQ(r.Baudrate, 38400);
+        EXPECT_EQ(r.LanguageOffset, 5000);
+        c.Bytes("WorkdayFlags", r.WorkdayFlags), c.U8("Setting5", r.Setting5), c.U8("Setting6", r.Setting6);
+        c.Bytes("SettingArray1", r.SettingArray1), c.Bytes("SettingArray2", r.SettingArray2);
+        c.U8("Setting1", r.Setting1);
+        EXPECT_EQ(r.Setting2, f.U8("SettingsBytes", 0, "Setting2"));
+        EXPECT_TRUE(r.Text1 == f0.Text1 && r.Text6 == f0.Text6);
+        EXPECT_EQ((std::array{r.Setting3, r.Setting4, r.Setting7, r.Setting9, r.Setting12, r.Setting17}),
+                  (std::array{f0.Setting3, f0.Setting4, f0.Setting7, f0.Setting9, f0.Setting12, f0.Setting17}));
+      }
+      // Interface records past the list are read and dropped.
+      const int interfaces = std::min(count("Interfaces"), 100);
+      for (int i : {0, interfaces - 1}) {
+        FieldCheck c(f, "Interfaces", i);
+        const auto& r = p().Interfaces[i];
+        c.Text("Name", r.Name), c.U8("Type", r.Type), c.U8("Option1", r.Option1), c.U8("Option2", r.Option2);
+        for (int k = 0; k < 8; ++k) {
+          const std::string at = Idx("Inputs", k);
+          InputRec stored;
+          const std::uint8_t shortType = f.U8("Interfaces", i, at + ".ShortType");
+          const std::uint8_t longType = f.U8("Interfaces", i, at + ".LongType");
+          stored.ShortType = shortType == 3 ? 11 : shortType;
+          stored.ShortNumber = f.U8("Interfaces", i, at + ".ShortNumber");
+          stored.LongType = longType == 3 ? 11 : longType;
+          stored.LongNumber = f.U8("Interfaces", i, at + ".LongNumber");
+          const auto [lt, ln] = i < 99 ? ExpectedLong(10, stored) : std::pair{stored.LongType, stored.LongNumber};
+          EXPECT_EQ(r.Inputs[k].ShortType, stored.ShortType) << i << at;
+          EXPECT_EQ(r.Inputs[k].ShortNumber, stored.ShortNumber) << i << at;
+          EXPECT_EQ(r.Inputs[k].LongType, lt) << i << at;
+          EXPECT_EQ(r.Inputs[k].LongNumber, ln) << i << at;
+          c.Text(at + ".Name", r.Inputs[k].Name), c.Text(at + ".Label1", r.Inputs[k].Label1);
+          c.Text(at + ".Label2", r.Inputs[k].Label2);
+        }
+      }
+      for (int i : {0, 9}) {
+        if (version == 10) {
+          EXPECT_TRUE(p().Messages[i] == fresh->Messages[i]);
+          continue;
+        }
+        FieldCheck c(f, "Messages", i);
+        const auto& r = p().Messages[i];
+        c.Text("Name", r.Name), c.Text("Line1", r.Line1), c.Text("Line2", r.Line2), c.U8("Interface", r.Interface);
+        EXPECT_EQ(r.Beeps, 0);
+      }
+      EXPECT_TRUE(p().SettingsBytes == fresh->SettingsBytes);
+      EXPECT_TRUE(p().ModemSettings == fresh->ModemSettings);
+      EXPECT_TRUE(p().Flags == fresh->Flags);
+      EXPECT_TRUE(p().ProcessFunctions == fresh->ProcessFunctions);
+      EXPECT_TRUE(p().ZoneNames == fresh->ZoneNames);
+      EXPECT_TRUE(p().Rooms == fresh->Rooms);
+    }
+  }
+}
+
+// Inputs: the old transparent-function type 3, general moods moved to the
+// long press when the settings ask for it, then the long press derived from
+// the short press.
+TEST_F(OldestVersionTest, InputsAreRenumbered) {
+  struct Case {
+    std::string what;
+    bool moodsOnLongPress;
+    std::uint8_t shortType, shortNumber, longType, longNumber;
+    std::uint8_t eShortType, eShortNumber, eLongType, eLongNumber;
+  };
+  const Case cases[] = {
+      {"short type 3", false, 3, 7, 0x45, 2, 11, 7, 0, 0},
+      {"long type 3", false, 0, 0, 3, 2, 0, 0, 11, 2},
+      {"type 3 with flag bits", false, 0x43, 7, 0x83, 2, 0x43, 7, 0x83, 2},
+      {"general mood moved", true, 0x4A, 3, 0x11, 9, 0x40, 0, 0x4A, 3},
+      {"general mood with both flags", true, 0xCA, 4, 0, 0, 0xC0, 0, 0xCA, 4},
+      {"general mood kept", false, 0x4A, 3, 0x11, 9, 0x4A, 3, 0x11, 9},
+      {"short type 2", true, 2, 6, 0x80, 1, 2, 6, 0x90, 6},
+  };
+  for (int iface : {5, 99}) {
+    for (const Case& c : cases) {
+      Start(0);
+      NbtFile f = Empty(10, 0);
+      f.SetU8("SystemSettings", 0, "GeneralMoodsOnLongPress", c.moodsOnLongPress ? 1 : 0);
+      const std::string at = Idx("Inputs", 4);
+      f.SetU8("Interfaces", iface, at + ".ShortType", c.shortType);
+      f.SetU8("Interfaces", iface, at + ".ShortNumber", c.shortNumber);
+      f.SetU8("Interfaces", iface, at + ".LongType", c.longType);
+      f.SetU8("Interfaces", iface, at + ".LongNumber", c.longNumber);
+      ReadBody(10, f);
+      const InputRec& in = p().Interfaces[static_cast<std::size_t>(iface)].Inputs[4];
+      const std::string what = c.what + ", interface " + std::to_string(iface);
+      EXPECT_EQ(in.ShortType, c.eShortType) << what;
+      EXPECT_EQ(in.ShortNumber, c.eShortNumber) << what;
+      // Interface 99 is moved to the long press but never derived from it.
+      if (iface == 99 && c.what == "short type 2") continue;
+      if (iface == 99 && c.what == "short type 3") {
+        EXPECT_EQ(in.LongType, 0x45) << what;
+        continue;
+      }
+      EXPECT_EQ(in.LongType, c.eLongType) << what;
+      EXPECT_EQ(in.LongNumber, c.eLongNumber) << what;
+    }
+  }
+}
+
+// The two warnings: each at most once, after its section, in file order,
+// after the conversion warning when that is shown; none stops the load.
+TEST_F(OldestVersionTest, ConditionAndGoWarnings) {
+  const std::string conditions = "Please check your function, Conditions must be handled by IfElse Functions";
+  const std::string go = "Please check your functions! Some GO fucntions will be lost or converted to IfElse Functions";
+  struct Case {
+    std::string what;
+    std::string appName;
+    std::vector<std::pair<int, int>> conditionInputs;  // interface, input
+    std::vector<int> goNames;
+    std::vector<std::string> boxes;
+  };
+  const std::vector<Case> cases = {
+      {"none", "Vendolar", {}, {}, {}},
+      {"conditions on several inputs", "Vendolar", {{0, 0}, {3, 7}, {99, 1}}, {}, {conditions}},
+      {"conditions only on record 100", "Vendolar", {{100, 2}}, {}, {}},
+      {"one GO function", "Vendolar", {}, {19}, {go}},
+      {"both", "Vendolar", {{2, 2}}, {0, 5}, {conditions, go}},
+      {"both, as GALDRIN", "GALDRIN x", {{2, 2}}, {0}, {"957\n\r958", conditions, go}},
+  };
+  for (const Case& c : cases) {
+    Start(0);
+    state.shell.AppName = c.appName;
+    NbtFile f = Empty(11, 0);
+    for (auto [i, j] : c.conditionInputs) f.SetU8("Interfaces", i, Idx("Inputs", j) + ".Condition", 5);
+    for (int g : c.goNames) f.SetText("GoFunctions", g, "Name", "Go " + std::to_string(g));
+    Load(f.bytes());
+    EXPECT_EQ(ui.BoxTexts(), c.boxes) << c.what;
+    for (const auto& b : ui.boxes)
+      if (b.text == conditions || b.text == go) {
+        EXPECT_EQ(b.icon, MsgIcon::None) << c.what;
+        EXPECT_EQ(b.title, kAppTitle) << c.what;
+        EXPECT_EQ(b.buttons, MsgButtons::Ok) << c.what;
+      }
+    EXPECT_EQ(p().NbtPath, std::filesystem::path("house.nbt")) << c.what;
+  }
+}
+
+// GO functions become if-then-else functions without a condition.
+TEST_F(OldestVersionTest, GoFunctionsBecomeIfThenElse) {
+  Start(3);
+  NbtFile f = Empty(10, 3);
+  for (int g : {0, 19}) {
+    f.SetText("GoFunctions", g, "Name", "Go " + std::to_string(g));
+    f.SetU8("GoFunctions", g, "FunctionType", 8);
+    f.SetU8("GoFunctions", g, "FunctionNumber", static_cast<std::uint8_t>(g + 1));
+    f.SetU8("GoFunctions", g, "Level", 200);
+  }
+  ReadBody(10, f);
+  for (int g : {0, 19}) {
+    const auto& r = p().IfThenElseFunctions[static_cast<std::size_t>(g)];
+    EXPECT_EQ(r.Name.Str(), f.Text("GoFunctions", g, "Name"));
+    EXPECT_EQ(r.ThenType, 8);
+    EXPECT_EQ(r.ThenNumber, g + 1);
+    EXPECT_EQ(r.ThenLevel, 200);
+    EXPECT_EQ(r.IfType, 0);
+    EXPECT_EQ(r.IfNumber, 0);
+    EXPECT_EQ(r.ElseType, 0);
+  }
+  EXPECT_TRUE(p().IfThenElseFunctions[20] == fresh->IfThenElseFunctions[20]);
+}
+
+// A transparent function is named after the function it refers to.
+TEST_F(OldestVersionTest, TransparentFunctionsTakeTheirTargetsNames) {
+  Start(0);
+  NbtFile f = Empty(10, 0);
+  f.SetText("Relays", 5, "Name", "Garden light");
+  f.SetU8("TransparentFunctions", 0, "Param1", 1);
+  f.SetU8("TransparentFunctions", 0, "Param2", 5);
+  f.SetU8("TransparentFunctions", 1, "Param2", 5);  // no type: no name
+  ReadBody(10, f);
+  EXPECT_EQ(p().TransparentFunctions[0].Name.Str(), FixedText<50>{}.Str().replace(0, 12, "Garden light"));
+  EXPECT_TRUE(p().TransparentFunctions[1].Name.IsBlank());
+  EXPECT_EQ(p().TransparentFunctions[1].Param2, 5);
+}
+
+// No closing signature: bytes after the body are never read. A body cut
+// short is no project.
+TEST_F(OldestVersionTest, WholeLoads) {
+  for (int version : {10, 11}) {
+    for (int type : {0, 1, 3}) {
+      const std::string what = std::to_string(version) + " type " + std::to_string(type);
+      Start(type == 1 ? 0 : 1);
+      NbtFile f = Empty(version, type);
+      f.SetText("Outputs", 250, "Name", "Last output");
+      Load(f.bytes());
+      EXPECT_TRUE(ui.boxes.empty()) << what;
+      EXPECT_EQ(p().NbtPath, std::filesystem::path("house.nbt")) << what;
+      EXPECT_EQ(p().SystemType, type) << what;
+      EXPECT_EQ(p().SystemSettings.Baudrate, 38400) << what;
+
+      auto longer = f.bytes();
+      longer.insert(longer.end(), {'Z', '&', 'x', 0});
+      Load(longer);
+      EXPECT_TRUE(ui.boxes.empty()) << what;
+      EXPECT_EQ(p().NbtPath, std::filesystem::path("house.nbt")) << what;
+
+      auto cut = f.bytes();
+      cut.pop_back();
+      Load(cut);
+      EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"No GALDRIN file!"}) << what;
+      EXPECT_TRUE(p().NbtPath.empty()) << what;
+      EXPECT_EQ(p().Outputs[250].Name.Str(), f.Text("Outputs", 250, "Name")) << what;
+    }
   }
 }
 

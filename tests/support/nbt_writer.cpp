@@ -129,6 +129,40 @@ const NbtRecordLayout kInterfaceRecV24{
 const NbtRecordLayout kFanRecV24{"FanRecV24",
                                {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), U8("LightRelay"),
                                 I16("Time"), Text("Name", 50)}};
+// Versions 10 and 11.
+const NbtRecordLayout kDimmerRecV10{"DimmerRecV10", {Text("Name", 50), U8("Kind"), I16("Power"), U8("DimTime")}};
+const NbtRecordLayout kInputRecV10{"InputRecV10",
+                                 {U8("ShortType"), U8("ShortNumber"), U8("LongType"), U8("LongNumber"),
+                                  U8("Condition"), Text("Name", 50), Text("Label1", 7), Text("Label2", 7)}};
+const NbtRecordLayout kInterfaceRecV10{
+    "InterfaceRecV10",
+    {Text("Name", 50), U8("Type"), U8("Option1"), U8("Option2"), Nested("Inputs", 8, kInputRecV10)}};
+const NbtRecordLayout kIgnoredTextRecV10{"IgnoredTextRecV10", {Text("Text", 50), U8("Bytes", 4)}};
+const NbtRecordLayout kTransparentRecV10{"TransparentRecV10", {U8("Param1"), U8("Param2")}};
+const NbtRecordLayout kGoFunctionRecV10{"GoFunctionRecV10",
+                                      {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), Text("Name", 50)}};
+const NbtRecordLayout kFanRecV10{"FanRecV10",
+                               {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), U8("LightRelay"), U8("Time"),
+                                Text("Name", 50)}};
+const NbtRecordLayout kMotorRecV10{"MotorRecV10",
+                                 {U8("RelayNumber"), U8("MotorNumber"), U8("Time"), Text("Name", 50)}};
+const NbtRecordLayout kTimedMoodMemberRecV10{"TimedMoodMemberRecV10",
+                                           {U8("FunctionType"), U8("FunctionNumber"), U8("Level"), U8("Value")}};
+const NbtRecordLayout kTimedLocalMoodRecV10{"TimedLocalMoodRecV10",
+                                          {U8("Extra"), Nested("Members", 10, kTimedMoodMemberRecV10),
+                                           Text("Name", 50)}};
+const NbtRecordLayout kGeneralMoodRecV10{"GeneralMoodRecV10",
+                                       {U8("RelayLevels", 145), U8("DimmerLevels", 121),
+                                        Nested("Members", 6, kMoodMemberRec), Text("Name", 50)}};
+const NbtRecordLayout kIgnoredPairRecV10{"IgnoredPairRecV10", {U8("Bytes", 2)}};
+const NbtRecordLayout kSensorRecV10{"SensorRecV10", {U8("Kind"), U8("Data", 4), Text("Name", 50)}};
+const NbtRecordLayout kSystemSettingsRecV10{"SystemSettingsRecV10",
+                                          {U8("WorkdayFlags", 7), U8("Unused1", 4), U8("Setting5"), U8("Unused2"),
+                                           U8("Setting6"), U8("SettingArray1", 7), U8("SettingArray2", 7),
+                                           U8("GeneralMoodsOnLongPress"), U8("Setting1")}};
+const NbtRecordLayout kMessageRecV11{"MessageRecV11",
+                                   {Text("Name", 50), Text("Line1", 16), Text("Line2", 16), U8("Interface")}};
+
 const NbtRecordLayout kSystemSettingsRecV38{
     "SystemSettingsRecV38",
     {I32("Baudrate"), Text("Text1", 50), Text("Text2", 50), Text("Text3", 50), Text("Text4", 50),
@@ -270,6 +304,35 @@ NbtVersionLayout Version28(int version) {
   return v;
 }
 
+// Versions 10 and 11: relays and dimmers as name lists (record 0 unused),
+// the system type as a digit, no closing signature.
+NbtVersionLayout Version10(int version) {
+  NbtVersionLayout v{version,
+                     true,
+                     false,
+                     {ByType("Relays", kOutputRec, {145, 73, 17, 41, 41}),
+                      ByType("Dimmers", kDimmerRecV10, {121, 41, 9, 17, 17}),
+                      Fixed("Outputs", kOutputRec, 251),
+                      ByType("Interfaces", kInterfaceRecV10, {101, 41, 11, 21, 21}),
+                      Fixed("IgnoredTexts", kIgnoredTextRecV10, 25),
+                      ByType("AudioZones", kAudioZoneRec, {32, 16, 2, 10, 10}),
+                      Fixed("TransparentFunctions", kTransparentRecV10, 25),
+                      Fixed("TimedFunctions", kTimedFunctionRec, 20),
+                      Fixed("GoFunctions", kGoFunctionRecV10, 20),
+                      Fixed("FanFunctions", kFanRecV10, 10),
+                      Fixed("Motors", kMotorRecV10, 30),
+                      Fixed("LocalMoods", kLocalMoodRecV60, 100),
+                      Fixed("TimedLocalMoods", kTimedLocalMoodRecV10, 10),
+                      Fixed("GeneralMoods", kGeneralMoodRecV10, 20),
+                      Fixed("IgnoredPairs", kIgnoredPairRecV10, 25),
+                      ByType("Sensors", kSensorRecV10, {32, 16, 2, 10, 10}),
+                      Fixed("SystemSettings", kSystemSettingsRecV10, 1),
+                      Fixed("Conditions", kConditionRec, 20),
+                      Fixed("SettingsBytes", kSettingsBytesRecV24, 1)}};
+  if (version == 11) v.sections.push_back(Fixed("Messages", kMessageRecV11, 10));
+  return v;
+}
+
 }  // namespace
 
 int NbtRecordLayout::Size() const {
@@ -322,7 +385,7 @@ const NbtVersionLayout& NbtVersion(int version) {
                                 v63 = OlderVersion(63), v60 = OlderVersion(60), v40 = Version40(40),
                                 v38 = Version40(38), v37 = Version28(37), v28 = Version28(28),
                                 v27 = Version28(27), v26 = Version28(26), v25 = Version28(25),
-                                v24 = Version28(24);
+                                v24 = Version28(24), v11 = Version10(11), v10 = Version10(10);
   switch (version) {
     case 67: return NbtVersion67();
     case 66: return v66;
@@ -338,6 +401,8 @@ const NbtVersionLayout& NbtVersion(int version) {
     case 26: return v26;
     case 25: return v25;
     case 24: return v24;
+    case 11: return v11;
+    case 10: return v10;
     default: throw std::invalid_argument("the writer has no layout of version " + std::to_string(version));
   }
 }

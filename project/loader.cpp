@@ -97,12 +97,13 @@ struct VersionEntry {
 // compared.
 //
 // Every listed version has a reader; a version with none would be answered
-// "Wrong version" and not loaded, like a version no reader takes. Adding an older version means writing its body
-// reader in project/loader_old.cpp (a section table of nbt::List / Single
-// entries; an old record layout goes into project/records_old.h with its
-// conversion, a count chosen by the system type is nbt::ByType, work on what
-// was read is an nbt::Pass) and putting it into its row here; nothing else
-// in the loader changes. The test writer takes the same layout as one more
+// "Wrong version" and not loaded, like a version no reader takes. The older
+// readers live in project/loader_old.cpp: most are a section table of
+// nbt::List / Single entries (an old record layout goes into
+// project/records_old.h with its conversion, a count chosen by the system
+// type is nbt::ByType, a record spread over several places is nbt::Spread,
+// work on what was read is an nbt::Pass); versions 10 and 11 have a reader
+// of their own. The test writer takes each layout as one more
 // NbtVersionLayout.
 constexpr VersionEntry kVersions[] = {
     {10, &ReadNbtV10, true, false},

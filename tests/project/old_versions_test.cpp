@@ -264,6 +264,73 @@ TEST_F(OldVersionTest, EverySectionLandsFieldByField) {
   }
 }
 
+// System types 2 and 4 have counts of their own in the sections that follow
+// the type (interfaces, motors, sensors, output modules), while the limits
+// stay those of the last type applied (here type 1's). Every section still
+// lands field by field and the body ends where the layout says.
+TEST_F(OldVersionTest, SectionsOfSystemTypesTwoAndFour) {
+  struct Case {
+    int version, type;
+    std::vector<std::pair<std::string, int>> counts;  // section, records the documentation gives
+  };
+  const std::vector<Case> cases = {
+      {40, 2, {{"Interfaces", 41}, {"Motors", 40}, {"Sensors", 10}, {"OutputModules", 5}}},
+      {40, 4, {{"Interfaces", 41}, {"Motors", 30}, {"Sensors", 10}, {"OutputModules", 14}}},
+      {38, 2, {{"Motors", 40}, {"Sensors", 10}, {"OutputModules", 5}}},
+      {38, 4, {{"Motors", 30}, {"Sensors", 10}, {"OutputModules", 14}}},
+      {37, 2, {{"Interfaces", 11}, {"Motors", 40}, {"Sensors", 10}, {"OutputModules", 5}}},
+      {37, 4, {{"Interfaces", 21}, {"Motors", 30}, {"Sensors", 10}, {"OutputModules", 10}}},
+      {28, 2, {{"Interfaces", 11}, {"Motors", 40}, {"Sensors", 10}, {"OutputModules", 5}}},
+      {28, 4, {{"Interfaces", 21}, {"Motors", 30}, {"Sensors", 10}, {"OutputModules", 10}}},
+      {27, 2, {{"Interfaces", 11}, {"Motors", 30}, {"Sensors", 10}, {"OutputModules", 5}}},
+      {27, 4, {{"Interfaces", 21}, {"Motors", 30}, {"Sensors", 10}, {"OutputModules", 10}}},
+      {26, 2, {{"Interfaces", 11}, {"Motors", 30}, {"Sensors", 10}, {"OutputModules", 5}}},
+      {25, 4, {{"Interfaces", 21}, {"Motors", 30}, {"Sensors", 10}, {"OutputModules", 10}}},
+      {24, 2, {{"Interfaces", 11}, {"Sensors", 10}, {"OutputModules", 5}}},
+      {24, 4, {{"Interfaces", 21}, {"Sensors", 10}, {"OutputModules", 10}}},
+      {64, 2, {{"OutputModules", 20}}},
+      {63, 4, {{"OutputModules", 20}}},
+      {60, 4, {{"Motors", 30}, {"OutputModules", 14}}},
+  };
+  state.shell.IniBaudrate = 38400;
+  state.shell.IniLanguage = 30000;
+  const testing::NbtLimits limits = NbtLimitsFor(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("version " + std::to_string(c.version) + ", type " + std::to_string(c.type));
+    Start(1);
+    p().SystemType = static_cast<std::uint8_t>(c.type);
+    const NbtFile f(NbtVersion(c.version), c.type, limits);
+    ReadBody(c.version, f);
+    const auto& sections = NbtVersion(c.version).sections;
+    for (const auto& count : c.counts) {
+      const auto s =
+          std::find_if(sections.begin(), sections.end(), [&](const auto& x) { return x.list == count.first; });
+      ASSERT_NE(s, sections.end()) << count.first;
+      EXPECT_EQ(s->Count(limits, c.type), count.second) << count.first;
+    }
+    const NbtFile expected = WithExpectedInputs(f, c.version, sections[1].Count(limits, c.type));
+    for (const auto& section : sections) {
+      if (section.list == "ZoneNamesByInput") continue;
+      const int count = section.Count(limits, c.type);
+      if (count == 0) continue;
+      for (int i : {0, count - 1}) {
+        const NbtFile& from = section.list == "Interfaces" ? expected : f;
+        if (IsOlderLayout(section.record->name, section.list))
+          CheckConverted(from, section.record->name, section.list, i);
+        else
+          CheckEntry(p(), from, section.list, i);
+      }
+      if (section.byType.empty() || section.list == "Sensors") continue;
+      // The entry after the last one read keeps its new-project value.
+      if (section.list == "Interfaces" && count < 100)
+        EXPECT_TRUE(p().Interfaces[count] == fresh->Interfaces[count]) << section.list;
+      if (section.list == "Motors") EXPECT_TRUE(p().Motors[count] == fresh->Motors[count]) << section.list;
+      if (section.list == "OutputModules")
+        EXPECT_TRUE(p().OutputModules[count] == fresh->OutputModules[count]) << section.list;
+    }
+  }
+}
+
 // What a version does not store keeps its new-project value.
 TEST_F(OldVersionTest, EntriesBeyondAVersionsSectionsKeepTheirNewProjectValues) {
   struct Case {
@@ -914,6 +981,57 @@ TEST_F(OldestVersionTest, SectionsLandFieldByField) {
       EXPECT_TRUE(p().ProcessFunctions == fresh->ProcessFunctions);
       EXPECT_TRUE(p().ZoneNames == fresh->ZoneNames);
       EXPECT_TRUE(p().Rooms == fresh->Rooms);
+    }
+  }
+}
+
+// System types 2 and 4 have lists of their own lengths; the limits in force
+// stay those of the last type applied.
+TEST_F(OldestVersionTest, ListsOfSystemTypesTwoAndFour) {
+  struct Case {
+    int type;
+    int relays, dimmers, interfaces, audioZones, sensors;
+    int lastRelayModule, lastDimmerModule, lastDimmerAddress;
+  };
+  const Case cases[] = {
+      {2, 17, 9, 11, 2, 2, 1, 2, 0},
+      {4, 41, 17, 21, 10, 10, 4, 6, 1},
+  };
+  for (int version : {10, 11}) {
+    for (const Case& c : cases) {
+      const std::string what = std::to_string(version) + " type " + std::to_string(c.type);
+      Start(1);
+      p().SystemType = static_cast<std::uint8_t>(c.type);
+      NbtFile f(NbtVersion(version), c.type, NbtLimitsFor(1), NbtFill::Empty);
+      f.SetText("Relays", c.relays - 1, "Name", "Last relay");
+      f.SetText("Dimmers", c.dimmers - 1, "Name", "Last dimmer");
+      f.SetText("Interfaces", c.interfaces - 1, "Name", "Last interface");
+      f.SetText("AudioZones", c.audioZones - 1, "Name", "Last zone");
+      f.SetText("Sensors", c.sensors - 1, "Name", "Last sensor");
+      f.SetText("Outputs", 250, "Name", "Last output");
+      ByteReader in(f.bytes(), 5);
+      ReaderOf(version)(state, texts, in);
+      EXPECT_TRUE(in.ok()) << what;
+      EXPECT_EQ(in.position(), f.BodyEnd()) << what;
+      const auto named = [](const auto& text, const std::string& name) {
+        return text.Str() == FixedText<50>{}.Str().replace(0, name.size(), name);
+      };
+      const auto& relayModule = p().OutputModules[static_cast<std::size_t>(c.lastRelayModule)];
+      EXPECT_TRUE(named(relayModule.Channels[7].Name, "Last relay")) << what;
+      EXPECT_EQ(relayModule.Type, 111) << what;
+      const auto& dimmerModule = p().OutputModules[static_cast<std::size_t>(c.lastDimmerModule)];
+      EXPECT_TRUE(named(dimmerModule.Channels[7].Name, "Last dimmer")) << what;
+      EXPECT_EQ(dimmerModule.Type, 131) << what;
+      EXPECT_EQ(dimmerModule.Address, c.lastDimmerAddress) << what;
+      EXPECT_TRUE(named(p().Interfaces[static_cast<std::size_t>(c.interfaces - 1)].Name, "Last interface")) << what;
+      EXPECT_TRUE(p().Interfaces[static_cast<std::size_t>(c.interfaces)] ==
+                  fresh->Interfaces[static_cast<std::size_t>(c.interfaces)])
+          << what;
+      EXPECT_TRUE(named(p().AudioZones[static_cast<std::size_t>(c.audioZones - 1)].Name, "Last zone")) << what;
+      EXPECT_TRUE(named(p().Sensors[static_cast<std::size_t>(c.sensors - 1)].Name, "Last sensor")) << what;
+      EXPECT_TRUE(p().Sensors[static_cast<std::size_t>(c.sensors)] == fresh->Sensors[static_cast<std::size_t>(c.sensors)])
+          << what;
+      EXPECT_TRUE(named(p().Outputs[250].Name, "Last output")) << what;
     }
   }
 }

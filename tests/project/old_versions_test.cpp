@@ -171,6 +171,7 @@ class OldVersionTest : public ProjectTest {
       c.Text("Text1", r.Text1), c.Text("Text6", r.Text6), c.U8("Setting1", r.Setting1), c.U8("Setting2", r.Setting2);
       c.Bytes("WorkdayFlags", r.WorkdayFlags), c.U8("Setting3", r.Setting3), c.U8("Setting9", r.Setting9);
       c.Bytes("SettingArray1", r.SettingArray1), c.Bytes("SettingArray2", r.SettingArray2);
+      CheckEveryCopiedSetting(c, r);
       EXPECT_EQ(r.Setting10, 0);
       EXPECT_EQ(r.Setting11, 0);
       EXPECT_EQ(r.Setting12, 255);
@@ -217,6 +218,7 @@ class OldVersionTest : public ProjectTest {
       c.Bytes("WorkdayFlags", r.WorkdayFlags), c.U8("Setting3", r.Setting3), c.U8("Setting9", r.Setting9);
       c.Bytes("SettingArray1", r.SettingArray1), c.Bytes("SettingArray2", r.SettingArray2);
       c.U8("Setting10", r.Setting10), c.U8("Setting11", r.Setting11);
+      CheckEveryCopiedSetting(c, r);
       EXPECT_EQ(r.Setting12, 255);
       const auto& f0 = fresh->SystemSettings;
       EXPECT_EQ((std::array{r.Setting13, r.Setting14, r.Setting15, r.Setting16, r.Setting17}),
@@ -224,6 +226,14 @@ class OldVersionTest : public ProjectTest {
     } else {
       ADD_FAILURE() << "no check for " << layout << " in " << list;
     }
+  }
+
+  // The fields that the settings records of versions 25 to 38 store under
+  // their current names, each copied into its own field.
+  static void CheckEveryCopiedSetting(FieldCheck& c, const SystemSettingsRec& r) {
+    c.Text("Text2", r.Text2), c.Text("Text3", r.Text3), c.Text("Text4", r.Text4), c.Text("Text5", r.Text5);
+    c.U8("Setting4", r.Setting4), c.U8("Setting5", r.Setting5), c.U8("Setting6", r.Setting6);
+    c.U8("Setting7", r.Setting7), c.U8("Setting8", r.Setting8);
   }
 
   static void ExpectMoodDefaults(std::uint8_t room, std::uint8_t kind, const std::string& where) {

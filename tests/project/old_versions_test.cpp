@@ -1092,6 +1092,29 @@ TEST_F(OldestVersionTest, InputsAreRenumbered) {
   }
 }
 
+// Only a general-mood flag of exactly 1 moves general moods to the long
+// press; any other value leaves them on the short press.
+TEST_F(OldestVersionTest, OnlyAFlagOfOneMovesGeneralMoods) {
+  const std::pair<std::uint8_t, bool> flags[] = {{0, false}, {1, true}, {2, false}, {3, false}, {0x81, false}, {255, false}};
+  for (auto [flag, moved] : flags) {
+    Start(1);
+    NbtFile f = Empty(11, 1);
+    f.SetU8("SystemSettings", 0, "GeneralMoodsOnLongPress", flag);
+    const std::string at = Idx("Inputs", 2);
+    f.SetU8("Interfaces", 7, at + ".ShortType", 0x4A);
+    f.SetU8("Interfaces", 7, at + ".ShortNumber", 3);
+    f.SetU8("Interfaces", 7, at + ".LongType", 0x11);
+    f.SetU8("Interfaces", 7, at + ".LongNumber", 9);
+    ReadBody(11, f);
+    const InputRec& in = p().Interfaces[7].Inputs[2];
+    const std::string what = "flag " + std::to_string(flag);
+    EXPECT_EQ(in.ShortType, moved ? 0x40 : 0x4A) << what;
+    EXPECT_EQ(in.ShortNumber, moved ? 0 : 3) << what;
+    EXPECT_EQ(in.LongType, moved ? 0x4A : 0x11) << what;
+    EXPECT_EQ(in.LongNumber, moved ? 3 : 9) << what;
+  }
+}
+
 // The two warnings: each at most once, after its section, in file order,
 // after the conversion warning when that is shown; none stops the load.
 TEST_F(OldestVersionTest, ConditionAndGoWarnings) {

@@ -573,6 +573,33 @@ TEST(OlderNbtWriter, CompleteFilesHaveTheDocumentedSizes) {
     EXPECT_EQ(NbtFile(NbtVersion(version), type).bytes().size(), size) << version << " type " << type;
 }
 
+// Versions 38 to 66 have no documented file sizes of their own; each follows
+// from the 163,248 bytes of a complete version-67 file of system type 0 and
+// the documented differences of its sections. Version 38 of type 0 then
+// equals the documented size of version 37, which differs from it only in
+// counts that type 0 does not change.
+TEST(OlderNbtWriter, FileSizesFollowFromTheSectionDifferences) {
+  constexpr std::size_t v67 = 163248;
+  constexpr std::size_t v66 = v67 - 40 * (52 - 50);  // flags as names
+  constexpr std::size_t v65 = v66 - (36 - 32) * 56;  // 32 sensors
+  constexpr std::size_t v63 = v65 - (125 - 100) * 83  // 100 local moods
+                              - 20 * (432 - 376)      // older general moods
+                              - (65 - 55) * 508       // 55 output modules
+                              - 50 * 32;              // no rooms
+  constexpr std::size_t v64 = v63 + 15 * 32;          // rooms 0 to 14
+  constexpr std::size_t v60 = v63 - (88 * 55 - 40 * 54)  // 40 older motors
+                              - 100 * (83 - 81)          // older local moods
+                              - 10 * (103 - 101)         // older timed local moods
+                              - 20 * (376 - 366)         // older general moods
+                              - (55 * 508 - 37 * 484);   // 37 older output modules
+  constexpr std::size_t v40 = v60 - 152 - 256 * 50 + 8 * 50;  // no modem, zone names by input
+  constexpr std::size_t v38 = v40 - (346 - 340);
+  static_assert(v38 == 127379);
+  const std::pair<int, std::size_t> sizes[] = {{66, v66}, {65, v65}, {64, v64}, {63, v63},
+                                               {60, v60}, {40, v40}, {38, v38}};
+  for (auto [version, size] : sizes) EXPECT_EQ(NbtFile(NbtVersion(version), 0).bytes().size(), size) << version;
+}
+
 // Version 24 cuts the two labels of an input from one longer text.
 TEST_F(OldVersionTest, Version24LabelsAreCutFromTheInputText) {
   const std::tuple<std::string, std::string, std::string> cases[] = {

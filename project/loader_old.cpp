@@ -91,7 +91,9 @@ void FlagFromName(const NameRec& o, NamedItemRec& r) {
   r.Param2 = 0;
 }
 
-void FromV38(const SystemSettingsRecV38& o, SystemSettingsRec& r) {
+// The fields both older settings layouts share with the current one.
+template <typename Old>
+void CopyCommonSettings(const Old& o, SystemSettingsRec& r) {
   r.Baudrate = o.Baudrate;
   r.Text1 = o.Text1, r.Text2 = o.Text2, r.Text3 = o.Text3;
   r.Text4 = o.Text4, r.Text5 = o.Text5, r.Text6 = o.Text6;
@@ -103,23 +105,17 @@ void FromV38(const SystemSettingsRecV38& o, SystemSettingsRec& r) {
   r.Setting7 = o.Setting7, r.Setting8 = o.Setting8, r.Setting9 = o.Setting9;
   r.SettingArray1 = o.SettingArray1;
   r.SettingArray2 = o.SettingArray2;
+}
+
+void FromV38(const SystemSettingsRecV38& o, SystemSettingsRec& r) {
+  CopyCommonSettings(o, r);
   r.Setting10 = o.Setting10;
   r.Setting11 = o.Setting11;
   r.Setting12 = 255;  // Setting13 to Setting17 keep their values
 }
 
 void FromV25(const SystemSettingsRecV25& o, SystemSettingsRec& r) {
-  r.Baudrate = o.Baudrate;
-  r.Text1 = o.Text1, r.Text2 = o.Text2, r.Text3 = o.Text3;
-  r.Text4 = o.Text4, r.Text5 = o.Text5, r.Text6 = o.Text6;
-  r.LanguageOffset = o.LanguageOffset;
-  r.Setting1 = o.Setting1;
-  r.Setting2 = o.Setting2;
-  r.WorkdayFlags = o.WorkdayFlags;
-  r.Setting3 = o.Setting3, r.Setting4 = o.Setting4, r.Setting5 = o.Setting5, r.Setting6 = o.Setting6;
-  r.Setting7 = o.Setting7, r.Setting8 = o.Setting8, r.Setting9 = o.Setting9;
-  r.SettingArray1 = o.SettingArray1;
-  r.SettingArray2 = o.SettingArray2;
+  CopyCommonSettings(o, r);
   r.Setting10 = 0;
   r.Setting11 = 0;  // Setting12 to Setting17 keep their values
 }

@@ -50,7 +50,7 @@ using nbt::List;
 using nbt::Single;
 
 // The body of version 67, section by section.
-const auto kSectionsV67 = std::make_tuple(
+constexpr auto kSectionsV67 = std::make_tuple(
     List<OutputRec, OutputRec, kOutputCount>{&Project::Outputs, Fixed(251)},
     List<InterfaceRec, InterfaceRec, kInterfaceCount>{&Project::Interfaces, Limit(&Project::MaxInterfaces, 1)},
     List<AudioZoneRec, AudioZoneRec, kAudioZoneCount>{&Project::AudioZones, Limit(&Project::MaxAudioZones)},

@@ -249,136 +249,136 @@ constexpr std::array<int, 5> kOutputModulesV64{55, 25, 20, 20, 20};
 constexpr std::array<int, 5> kOutputModulesV60{37, 18, 5, 14, 14};  // also versions 38 and 40
 constexpr std::array<int, 5> kMotorsV60{40, 40, 40, 30, 30};  // also versions 38 and 40
 
-const List<OutputRec, OutputRec, kOutputCount> kOutputs{&Project::Outputs, Fixed(251)};
-const List<InterfaceRec, InterfaceRec, kInterfaceCount> kInterfaces{&Project::Interfaces,
+constexpr List<OutputRec, OutputRec, kOutputCount> kOutputs{&Project::Outputs, Fixed(251)};
+constexpr List<InterfaceRec, InterfaceRec, kInterfaceCount> kInterfaces{&Project::Interfaces,
                                                                     Limit(&Project::MaxInterfaces, 1)};
-const List<AudioZoneRec, AudioZoneRec, kAudioZoneCount> kAudioZones{&Project::AudioZones,
+constexpr List<AudioZoneRec, AudioZoneRec, kAudioZoneCount> kAudioZones{&Project::AudioZones,
                                                                     Limit(&Project::MaxAudioZones)};
-const List<NamedItemRec, NamedItemRec, kTransparentCount> kTransparent{&Project::TransparentFunctions, Fixed(25)};
-const List<TimedFunctionRec, TimedFunctionRec, kTimedFunctionCount> kTimedFunctions{
+constexpr List<NamedItemRec, NamedItemRec, kTransparentCount> kTransparent{&Project::TransparentFunctions, Fixed(25)};
+constexpr List<TimedFunctionRec, TimedFunctionRec, kTimedFunctionCount> kTimedFunctions{
     &Project::TimedFunctions, Limit(&Project::MaxTimedFunctions)};
-const List<IfThenElseRec, IfThenElseRec, kIfThenElseCount> kIfThenElse{&Project::IfThenElseFunctions,
+constexpr List<IfThenElseRec, IfThenElseRec, kIfThenElseCount> kIfThenElse{&Project::IfThenElseFunctions,
                                                                        Limit(&Project::MaxIfThenElse)};
-const List<FanRec, FanRec, kFanCount> kFans{&Project::FanFunctions, Fixed(10)};
-const List<MotorRec, MotorRec, kMotorCount> kMotors{&Project::Motors, Limit(&Project::MaxMotors)};
-const List<MotorRecV60, MotorRec, kMotorCount> kMotorsOld{&Project::Motors, ByType(kMotorsV60), &FromV60};
-const List<LocalMoodRec, LocalMoodRec, kLocalMoodCount> kLocalMoods{&Project::LocalMoods,
+constexpr List<FanRec, FanRec, kFanCount> kFans{&Project::FanFunctions, Fixed(10)};
+constexpr List<MotorRec, MotorRec, kMotorCount> kMotors{&Project::Motors, Limit(&Project::MaxMotors)};
+constexpr List<MotorRecV60, MotorRec, kMotorCount> kMotorsOld{&Project::Motors, ByType(kMotorsV60), &FromV60};
+constexpr List<LocalMoodRec, LocalMoodRec, kLocalMoodCount> kLocalMoods{&Project::LocalMoods,
                                                                     Limit(&Project::MaxLocalMoods)};
-const List<LocalMoodRec, LocalMoodRec, kLocalMoodCount> kLocalMoods100{&Project::LocalMoods, Fixed(100)};
-const List<LocalMoodRecV60, LocalMoodRec, kLocalMoodCount> kLocalMoodsOld{&Project::LocalMoods, Fixed(100),
+constexpr List<LocalMoodRec, LocalMoodRec, kLocalMoodCount> kLocalMoods100{&Project::LocalMoods, Fixed(100)};
+constexpr List<LocalMoodRecV60, LocalMoodRec, kLocalMoodCount> kLocalMoodsOld{&Project::LocalMoods, Fixed(100),
                                                                           &FromV60};
-const List<TimedLocalMoodRec, TimedLocalMoodRec, kTimedLocalMoodCount> kTimedLocalMoods{&Project::TimedLocalMoods,
+constexpr List<TimedLocalMoodRec, TimedLocalMoodRec, kTimedLocalMoodCount> kTimedLocalMoods{&Project::TimedLocalMoods,
                                                                                         Fixed(10)};
-const List<TimedLocalMoodRecV60, TimedLocalMoodRec, kTimedLocalMoodCount> kTimedLocalMoodsOld{
+constexpr List<TimedLocalMoodRecV60, TimedLocalMoodRec, kTimedLocalMoodCount> kTimedLocalMoodsOld{
     &Project::TimedLocalMoods, Fixed(10), &FromV60};
-const List<GeneralMoodRec, GeneralMoodRec, kGeneralMoodCount> kGeneralMoods{&Project::GeneralMoods, Fixed(20)};
-const List<GeneralMoodRecV63, GeneralMoodRec, kGeneralMoodCount> kGeneralMoodsV63{&Project::GeneralMoods,
+constexpr List<GeneralMoodRec, GeneralMoodRec, kGeneralMoodCount> kGeneralMoods{&Project::GeneralMoods, Fixed(20)};
+constexpr List<GeneralMoodRecV63, GeneralMoodRec, kGeneralMoodCount> kGeneralMoodsV63{&Project::GeneralMoods,
                                                                                   Fixed(20), &FromV63};
-const List<GeneralMoodRecV60, GeneralMoodRec, kGeneralMoodCount> kGeneralMoodsOld{&Project::GeneralMoods,
+constexpr List<GeneralMoodRecV60, GeneralMoodRec, kGeneralMoodCount> kGeneralMoodsOld{&Project::GeneralMoods,
                                                                                   Fixed(20), &FromV60};
-const List<SensorRec, SensorRec, kSensorCount> kSensors{&Project::Sensors, Limit(&Project::MaxSensors)};
-const List<SensorRec, SensorRec, kSensorCount> kSensorsByType{&Project::Sensors, ByType(kSensorsV65)};
-const Single<SystemSettingsRec, SystemSettingsRec> kSystemSettings{&Project::SystemSettings};
-const Single<ModemSettingsRec, ModemSettingsRec> kModemSettings{&Project::ModemSettings};
-const List<ConditionRec, ConditionRec, kConditionCount> kConditions{&Project::Conditions,
+constexpr List<SensorRec, SensorRec, kSensorCount> kSensors{&Project::Sensors, Limit(&Project::MaxSensors)};
+constexpr List<SensorRec, SensorRec, kSensorCount> kSensorsByType{&Project::Sensors, ByType(kSensorsV65)};
+constexpr Single<SystemSettingsRec, SystemSettingsRec> kSystemSettings{&Project::SystemSettings};
+constexpr Single<ModemSettingsRec, ModemSettingsRec> kModemSettings{&Project::ModemSettings};
+constexpr List<ConditionRec, ConditionRec, kConditionCount> kConditions{&Project::Conditions,
                                                                     Limit(&Project::MaxConditions)};
-const Single<SettingsBytesRec, SettingsBytesRec> kSettingsBytes{&Project::SettingsBytes};
-const List<MessageRec, MessageRec, kMessageCount> kMessages{&Project::Messages, Fixed(10)};
-const List<OutputModuleRec, OutputModuleRec, kOutputModuleCount> kOutputModules{&Project::OutputModules,
+constexpr Single<SettingsBytesRec, SettingsBytesRec> kSettingsBytes{&Project::SettingsBytes};
+constexpr List<MessageRec, MessageRec, kMessageCount> kMessages{&Project::Messages, Fixed(10)};
+constexpr List<OutputModuleRec, OutputModuleRec, kOutputModuleCount> kOutputModules{&Project::OutputModules,
                                                                                 Limit(&Project::MaxOutputModules)};
-const List<OutputModuleRec, OutputModuleRec, kOutputModuleCount> kOutputModulesV63{&Project::OutputModules,
+constexpr List<OutputModuleRec, OutputModuleRec, kOutputModuleCount> kOutputModulesV63{&Project::OutputModules,
                                                                                    ByType(kOutputModulesV64)};
-const List<OutputModuleRecV60, OutputModuleRec, kOutputModuleCount> kOutputModulesOld{
+constexpr List<OutputModuleRecV60, OutputModuleRec, kOutputModuleCount> kOutputModulesOld{
     &Project::OutputModules, ByType(kOutputModulesV60), &FromV60};
-const List<ProcessFunctionRec, ProcessFunctionRec, kProcessFunctionCount> kProcessFunctions{
+constexpr List<ProcessFunctionRec, ProcessFunctionRec, kProcessFunctionCount> kProcessFunctions{
     &Project::ProcessFunctions, Fixed(10)};
-const List<NameRec, NamedItemRec, kFlagCount> kFlagsAsNames{&Project::Flags, Limit(&Project::MaxFlags),
+constexpr List<NameRec, NamedItemRec, kFlagCount> kFlagsAsNames{&Project::Flags, Limit(&Project::MaxFlags),
                                                              &FlagFromName};
-const List<NameRec, NameRec, kZoneNameCount> kZoneNames{&Project::ZoneNames, Fixed(256)};
-const List<RoomRec, RoomRec, kRoomCount> kRooms{&Project::Rooms, Fixed(50)};
-const List<RoomRec, RoomRec, kRoomCount> kRooms15{&Project::Rooms, Fixed(15)};
+constexpr List<NameRec, NameRec, kZoneNameCount> kZoneNames{&Project::ZoneNames, Fixed(256)};
+constexpr List<RoomRec, RoomRec, kRoomCount> kRooms{&Project::Rooms, Fixed(50)};
+constexpr List<RoomRec, RoomRec, kRoomCount> kRooms15{&Project::Rooms, Fixed(15)};
 
 constexpr std::array<int, 5> kSensorsV40{32, 16, 10, 10, 10};
-const List<SensorRec, SensorRec, kSensorCount> kSensorsV40Sections{&Project::Sensors, ByType(kSensorsV40)};
-const Single<SystemSettingsRecV38, SystemSettingsRec> kSystemSettingsV38{&Project::SystemSettings, &FromV38};
-const nbt::Pass kLongType17To6{&LongType17To6};
-const nbt::Pass kNameZonesByInput{&NameZonesByInput};
+constexpr List<SensorRec, SensorRec, kSensorCount> kSensorsV40Sections{&Project::Sensors, ByType(kSensorsV40)};
+constexpr Single<SystemSettingsRecV38, SystemSettingsRec> kSystemSettingsV38{&Project::SystemSettings, &FromV38};
+constexpr nbt::Pass kLongType17To6{&LongType17To6};
+constexpr nbt::Pass kNameZonesByInput{&NameZonesByInput};
 
 // Versions 26 to 37: the interface count follows the system type too.
-const List<InterfaceRec, InterfaceRec, kInterfaceCount> kInterfacesByType{&Project::Interfaces,
+constexpr List<InterfaceRec, InterfaceRec, kInterfaceCount> kInterfacesByType{&Project::Interfaces,
                                                                           ByType({100, 41, 11, 21, 21})};
-const List<OutputModuleRecV60, OutputModuleRec, kOutputModuleCount> kOutputModulesV37{
+constexpr List<OutputModuleRecV60, OutputModuleRec, kOutputModuleCount> kOutputModulesV37{
     &Project::OutputModules, ByType({37, 18, 5, 10, 10}), &FromV60};
-const List<MotorRecV60, MotorRec, kMotorCount> kMotors30{&Project::Motors, Fixed(30), &FromV60};
-const List<TimedFunctionRec, TimedFunctionRec, kTimedFunctionCount> kTimedFunctions20{&Project::TimedFunctions,
+constexpr List<MotorRecV60, MotorRec, kMotorCount> kMotors30{&Project::Motors, Fixed(30), &FromV60};
+constexpr List<TimedFunctionRec, TimedFunctionRec, kTimedFunctionCount> kTimedFunctions20{&Project::TimedFunctions,
                                                                                       Fixed(20)};
-const List<IfThenElseRecV26, IfThenElseRec, kIfThenElseCount> kIfThenElseV26{&Project::IfThenElseFunctions,
+constexpr List<IfThenElseRecV26, IfThenElseRec, kIfThenElseCount> kIfThenElseV26{&Project::IfThenElseFunctions,
                                                                              Fixed(10), &FromV26};
-const List<ConditionRec, ConditionRec, kConditionCount> kConditions20{&Project::Conditions, Fixed(20)};
-const List<NameRec, NamedItemRec, kFlagCount> kFlagsAsNames10{&Project::Flags, Fixed(10), &FlagFromName};
-const nbt::Pass kLongFromShort{&LongFromShort};
-const Single<SystemSettingsRecV25, SystemSettingsRec> kSystemSettingsV25{&Project::SystemSettings, &FromV25};
-const List<InterfaceRecV24, InterfaceRec, kInterfaceCount> kInterfacesV24{&Project::Interfaces,
+constexpr List<ConditionRec, ConditionRec, kConditionCount> kConditions20{&Project::Conditions, Fixed(20)};
+constexpr List<NameRec, NamedItemRec, kFlagCount> kFlagsAsNames10{&Project::Flags, Fixed(10), &FlagFromName};
+constexpr nbt::Pass kLongFromShort{&LongFromShort};
+constexpr Single<SystemSettingsRecV25, SystemSettingsRec> kSystemSettingsV25{&Project::SystemSettings, &FromV25};
+constexpr List<InterfaceRecV24, InterfaceRec, kInterfaceCount> kInterfacesV24{&Project::Interfaces,
                                                                           ByType({100, 41, 11, 21, 21}), &FromV24};
-const List<FanRecV24, FanRec, kFanCount> kFansV24{&Project::FanFunctions, Fixed(10), &FromV24};
-const nbt::Spread<SystemSettingsRecV24> kSystemSettingsV24{&FromV24};
-const nbt::Spread<SettingsBytesRecV24> kSettingsBytesV24{&Setting2FromV24};
+constexpr List<FanRecV24, FanRec, kFanCount> kFansV24{&Project::FanFunctions, Fixed(10), &FromV24};
+constexpr nbt::Spread<SystemSettingsRecV24> kSystemSettingsV24{&FromV24};
+constexpr nbt::Spread<SettingsBytesRecV24> kSettingsBytesV24{&Setting2FromV24};
 
-const auto kSectionsV66 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
+constexpr auto kSectionsV66 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
                                           kIfThenElse, kFans, kMotors, kLocalMoods, kTimedLocalMoods,
                                           kGeneralMoods, kSensors, kSystemSettings, kModemSettings, kConditions,
                                           kSettingsBytes, kMessages, kOutputModules, kProcessFunctions,
                                           kFlagsAsNames, kZoneNames, kRooms);
-const auto kSectionsV65 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
+constexpr auto kSectionsV65 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
                                           kIfThenElse, kFans, kMotors, kLocalMoods, kTimedLocalMoods,
                                           kGeneralMoods, kSensorsByType, kSystemSettings, kModemSettings,
                                           kConditions, kSettingsBytes, kMessages, kOutputModules,
                                           kProcessFunctions, kFlagsAsNames, kZoneNames, kRooms);
-const auto kSectionsV63 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
+constexpr auto kSectionsV63 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
                                           kIfThenElse, kFans, kMotors, kLocalMoods100, kTimedLocalMoods,
                                           kGeneralMoodsV63, kSensorsByType, kSystemSettings, kModemSettings,
                                           kConditions, kSettingsBytes, kMessages, kOutputModulesV63,
                                           kProcessFunctions, kFlagsAsNames, kZoneNames);
-const auto kSectionsV64 = std::tuple_cat(kSectionsV63, std::make_tuple(kRooms15));
-const auto kSectionsV60 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
+constexpr auto kSectionsV64 = std::tuple_cat(kSectionsV63, std::make_tuple(kRooms15));
+constexpr auto kSectionsV60 = std::make_tuple(kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions,
                                           kIfThenElse, kFans, kMotorsOld, kLocalMoodsOld, kTimedLocalMoodsOld,
                                           kGeneralMoodsOld, kSensorsByType, kSystemSettings, kModemSettings,
                                           kConditions, kSettingsBytes, kMessages, kOutputModulesOld,
                                           kProcessFunctions, kFlagsAsNames, kZoneNames);
 
-const auto kSectionsV40 = std::make_tuple(
+constexpr auto kSectionsV40 = std::make_tuple(
     kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions, kIfThenElse, kFans, kMotorsOld,
     kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettings, kConditions,
     kSettingsBytes, kMessages, kOutputModulesOld, kProcessFunctions, kFlagsAsNames, nbt::ZoneNamesByInput{},
     kLongType17To6, kNameZonesByInput);
-const auto kSectionsV38 = std::make_tuple(
+constexpr auto kSectionsV38 = std::make_tuple(
     kOutputs, kInterfaces, kAudioZones, kTransparent, kTimedFunctions, kIfThenElse, kFans, kMotorsOld,
     kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV38, kConditions,
     kSettingsBytes, kMessages, kOutputModulesOld, kProcessFunctions, kFlagsAsNames, nbt::ZoneNamesByInput{},
     kLongType17To6, kNameZonesByInput);
 
-const auto kSectionsV28 = std::make_tuple(
+constexpr auto kSectionsV28 = std::make_tuple(
     kOutputs, kInterfacesByType, kAudioZones, kTransparent, kTimedFunctions, kIfThenElse, kFans, kMotorsOld,
     kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV38, kConditions,
     kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames, kLongType17To6);
-const auto kSectionsV37 =
+constexpr auto kSectionsV37 =
     std::tuple_cat(kSectionsV28, std::make_tuple(nbt::ZoneNamesByInput{}, kNameZonesByInput));
-const auto kSectionsV27 = std::make_tuple(
+constexpr auto kSectionsV27 = std::make_tuple(
     kOutputs, kInterfacesByType, kAudioZones, kTransparent, kTimedFunctions, kIfThenElse, kFans, kMotors30,
     kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV38, kConditions,
     kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames, kLongFromShort);
-const auto kSectionsV26 = std::make_tuple(
+constexpr auto kSectionsV26 = std::make_tuple(
     kOutputs, kInterfacesByType, kAudioZones, kTransparent, kTimedFunctions20, kIfThenElseV26, kFans, kMotors30,
     kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV38,
     kConditions20, kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames10,
     kLongFromShort);
 
-const auto kSectionsV25 = std::make_tuple(
+constexpr auto kSectionsV25 = std::make_tuple(
     kOutputs, kInterfacesByType, kAudioZones, kTransparent, kTimedFunctions20, kIfThenElseV26, kFans, kMotors30,
     kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV25,
     kConditions20, kSettingsBytes, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames10,
     kLongFromShort);
-const auto kSectionsV24 = std::make_tuple(
+constexpr auto kSectionsV24 = std::make_tuple(
     kOutputs, kInterfacesV24, kAudioZones, kTransparent, kTimedFunctions20, kIfThenElseV26, kFansV24, kMotors30,
     kLocalMoodsOld, kTimedLocalMoodsOld, kGeneralMoodsOld, kSensorsV40Sections, kSystemSettingsV24,
     kConditions20, kSettingsBytesV24, kMessages, kOutputModulesV37, kProcessFunctions, kFlagsAsNames10,

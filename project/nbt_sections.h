@@ -48,9 +48,9 @@ inline long TakeCount(ReadContext& c, const Count& n) {
   return n.limit ? long{c.p.*(n.limit)} + n.plus : n.fixed;
 }
 
-inline Count Fixed(long n) { return Count{.fixed = n}; }
-inline Count Limit(std::int16_t Project::*limit, int plus = 0) { return Count{.limit = limit, .plus = plus}; }
-inline Count ByType(std::array<int, 5> counts) { return Count{.byType = counts, .fromType = true}; }
+constexpr Count Fixed(long n) { return Count{.fixed = n}; }
+constexpr Count Limit(std::int16_t Project::*limit, int plus = 0) { return Count{.limit = limit, .plus = plus}; }
+constexpr Count ByType(std::array<int, 5> counts) { return Count{.byType = counts, .fromType = true}; }
 
 // A list section stored as `Disk` records, converted into `Rec` entries.
 template <typename Disk, typename Rec, std::size_t N>

@@ -6,7 +6,7 @@
 #include "platform/system.h"
 #include "shell/app_state.h"
 #include "shell/startup.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "ui/qt_startup_host.h"
 #include "ui/qt_ui_services.h"
 

@@ -8,7 +8,7 @@
 #include "project/levels.h"
 #include "project/loader.h"
 #include "shell/app_state.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "support/fake_ui.h"
 #include "support/nbt_writer.h"
 
@@ -29,7 +29,7 @@ void BM_LoadFullTypeZeroProject(benchmark::State& run) {
   const Texts texts(BuiltInStringTable(), state->project.SystemSettings.LanguageOffset, ui);
   for (auto _ : run) {
     state->project.NbtPath = path;
-    LoadNbt(*state, texts);
+    LoadNbt(state->project, state->codes, state->shell, texts);
     benchmark::DoNotOptimize(state->project.Outputs[250]);
   }
   if (state->project.NbtPath != path || !ui.boxes.empty()) run.SkipWithError("the file did not load cleanly");

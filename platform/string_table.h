@@ -2,12 +2,22 @@
 // The string table: every translated text of the program by resource id
 // (base id + language offset). The built-in table is compiled from the
 // language files in resources/.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace vendolar {
+
+// The offsets of the eight language blocks: English, Hebrew, Dutch, French,
+// German, Spanish, Italian, Portuguese.
+inline constexpr std::array<std::int32_t, 8> kLanguageOffsets = {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000};
+
+constexpr bool IsLanguageOffset(std::int32_t offset) {
+  return std::find(kLanguageOffsets.begin(), kLanguageOffsets.end(), offset) != kLanguageOffsets.end();
+}
 
 class StringTable {
  public:

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
+
 namespace vendolar {
 
-// Title of every message box to which no title is given.
-inline constexpr const char* kAppTitle = "Vendolar V2.65";
 // Title of the program's error boxes.
 inline constexpr const char* kDuvantorTitle = "DUVANTOR Domotic systems";
 
@@ -27,12 +27,10 @@ struct FileDialogRequest {
   std::string defaultName;
 };
 
-// Result of a file dialog: a chosen path, a cancel (no path, no error) or
-// another failure of the dialog (no path, errorText set).
+// Result of a file dialog: a chosen path, or none when cancelled.
 struct FileDialogResult {
   std::optional<std::filesystem::path> path;
-  std::string errorText;
-  bool Cancelled() const { return !path && errorText.empty(); }
+  bool Cancelled() const { return !path; }
 };
 
 class UiServices {
@@ -52,6 +50,19 @@ class UiServices {
   virtual void SetBusy(bool busy) = 0;
   // Shows a pop-up menu at the pointer; returns the chosen index or -1.
   virtual int PopupMenu(const std::vector<std::string>& items) = 0;
+};
+
+// The hourglass pointer for as long as the guard lives, also when the work
+// under it ends early or throws.
+class BusyPointer {
+ public:
+  explicit BusyPointer(UiServices& ui) : ui_(ui) { ui_.SetBusy(true); }
+  ~BusyPointer() { ui_.SetBusy(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  UiServices& ui_;
 };
 
 }  // namespace vendolar

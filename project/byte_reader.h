@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <tuple>
 #include <type_traits>
@@ -15,7 +16,8 @@
 namespace vendolar {
 
 // File layout of a record: `fields` is a tuple of member pointers in the
-// order the file stores them.
+// order the file stores them. Every layout, current or older, is declared
+// with VENDOLAR_NBT_LAYOUT.
 template <typename R>
 struct NbtLayout;
 
@@ -82,8 +84,6 @@ VENDOLAR_NBT_LAYOUT(ProcessFunctionRec, &ProcessFunctionRec::Name, &ProcessFunct
                     &ProcessFunctionRec::ActionNumber, &ProcessFunctionRec::ActionExtra);
 VENDOLAR_NBT_LAYOUT(NameRec, &NameRec::Name);
 VENDOLAR_NBT_LAYOUT(RoomRec, &RoomRec::Name, &RoomRec::AudioZone, &RoomRec::Sensors, &RoomRec::Extra);
-
-#undef VENDOLAR_NBT_LAYOUT
 
 template <typename T>
 concept NbtRecord = requires { NbtLayout<T>::fields; };
@@ -155,22 +155,61 @@ class ByteReader {
   template <std::size_t N>
   bool Read(FixedText<N>& text) {
     const std::uint8_t* p = Take(N);
-    if (p)
-      for (std::size_t i = 0; i < N; ++i) text.bytes[i] = static_cast<char>(p[i]);
+    if (p) std::memcpy(text.bytes.data(), p, N);
     return p != nullptr;
   }
+  // Arrays and records: when all of their bytes are there they are decoded
+  // in one go; otherwise element by element (field by field), so that what
+  // precedes the first missing byte is stored as before.
   template <typename T, std::size_t N>
   bool Read(std::array<T, N>& values) {
+    if (ReadWhole(values)) return true;
     for (T& v : values)
       if (!Read(v)) return false;
     return true;
   }
   template <NbtRecord R>
   bool Read(R& record) {
+    if (ReadWhole(record)) return true;
     return std::apply([&](auto... member) { return (Read(record.*member) && ...); }, NbtLayout<R>::fields);
   }
 
  private:
+  template <typename T>
+  bool ReadWhole(T& value) {
+    constexpr std::size_t n = PackedSize<T>();
+    if (!ok_ || remaining() < n) return false;
+    const std::uint8_t* p = bytes_.data() + pos_;
+    Decode(p, value);
+    pos_ += n;
+    return true;
+  }
+
+  // Decodes a value whose bytes are known to be there, advancing p.
+  static void Decode(const std::uint8_t*& p, std::uint8_t& v) { v = *p++; }
+  static void Decode(const std::uint8_t*& p, std::int16_t& v) {
+    v = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+    p += 2;
+  }
+  static void Decode(const std::uint8_t*& p, std::int32_t& v) {
+    v = static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+                                  (std::uint32_t{p[3]} << 24));
+    p += 4;
+  }
+  template <std::size_t N>
+  static void Decode(const std::uint8_t*& p, FixedText<N>& text) {
+    std::memcpy(text.bytes.data(), p, N);
+    p += N;
+  }
+  template <typename T, std::size_t N>
+  static void Decode(const std::uint8_t*& p, std::array<T, N>& values) {
+    for (T& v : values) Decode(p, v);
+  }
+  template <NbtRecord R>
+  static void Decode(const std::uint8_t*& p, R& record) {
+    std::apply([&](auto... member) { (Decode(p, record.*member), ...); }, NbtLayout<R>::fields);
+  }
+
   const std::uint8_t* Take(std::size_t n) {
     if (!ok_ || remaining() < n) {
       ok_ = false;

@@ -77,12 +77,12 @@ constexpr auto kSectionsV67 = std::make_tuple(
     List<NameRec, NameRec, kZoneNameCount>{&Project::ZoneNames, Fixed(256)},
     List<RoomRec, RoomRec, kRoomCount>{&Project::Rooms, Fixed(50)});
 
-using BodyReader = void (*)(AppState&, const Texts&, ByteReader&);
+using BodyReader = void (*)(const LoadContext&, ByteReader&);
 
 // A reader that needs the project alone.
 template <void (*Read)(Project&, ByteReader&)>
-void OnProject(AppState& state, const Texts&, ByteReader& in) {
-  Read(state.project, in);
+void OnProject(const LoadContext& load, ByteReader& in) {
+  Read(load.project, in);
 }
 
 struct VersionEntry {
@@ -133,10 +133,6 @@ const VersionEntry* FindVersion(std::uint8_t version) {
   return nullptr;
 }
 
-bool IsLanguageOffset(std::int32_t offset) {
-  constexpr std::int32_t kOffsets[] = {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000};
-  return std::find(std::begin(kOffsets), std::end(kOffsets), offset) != std::end(kOffsets);
-}
 
 bool HasSignature(ByteReader& in) {
   char sig[3] = {'!', '!', '!'};
@@ -148,31 +144,24 @@ bool HasSignature(ByteReader& in) {
   return std::equal(std::begin(sig), std::end(sig), std::begin(kSignature));
 }
 
-void ShowError(const Texts& texts, std::int32_t id) {
-  texts.Ui().MsgBox(texts.LoadText(id), MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
-}
 
 }  // namespace
+
+bool ReadNbtBody(const LoadContext& load, std::uint8_t version, ByteReader& in) {
+  const VersionEntry* v = FindVersion(version);
+  if (!v || !v->reader) return false;
+  v->reader(load, in);
+  return true;
+}
 
 void ReadNbtV67(Project& project, ByteReader& in) {
   nbt::ReadContext c{project, in};
   nbt::ReadSections(c, kSectionsV67);
 }
 
-void MsgWrongVersion(const Texts& texts) { ShowError(texts, 937); }
-void MsgOldVersion(const Texts& texts) { ShowError(texts, 903); }
-void MsgNoNbtFile(const Texts& texts) { ShowError(texts, 904); }
-void MsgSelectOtherPort(const Texts& texts) { ShowError(texts, 909); }
-
-void MsgConvertWarning(const AppState& state, const Texts& texts) {
-  if (state.shell.AppName.substr(0, 7) != "GALDRIN") return;
-  texts.Ui().MsgBox(texts.LoadText(957) + "\n\r" + texts.LoadText(958), MsgButtons::OkCancel,
-                    MsgIcon::Exclamation, 0, kDuvantorTitle);
-}
-
-void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint8_t> bytes) {
-  Project& p = state.project;
-  NewProject(state, texts);
+void LoadNbtBytes(Project& p, const CodeTables& codes, const ProjectSettings& settings, const Texts& texts,
+                  std::span<const std::uint8_t> bytes) {
+  NewProject(p, settings, texts);
 
   ByteReader in(bytes);
   if (!HasSignature(in) || bytes.size() < kHeaderSize) {
@@ -192,12 +181,12 @@ void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint
   // Versions 10 and 11 store the type as a digit; anything else stays raw.
   if (p.NbtVersion < 12 && systemType >= '0' && systemType <= '9') systemType -= '0';
   p.SystemType = systemType;
-  SetSystemLimits(state, texts, p.SystemType);
+  SetSystemLimits(p, codes, texts, p.SystemType);
 
   bool loaded = true;
   if (const VersionEntry* v = FindVersion(p.NbtVersion); v && v->reader) {
-    if (v->convert) MsgConvertWarning(state, texts);
-    v->reader(state, texts, in);
+    if (v->convert) MsgConvertWarning(settings, texts);
+    ReadNbtBody(LoadContext{p, codes, settings, texts}, p.NbtVersion, in);
     // The language is checked before any message about the trailer, so
     // that a damaged file whose settings hold no valid language still gets
     // its message in a language the string table has.
@@ -225,12 +214,11 @@ void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint
   }
 
   if (!IsLanguageOffset(p.SystemSettings.LanguageOffset)) p.SystemSettings.LanguageOffset = 0;
-  SetSystemLimits(state, texts, p.SystemType);
+  SetSystemLimits(p, codes, texts, p.SystemType);
   if (!loaded) p.NbtPath.clear();
 }
 
-void LoadNbt(AppState& state, const Texts& texts) {
-  Project& p = state.project;
+void LoadNbt(Project& p, const CodeTables& codes, const ProjectSettings& settings, const Texts& texts) {
   std::error_code ec;
   if (p.NbtPath.empty() || !std::filesystem::is_regular_file(p.NbtPath, ec)) {
     p.NbtPath.clear();
@@ -245,27 +233,7 @@ void LoadNbt(AppState& state, const Texts& texts) {
     bytes.resize(static_cast<std::size_t>(file.gcount()));
   }
   file.close();  // a file that could not be read leaves no bytes: the signature check fails
-  LoadNbtBytes(state, texts, bytes);
-}
-
-bool OpenProjectCommand(AppState& state, const Texts& texts) {
-  UiServices& ui = texts.Ui();
-  FileDialogRequest request;
-  request.filter = kNbtFileFilter;
-  const FileDialogResult chosen = ui.OpenFileDialog(request);
-  if (!chosen.path) {
-    if (!chosen.errorText.empty())
-      ui.MsgBox(chosen.errorText, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
-    return false;
-  }
-  ui.SetBusy(true);
-  state.project.NbtPath = *chosen.path;
-  LoadNbt(state, texts);
-  // The clock file takes the project's bare name: no folder, so it lies in
-  // the working directory.
-  state.clocks.ClkPath = state.project.NbtPath.stem().string() + ".clk";
-  ui.SetBusy(false);
-  return true;
+  LoadNbtBytes(p, codes, settings, texts, bytes);
 }
 
 }  // namespace vendolar

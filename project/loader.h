@@ -4,26 +4,36 @@
 #include <span>
 
 #include "project/byte_reader.h"
-#include "shell/app_state.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
+#include "project/code_tables.h"
+#include "project/project.h"
 
 namespace vendolar {
 
-// Loads the project file named by state.project.NbtPath. Shows its own
-// messages; empties NbtPath when the file is missing or cannot be loaded.
-void LoadNbt(AppState& state, const Texts& texts);
+// What a load works on besides the bytes: the project, the code tables
+// (names of rebuilt modules), the settings-file values (what older files
+// lack) and the texts.
+struct LoadContext {
+  Project& project;
+  const CodeTables& codes;
+  const ProjectSettings& settings;
+  const Texts& texts;
+};
 
-// The main window's open-project command, without the window's own work:
-// shows the project-file dialog; on a choice sets NbtPath, calls LoadNbt and
-// sets ClkPath to the loaded project file's bare name (no folder)
-// with ".clk". Returns false when
-// the dialog was cancelled (nothing changed). The window then refreshes its
-// day pictures and pointer.
-bool OpenProjectCommand(AppState& state, const Texts& texts);
+// Loads the project file named by project.NbtPath. Shows its own messages;
+// empties NbtPath when the file is missing or cannot be loaded. The code
+// tables name rebuilt modules, the settings give what older files lack.
+void LoadNbt(Project& project, const CodeTables& codes, const ProjectSettings& settings, const Texts& texts);
 
 // LoadNbt after its file check: the whole load over the file's bytes, with
 // the same messages and outcome (NbtPath emptied on failure).
-void LoadNbtBytes(AppState& state, const Texts& texts, std::span<const std::uint8_t> bytes);
+void LoadNbtBytes(Project& project, const CodeTables& codes, const ProjectSettings& settings, const Texts& texts,
+                  std::span<const std::uint8_t> bytes);
+
+// The body of a file of the given version, read from `in` (positioned right
+// after the header) by that version's reader; false when no reader takes the
+// version (nothing is read).
+bool ReadNbtBody(const LoadContext& load, std::uint8_t version, ByteReader& in);
 
 // The body of a version-67 file, read from `in` (positioned right after the
 // header) into the lists with the limits in force. Stops at the first byte
@@ -45,12 +55,12 @@ void ReadNbtV27(Project& project, ByteReader& in);
 void ReadNbtV26(Project& project, ByteReader& in);
 void ReadNbtV25(Project& project, ByteReader& in);
 // Version 24 stores no baud rate or language: the settings file's are taken.
-void ReadNbtV24(AppState& state, const Texts& texts, ByteReader& in);
+void ReadNbtV24(const LoadContext& load, ByteReader& in);
 // Versions 10 and 11 also name module channels from the code tables, name
 // transparent functions after their targets and may warn the user of
 // conditions and GO functions they could not keep.
-void ReadNbtV10(AppState& state, const Texts& texts, ByteReader& in);
-void ReadNbtV11(AppState& state, const Texts& texts, ByteReader& in);
+void ReadNbtV10(const LoadContext& load, ByteReader& in);
+void ReadNbtV11(const LoadContext& load, ByteReader& in);
 
 // Filter of the project-file dialog.
 inline constexpr const char* kNbtFileFilter = "Galdrin bestanden (*.nbt) |*.nbt|Alle bestanden (*.*) |*.*";

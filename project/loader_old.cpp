@@ -7,7 +7,7 @@
 #include "project/loader.h"
 #include "project/nbt_sections.h"
 #include "project/records_old.h"
-#include "texts/function_texts.h"
+#include "project/function_lookup.h"
 
 namespace vendolar {
 namespace {
@@ -399,15 +399,9 @@ constexpr std::uint8_t kRelayModuleType = 111;
 constexpr std::uint8_t kDimmerModuleType = 131;
 constexpr std::uint8_t kBuiltInModuleType = 101;  // 101 to 103 on system type 3
 
-std::string TrimSpaces(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
-
 // "<module type name> (<first> - <last>)", cut to the name's width.
-void NameModule(const AppState& state, OutputModuleRec& module, int type, int group) {
-  const std::string name = state.codes.ModuleTypeName[static_cast<std::size_t>(type)] + " (" +
+void NameModule(const CodeTables& codes, OutputModuleRec& module, int type, int group) {
+  const std::string name = codes.ModuleTypeNameAt(type).value_or("") + " (" +
                            std::to_string(8 * group + 1) + " - " + std::to_string(8 * group + 8) + ")";
   module.Name.Assign(Utf8ToCp1252(name));
   module.Type = static_cast<std::uint8_t>(type);
@@ -415,7 +409,7 @@ void NameModule(const AppState& state, OutputModuleRec& module, int type, int gr
 
 class ReaderV10 {
  public:
-  ReaderV10(AppState& state, const Texts& texts, ByteReader& in) : state_(state), texts_(texts), p_(state.project), in_(in) {}
+  ReaderV10(const LoadContext& load, ByteReader& in) : load_(load), p_(load.project), in_(in) {}
 
   bool Body() {
     if (p_.SystemType >= std::size(kCountsV10)) {
@@ -481,7 +475,7 @@ class ReaderV10 {
     for (int r = 0; r < count; ++r) {
       OutputRec o;
       if (!in_.Read(o)) return false;
-      const std::string name = TrimSpaces(o.Name.View());
+      const std::string name(TrimBlanks(o.Name.View()));
       if (r == 0 || name.empty()) continue;
       const int m = (r - 1) / 8;
       OutputModuleRec& module = p_.OutputModules[static_cast<std::size_t>(m)];
@@ -491,10 +485,10 @@ class ReaderV10 {
       c.Power = o.Extra;
       module.Address = static_cast<std::uint8_t>(m);
       if (p_.SystemType == 3 && m < 3) {
-        module.Name.Assign(Utf8ToCp1252(state_.codes.ModuleTypeName[static_cast<std::size_t>(kBuiltInModuleType + m)]));
+        module.Name.Assign(Utf8ToCp1252(load_.codes.ModuleTypeNameAt(kBuiltInModuleType + m).value_or("")));
         module.Type = static_cast<std::uint8_t>(kBuiltInModuleType + m);
       } else {
-        NameModule(state_, module, kRelayModuleType, m);
+        NameModule(load_.codes, module, kRelayModuleType, m);
       }
     }
     return true;
@@ -506,7 +500,7 @@ class ReaderV10 {
     for (int r = 0; r < count; ++r) {
       DimmerRecV10 o;
       if (!in_.Read(o)) return false;
-      const std::string name = TrimSpaces(o.Name.View());
+      const std::string name(TrimBlanks(o.Name.View()));
       if (r == 0 || name.empty()) continue;
       const int d = (r - 1) / 8;
       OutputModuleRec& module = p_.OutputModules[static_cast<std::size_t>(first + d)];
@@ -516,7 +510,7 @@ class ReaderV10 {
       c.Power = o.Power;
       c.DimTime = o.DimTime;
       module.Address = static_cast<std::uint8_t>(d);
-      NameModule(state_, module, kDimmerModuleType, d);
+      NameModule(load_.codes, module, kDimmerModuleType, d);
     }
     return true;
   }
@@ -548,7 +542,7 @@ class ReaderV10 {
       }
     }
     if (conditions)
-      texts_.Ui().MsgBox("Please check your function, Conditions must be handled by IfElse Functions");
+      load_.texts.Ui().MsgBox("Please check your function, Conditions must be handled by IfElse Functions");
     return true;
   }
 
@@ -576,7 +570,7 @@ class ReaderV10 {
       if (!(o.Name == p_.EmptyName)) named = true;
     }
     if (named)
-      texts_.Ui().MsgBox("Please check your functions! Some GO fucntions will be lost or converted to IfElse Functions");
+      load_.texts.Ui().MsgBox("Please check your functions! Some GO fucntions will be lost or converted to IfElse Functions");
     return true;
   }
 
@@ -651,8 +645,8 @@ class ReaderV10 {
     SystemSettingsRecV10 o;
     if (!in_.Read(o)) return false;
     SystemSettingsRec& r = p_.SystemSettings;
-    r.Baudrate = state_.shell.IniBaudrate;
-    r.LanguageOffset = state_.shell.IniLanguage;
+    r.Baudrate = load_.settings.IniBaudrate;
+    r.LanguageOffset = load_.settings.IniLanguage;
     r.Setting5 = o.Setting5;
     r.Setting6 = o.Setting6;
     r.Setting1 = o.Setting1;
@@ -686,7 +680,7 @@ class ReaderV10 {
   void NameTransparentFunctions() {
     for (NamedItemRec& t : p_.TransparentFunctions)
       if (t.Param1 != 0)
-        t.Name.Assign(Utf8ToCp1252(GetFunctionText(state_, texts_, t.Param1, t.Param2, 0, false)));
+        t.Name.Assign(Utf8ToCp1252(GetFunctionName(p_, load_.codes, load_.texts, t.Param1, t.Param2)));
   }
 
   void LongFromShortPass() {
@@ -694,8 +688,7 @@ class ReaderV10 {
     LongFromShort(c);
   }
 
-  AppState& state_;
-  const Texts& texts_;
+  const LoadContext& load_;
   Project& p_;
   ByteReader& in_;
 };
@@ -721,17 +714,17 @@ void ReadNbtV27(Project& p, ByteReader& in) { Read(p, in, kSectionsV27); }
 void ReadNbtV26(Project& p, ByteReader& in) { Read(p, in, kSectionsV26); }
 void ReadNbtV25(Project& p, ByteReader& in) { Read(p, in, kSectionsV25); }
 
-void ReadNbtV10(AppState& state, const Texts& texts, ByteReader& in) { ReaderV10(state, texts, in).Body(); }
+void ReadNbtV10(const LoadContext& load, ByteReader& in) { ReaderV10(load, in).Body(); }
 
-void ReadNbtV11(AppState& state, const Texts& texts, ByteReader& in) {
-  ReaderV10 reader(state, texts, in);
+void ReadNbtV11(const LoadContext& load, ByteReader& in) {
+  ReaderV10 reader(load, in);
   if (reader.Body()) reader.Messages();
 }
 
-void ReadNbtV24(AppState& state, const Texts&, ByteReader& in) {
-  nbt::ReadContext c{state.project, in};
-  c.iniBaudrate = state.shell.IniBaudrate;
-  c.iniLanguage = state.shell.IniLanguage;
+void ReadNbtV24(const LoadContext& load, ByteReader& in) {
+  nbt::ReadContext c{load.project, in};
+  c.iniBaudrate = load.settings.IniBaudrate;
+  c.iniLanguage = load.settings.IniLanguage;
   nbt::ReadSections(c, kSectionsV24);
 }
 

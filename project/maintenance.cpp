@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/cp1252.h"
+#include "platform/text_util.h"
+#include "project/list_access.h"
 
 namespace vendolar {
 namespace {
@@ -13,19 +15,13 @@ std::string RecordText(const Texts& texts, std::int32_t id) {
   return Utf8ToCp1252(texts.LoadText(id));
 }
 
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 template <std::size_t N>
 bool IsFree(const Project& project, const FixedText<N>& name) {
   static_assert(N == 50);
   return name == project.EmptyName;
 }
 
-bool RoomIsFree(const RoomRec& room) { return TrimSpaces(room.Name.View()).empty(); }
+bool RoomIsFree(const RoomRec& room) { return TrimBlanks(room.Name.View()).empty(); }
 
 // Number of entries in use of a list bounded by a limit, never past the list.
 std::size_t Bounded(long limit, std::size_t listSize) {
@@ -75,9 +71,8 @@ void DropShortPress(InputRec& in) {
 
 constexpr std::uint8_t kFunctionTypeLcd = 30;
 
-void AddOutputModule(AppState& state, const Texts& texts, int kind, std::size_t index,
-                     std::string name, int& type, bool isNew) {
-  Project& p = state.project;
+int AddOutputModule(Project& p, const Texts& texts, int kind, std::size_t index, std::string name, int type,
+                    bool isNew) {
   OutputModuleRec& mod = p.OutputModules[index];
   int group = 0, perAddress = 8, kindText = 0;
   switch (kind) {
@@ -92,7 +87,7 @@ void AddOutputModule(AppState& state, const Texts& texts, int kind, std::size_t 
   if (!isNew) {
     mod.Name.Assign(name);
     mod.Type = static_cast<std::uint8_t>(type);
-    return;
+    return type;
   }
   int address = 0;
   const std::size_t modules = Bounded(p.MaxOutputModules, p.OutputModules.size());
@@ -107,7 +102,7 @@ void AddOutputModule(AppState& state, const Texts& texts, int kind, std::size_t 
   }
   mod.Address = static_cast<std::uint8_t>(address);
   if (name.size() > 40) name.resize(40);
-  std::string base = TrimSpaces(name).empty() ? RecordText(texts, kindText) : name;
+  std::string base = TrimBlanks(name).empty() ? RecordText(texts, kindText) : name;
   const int first = perAddress * address + 1;
   const int last = perAddress * address + perAddress;
   mod.Name.Assign(base + " (" + std::to_string(first) + " - " + std::to_string(last) + ")");
@@ -115,25 +110,26 @@ void AddOutputModule(AppState& state, const Texts& texts, int kind, std::size_t 
     type = address >= static_cast<double>(p.RelayBusSplit) / 8.0 ? 151 : 111;
   if (kind == kKindMotorModule) type = 201;
   mod.Type = static_cast<std::uint8_t>(type);
+  return type;
 }
 
-void AddInterface(const Texts& texts, int kind, std::size_t index, const std::string& name,
-                  int& type, bool isNew, InterfaceRec& iface) {
+int AddInterface(const Texts& texts, int kind, std::size_t index, const std::string& name, int type, bool isNew,
+                 InterfaceRec& iface) {
   if (type == 0) type = kind == 23 ? 9 : kind == 24 ? 15 : 8;
-  if (TrimSpaces(name).empty())
+  if (TrimBlanks(name).empty())
     iface.Name.Assign(RecordText(texts, 201) + " " + std::to_string(index));
   else
     iface.Name.Assign(name);
   iface.Type = static_cast<std::uint8_t>(type);
   SetInterfaceDefaults(kind, iface, type, isNew);
+  return type;
 }
 
 }  // namespace
 
 // ---- Capacity limits -------------------------------------------------------
 
-void SetSystemLimits(AppState& state, const Texts& texts, int systemType) {
-  Project& p = state.project;
+void SetSystemLimits(Project& p, const CodeTables& codes, const Texts& texts, int systemType) {
   if (systemType > 4) p.SystemType = 3;
   switch (systemType) {
     case 0: p.SystemType = 0; ApplyLimits(p, kLimitsType0); break;
@@ -141,14 +137,13 @@ void SetSystemLimits(AppState& state, const Texts& texts, int systemType) {
     case 3: p.SystemType = 3; ApplyLimits(p, kLimitsType3); break;
     default: break;  // the limits in force stay
   }
-  SetDefaultModules(state, texts);
+  SetDefaultModules(p, codes, texts);
   CleanUnusedReferences(p);
 }
 
 // ---- New project and built-in modules --------------------------------------
 
-void NewProject(AppState& state, const Texts& texts) {
-  Project& p = state.project;
+void NewProject(Project& p, const ProjectSettings& settings, const Texts& texts) {
   for (std::size_t i = 0; i < p.Outputs.size(); ++i) ClearOutput(p, i);
   for (std::size_t i = 0; i < p.Interfaces.size(); ++i) ClearInterface(p, i);
   for (std::size_t i = 0; i < p.TransparentFunctions.size(); ++i) ClearTransparent(p, i);
@@ -164,8 +159,8 @@ void NewProject(AppState& state, const Texts& texts) {
   SystemSettingsRec& s = p.SystemSettings;
   s.WorkdayFlags = {1, 1, 1, 1, 1, 0, 0};
   for (auto* t : {&s.Text1, &s.Text2, &s.Text3, &s.Text4, &s.Text5, &s.Text6}) t->Assign("");
-  s.Baudrate = state.shell.IniBaudrate;
-  s.LanguageOffset = state.shell.IniLanguage;
+  s.Baudrate = settings.IniBaudrate;
+  s.LanguageOffset = settings.IniLanguage;
   s.Setting1 = 25;
   s.Setting2 = 1;
   s.Setting3 = 0;
@@ -200,11 +195,10 @@ void NewProject(AppState& state, const Texts& texts) {
     p.Rooms[i].Name.Assign(RecordText(texts, static_cast<std::int32_t>(1060 + i)));
 }
 
-void SetDefaultModules(AppState& state, const Texts& texts) {
-  Project& p = state.project;
+void SetDefaultModules(Project& p, const CodeTables& codes, const Texts& texts) {
   auto isNew = [&](const FixedText<50>& name) { return name == p.EmptyName; };
   auto addInterface = [&](long index, const std::string& nameUtf8, int type, bool fresh) {
-    AddModule(state, texts, kKindTouchPanel, index, nameUtf8, type, fresh);
+    AddModule(p, texts, kKindTouchPanel, index, nameUtf8, type, fresh);
   };
   const int systemType = p.SystemType;
   if (systemType == 3 || systemType == 4) {
@@ -219,21 +213,19 @@ void SetDefaultModules(AppState& state, const Texts& texts) {
     }
     addInterface(5, texts.LoadText(271), 21, isNew(p.Interfaces[5].Name));
     for (int m = 0; m < 3; ++m) {
-      int type = 101 + m;
       const bool fresh = isNew(p.OutputModules[m].Name);
-      AddModule(state, texts, kKindRelayModule, m, state.codes.ModuleTypeNameAt(101 + m).value_or(""),
-                type, fresh);
+      AddModule(p, texts, kKindRelayModule, m, codes.ModuleTypeNameAt(101 + m).value_or(""), 101 + m, fresh);
     }
   } else {
     for (int k = 1; k <= 4; ++k) {
-      if (TrimSpaces(p.Interfaces[k].Name.View()) == TrimSpaces(RecordText(texts, 266 + k)))
+      if (TrimBlanks(p.Interfaces[k].Name.View()) == TrimBlanks(RecordText(texts, 266 + k)))
         addInterface(k, texts.LoadText(220) + " " + std::to_string(k), 8, false);
     }
-    if (TrimSpaces(p.Interfaces[5].Name.View()) == TrimSpaces(RecordText(texts, 271)))
-      addInterface(5, state.codes.ModuleTypeNameAt(11).value_or(""), 11, false);
+    if (TrimBlanks(p.Interfaces[5].Name.View()) == TrimBlanks(RecordText(texts, 271)))
+      addInterface(5, codes.ModuleTypeNameAt(11).value_or(""), 11, false);
   }
   if (systemType != 4)
-    addInterface(0, state.codes.ModuleTypeNameAt(1).value_or(""), 1, isNew(p.Interfaces[0].Name));
+    addInterface(0, codes.ModuleTypeNameAt(1).value_or(""), 1, isNew(p.Interfaces[0].Name));
   else
     ClearInterface(p, 0);
 
@@ -245,36 +237,33 @@ void SetDefaultModules(AppState& state, const Texts& texts) {
   for (std::size_t i = from(p.MaxOutputModules); i < p.OutputModules.size(); ++i) ClearOutputModule(p, i);
 }
 
-void AddModule(AppState& state, const Texts& texts, int kind, long index, std::string_view nameUtf8,
-               int& type, bool isNew) {
-  Project& p = state.project;
+int AddModule(Project& p, const Texts& texts, int kind, long index, std::string_view nameUtf8, int type,
+              bool isNew) {
   const std::string name = Utf8ToCp1252(nameUtf8);
-  if (index < 0) return;
+  if (index < 0) return type;
   const auto i = static_cast<std::size_t>(index);
   switch (kind) {
     case 0:
     case 1:
-      if (i >= p.Outputs.size()) return;
-      if (TrimSpaces(name).empty())
+      if (i >= p.Outputs.size()) return type;
+      if (TrimBlanks(name).empty())
         p.Outputs[i].Name.Assign(RecordText(texts, 212) + " " + std::to_string(index));
       else
         p.Outputs[i].Name.Assign(name);
-      return;
+      return type;
     case 2:
     case 3:
     case 4:
-      if (i >= p.OutputModules.size()) return;
-      AddOutputModule(state, texts, kind, i, name, type, isNew);
-      return;
+      if (i >= p.OutputModules.size()) return type;
+      return AddOutputModule(p, texts, kind, i, name, type, isNew);
     case 21:
     case 22:
     case 23:
     case 24:
-      if (i >= p.Interfaces.size()) return;
-      AddInterface(texts, kind, i, name, type, isNew, p.Interfaces[i]);
-      return;
+      if (i >= p.Interfaces.size()) return type;
+      return AddInterface(texts, kind, i, name, type, isNew, p.Interfaces[i]);
     default:
-      return;
+      return type;
   }
 }
 
@@ -394,101 +383,111 @@ int FindMotorModule(const Project& project, long n) { return FindModule(project,
 
 // ---- Clear routines ----------------------------------------------------------
 
-#define VENDOLAR_ENTRY(list)                 \
-  if (index >= project.list.size()) return;  \
-  auto& r = project.list[index]
-
 void ClearOutput(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(Outputs);
-  r.Name.Assign("");
-  r.Kind.Assign("");
-  r.Extra = 0;
+  auto* r = At(project.Outputs, index);
+  if (!r) return;
+  r->Name.Assign("");
+  r->Kind.Assign("");
+  r->Extra = 0;
 }
 
 void ClearInterface(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(Interfaces);
-  r.Name.Assign("");
-  r.Type = r.Option1 = r.Option2 = 0;
-  for (InputRec& in : r.Inputs) ResetInput(in);
+  auto* r = At(project.Interfaces, index);
+  if (!r) return;
+  r->Name.Assign("");
+  r->Type = r->Option1 = r->Option2 = 0;
+  for (InputRec& in : r->Inputs) ResetInput(in);
 }
 
 void ClearTransparent(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(TransparentFunctions);
-  r.Name.Assign("");
-  r.Param1 = r.Param2 = 0;
+  auto* r = At(project.TransparentFunctions, index);
+  if (!r) return;
+  r->Name.Assign("");
+  r->Param1 = r->Param2 = 0;
 }
 
 void ClearTimedFunction(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(TimedFunctions);
-  r = TimedFunctionRec{};
+  auto* r = At(project.TimedFunctions, index);
+  if (!r) return;
+  *r = TimedFunctionRec{};
 }
 
 void ClearFan(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(FanFunctions);
-  r = FanRec{};
+  auto* r = At(project.FanFunctions, index);
+  if (!r) return;
+  *r = FanRec{};
 }
 
 void ClearMotor(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(Motors);
-  r.RelayNumber = r.MotorNumber = 0;
-  r.Time = 0;
-  r.Name.Assign("");
+  auto* r = At(project.Motors, index);
+  if (!r) return;
+  r->RelayNumber = r->MotorNumber = 0;
+  r->Time = 0;
+  r->Name.Assign("");
 }
 
 void ClearLocalMood(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(LocalMoods);
-  r.Members.fill(MoodMemberRec{});
-  r.Extra = 0;
-  r.Name.Assign("");
+  auto* r = At(project.LocalMoods, index);
+  if (!r) return;
+  r->Members.fill(MoodMemberRec{});
+  r->Extra = 0;
+  r->Name.Assign("");
 }
 
 void ClearTimedLocalMood(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(TimedLocalMoods);
-  r.Extra = 0;
-  r.Members.fill(TimedMoodMemberRec{});
-  r.Name.Assign("");
+  auto* r = At(project.TimedLocalMoods, index);
+  if (!r) return;
+  r->Extra = 0;
+  r->Members.fill(TimedMoodMemberRec{});
+  r->Name.Assign("");
 }
 
 void ClearGeneralMood(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(GeneralMoods);
-  r.Name.Assign("");
-  std::fill(r.RelayLevels.begin() + 1, r.RelayLevels.end(), std::uint8_t{3});
-  std::fill(r.DimmerLevels.begin() + 1, r.DimmerLevels.end(), std::uint8_t{3});
-  std::fill(r.Members.begin(), r.Members.begin() + 5, MoodMemberRec{});
+  auto* r = At(project.GeneralMoods, index);
+  if (!r) return;
+  r->Name.Assign("");
+  std::fill(r->RelayLevels.begin() + 1, r->RelayLevels.end(), std::uint8_t{3});
+  std::fill(r->DimmerLevels.begin() + 1, r->DimmerLevels.end(), std::uint8_t{3});
+  std::fill(r->Members.begin(), r->Members.begin() + 5, MoodMemberRec{});
 }
 
 void ClearSensor(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(Sensors);
-  r.Kind = 0;
-  std::fill(r.Data.begin(), r.Data.begin() + 4, std::uint8_t{0});
-  r.Name.Assign("");
+  auto* r = At(project.Sensors, index);
+  if (!r) return;
+  r->Kind = 0;
+  std::fill(r->Data.begin(), r->Data.begin() + 4, std::uint8_t{0});
+  r->Name.Assign("");
 }
 
 void ClearAudioZone(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(AudioZones);
-  r = AudioZoneRec{};
+  auto* r = At(project.AudioZones, index);
+  if (!r) return;
+  *r = AudioZoneRec{};
 }
 
 void ClearCondition(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(Conditions);
-  r.Name.Assign("");
-  for (auto* data : {&r.Data1, &r.Data2, &r.Data3, &r.Data4})
+  auto* r = At(project.Conditions, index);
+  if (!r) return;
+  r->Name.Assign("");
+  for (auto* data : {&r->Data1, &r->Data2, &r->Data3, &r->Data4})
     std::fill(data->begin(), data->begin() + 5, std::uint8_t{0});
 }
 
 void ClearMessage(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(Messages);
-  r.Name.Assign("");
-  r.Line1.Assign("");
-  r.Line2.Assign("");
-  r.Interface = 0;
+  auto* r = At(project.Messages, index);
+  if (!r) return;
+  r->Name.Assign("");
+  r->Line1.Assign("");
+  r->Line2.Assign("");
+  r->Interface = 0;
 }
 
 void ClearOutputModule(Project& project, std::size_t index) {
-  VENDOLAR_ENTRY(OutputModules);
-  r.Name.Assign("");
-  r.Type = r.Address = 0;
-  for (ChannelRec& ch : r.Channels) {
+  auto* r = At(project.OutputModules, index);
+  if (!r) return;
+  r->Name.Assign("");
+  r->Type = r->Address = 0;
+  for (ChannelRec& ch : r->Channels) {
     ch.Name.Assign("");
     ch.Kind = 0;
     ch.Power = 0;
@@ -503,13 +502,15 @@ void RemoveItem(Project& project, UiServices& ui, int functionType, std::size_t 
     case 1:
     case 2: return;  // relay and dimmer outputs have no list
     case 3: {
-      VENDOLAR_ENTRY(ProcessFunctions);
-      r = ProcessFunctionRec{};
+      auto* r = At(project.ProcessFunctions, index);
+      if (!r) return;
+      *r = ProcessFunctionRec{};
       return;
     }
     case 4: {
-      VENDOLAR_ENTRY(IfThenElseFunctions);
-      r = IfThenElseRec{};
+      auto* r = At(project.IfThenElseFunctions, index);
+      if (!r) return;
+      *r = IfThenElseRec{};
       return;
     }
     case 5:
@@ -521,17 +522,19 @@ void RemoveItem(Project& project, UiServices& ui, int functionType, std::size_t 
     case 10: ClearGeneralMood(project, index); return;
     case 11: ClearTransparent(project, index); return;
     case 15: {
-      VENDOLAR_ENTRY(Flags);
-      r.Name.Assign("");
+      auto* r = At(project.Flags, index);
+      if (!r) return;
+      r->Name.Assign("");
       return;
     }
     case 54: ClearMessage(project, index); return;
     case 60: ClearCondition(project, index); return;
     case 101: {
-      VENDOLAR_ENTRY(Rooms);
-      r.Name.Assign("");
-      r.AudioZone = 0;
-      r.Sensors.fill(0);
+      auto* r = At(project.Rooms, index);
+      if (!r) return;
+      r->Name.Assign("");
+      r->AudioZone = 0;
+      r->Sensors.fill(0);
       return;
     }
     default:
@@ -540,10 +543,9 @@ void RemoveItem(Project& project, UiServices& ui, int functionType, std::size_t 
   }
 }
 
-#undef VENDOLAR_ENTRY
 
-int FindFreeItem(const AppState& state, const Texts& texts, int functionType, std::optional<bool> quiet) {
-  const Project& p = state.project;
+int FindFreeItem(const Project& p, const CodeTables& codes, const Texts& texts, int functionType,
+                 WhenFull whenFull) {
   auto firstFree = [&](const auto& list, long limit) -> int {
     const std::size_t n = Bounded(limit, list.size());
     for (std::size_t i = 0; i < n; ++i)
@@ -574,12 +576,12 @@ int FindFreeItem(const AppState& state, const Texts& texts, int functionType, st
           break;
         }
       break;
-    default: return -1;
+    default: break;  // no list: nothing is free
   }
-  if (result == -1 && !quiet.has_value()) {
+  if (result == -1 && whenFull == WhenFull::ShowMessage) {
     // A type with no name in the table (above 254) shows an empty name.
     const std::string text = texts.LoadText(910) + " " +
-                             state.codes.FunctionTypeNameAt(functionType).value_or("") + " " +
+                             codes.FunctionTypeNameAt(functionType).value_or("") + " " +
                              texts.LoadText(911);
     texts.Ui().MsgBox(text, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
   }

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "project/project.h"
-#include "shell/app_state.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
+#include "project/code_tables.h"
 
 namespace vendolar {
 
@@ -18,17 +18,18 @@ namespace vendolar {
 // the limits in force (values above 4 set SystemType to 3 first; other values
 // leave SystemType as the caller stored it). Then SetDefaultModules and
 // CleanUnusedReferences run, whatever the type.
-void SetSystemLimits(AppState& state, const Texts& texts, int systemType);
+void SetSystemLimits(Project& project, const CodeTables& codes, const Texts& texts, int systemType);
 
 // ---- New project and built-in modules --------------------------------------
 
 // Resets every list and settings record to an empty project; ZoneNames,
-// the limits, SystemType and NbtPath are left alone.
-void NewProject(AppState& state, const Texts& texts);
+// the limits, SystemType and NbtPath are left alone. Baud rate and language
+// come from the settings file.
+void NewProject(Project& project, const ProjectSettings& settings, const Texts& texts);
 
 // The built-in interfaces and output modules of the current SystemType, then
 // clears the entries above the limits.
-void SetDefaultModules(AppState& state, const Texts& texts);
+void SetDefaultModules(Project& project, const CodeTables& codes, const Texts& texts);
 
 // Module kinds of AddModule.
 inline constexpr int kKindOutput = 0;
@@ -38,10 +39,11 @@ inline constexpr int kKindMotorModule = 4;
 inline constexpr int kKindTouchPanel = 22;
 
 // Defines output module / interface / output `index`. `nameUtf8` is display
-// text; it is stored as Windows-1252. `type` gets the kind's default written
-// back. Kinds without a list, or an index past the list, change nothing.
-void AddModule(AppState& state, const Texts& texts, int kind, long index,
-               std::string_view nameUtf8, int& type, bool isNew);
+// text; it is stored as Windows-1252. Returns the type stored: `type`, or the
+// kind's default when `type` is 0. Kinds without a list, or an index past the
+// list, change nothing and return `type`.
+int AddModule(Project& project, const Texts& texts, int kind, long index, std::string_view nameUtf8, int type,
+              bool isNew);
 
 // Option bytes and input flags of an interface of the given type.
 void SetInterfaceDefaults(int kind, InterfaceRec& interface, int type, bool isNew);
@@ -90,11 +92,14 @@ void ClearOutputModule(Project& project, std::size_t index);
 // list shows "ERROR: Can not remove item!" and changes nothing.
 void RemoveItem(Project& project, UiServices& ui, int functionType, std::size_t index);
 
+// What FindFreeItem does when a list is full (or the type has none).
+enum class WhenFull { ShowMessage, Quiet };
+
 // First free entry (from 0) of the list of the function type, or -1. When
-// nothing is free and `quiet` was not passed, the "No More ... Available!"
-// box is shown.
-int FindFreeItem(const AppState& state, const Texts& texts, int functionType,
-                 std::optional<bool> quiet = std::nullopt);
+// nothing is free (or the type has no list) and `whenFull` asks for it, the
+// "No More ... Available!" box is shown.
+int FindFreeItem(const Project& project, const CodeTables& codes, const Texts& texts, int functionType,
+                 WhenFull whenFull = WhenFull::ShowMessage);
 
 // True when an interface 1..MaxInterfaces is named and of type 29.
 bool HasTouchscreenInterface(const Project& project);

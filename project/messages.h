@@ -1,7 +1,7 @@
 #pragma once
 // The project loader's messages, and the link's "select another port".
-#include "shell/app_state.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
+#include "project/project.h"
 
 namespace vendolar {
 
@@ -11,6 +11,6 @@ void MsgNoNbtFile(const Texts& texts);        // 904, OK, critical
 void MsgSelectOtherPort(const Texts& texts);  // 909, OK, critical
 // Shown only when the application's name begins with "GALDRIN", so never
 // in this program; the loader calls it before converting an older file.
-void MsgConvertWarning(const AppState& state, const Texts& texts);
+void MsgConvertWarning(const ProjectSettings& settings, const Texts& texts);
 
 }  // namespace vendolar

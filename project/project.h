@@ -120,6 +120,14 @@ struct Project {
   std::int16_t MaxLocalMoods = 0;
 };
 
+// The settings-file values the project layer falls back on: the program's
+// name, and the language and baud rate of files that store none.
+struct ProjectSettings {
+  std::string AppName;
+  std::int32_t IniLanguage = 0;
+  std::int32_t IniBaudrate = 0;
+};
+
 // Builds LevelTable (project/levels.cpp).
 void InitLevelTable(Project& project);
 

@@ -147,26 +147,20 @@ struct FanRecV24 {
   FixedText<50> Name;
 };
 
-#define VENDOLAR_NBT_OLD_LAYOUT(Rec, ...)                           \
-  template <>                                                       \
-  struct NbtLayout<Rec> {                                           \
-    static constexpr auto fields = std::make_tuple(__VA_ARGS__);    \
-  }
-
-VENDOLAR_NBT_OLD_LAYOUT(MotorRecV60, &MotorRecV60::RelayNumber, &MotorRecV60::MotorNumber, &MotorRecV60::Time,
+VENDOLAR_NBT_LAYOUT(MotorRecV60, &MotorRecV60::RelayNumber, &MotorRecV60::MotorNumber, &MotorRecV60::Time,
                         &MotorRecV60::Name);
-VENDOLAR_NBT_OLD_LAYOUT(LocalMoodRecV60, &LocalMoodRecV60::Members, &LocalMoodRecV60::Extra, &LocalMoodRecV60::Name);
-VENDOLAR_NBT_OLD_LAYOUT(TimedLocalMoodRecV60, &TimedLocalMoodRecV60::Extra, &TimedLocalMoodRecV60::Members,
+VENDOLAR_NBT_LAYOUT(LocalMoodRecV60, &LocalMoodRecV60::Members, &LocalMoodRecV60::Extra, &LocalMoodRecV60::Name);
+VENDOLAR_NBT_LAYOUT(TimedLocalMoodRecV60, &TimedLocalMoodRecV60::Extra, &TimedLocalMoodRecV60::Members,
                         &TimedLocalMoodRecV60::Name);
-VENDOLAR_NBT_OLD_LAYOUT(GeneralMoodRecV60, &GeneralMoodRecV60::RelayLevels, &GeneralMoodRecV60::DimmerLevels,
+VENDOLAR_NBT_LAYOUT(GeneralMoodRecV60, &GeneralMoodRecV60::RelayLevels, &GeneralMoodRecV60::DimmerLevels,
                         &GeneralMoodRecV60::Members, &GeneralMoodRecV60::Name);
-VENDOLAR_NBT_OLD_LAYOUT(GeneralMoodRecV63, &GeneralMoodRecV63::RelayLevels, &GeneralMoodRecV63::DimmerLevels,
+VENDOLAR_NBT_LAYOUT(GeneralMoodRecV63, &GeneralMoodRecV63::RelayLevels, &GeneralMoodRecV63::DimmerLevels,
                         &GeneralMoodRecV63::Members, &GeneralMoodRecV63::Name, &GeneralMoodRecV63::Unused);
-VENDOLAR_NBT_OLD_LAYOUT(ChannelRecV60, &ChannelRecV60::Name, &ChannelRecV60::Kind, &ChannelRecV60::Power,
+VENDOLAR_NBT_LAYOUT(ChannelRecV60, &ChannelRecV60::Name, &ChannelRecV60::Kind, &ChannelRecV60::Power,
                         &ChannelRecV60::DimTime);
-VENDOLAR_NBT_OLD_LAYOUT(OutputModuleRecV60, &OutputModuleRecV60::Name, &OutputModuleRecV60::Type,
+VENDOLAR_NBT_LAYOUT(OutputModuleRecV60, &OutputModuleRecV60::Name, &OutputModuleRecV60::Type,
                         &OutputModuleRecV60::Address, &OutputModuleRecV60::Channels);
-VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV38, &SystemSettingsRecV38::Baudrate, &SystemSettingsRecV38::Text1,
+VENDOLAR_NBT_LAYOUT(SystemSettingsRecV38, &SystemSettingsRecV38::Baudrate, &SystemSettingsRecV38::Text1,
                         &SystemSettingsRecV38::Text2, &SystemSettingsRecV38::Text3, &SystemSettingsRecV38::Text4,
                         &SystemSettingsRecV38::Text5, &SystemSettingsRecV38::Text6,
                         &SystemSettingsRecV38::LanguageOffset, &SystemSettingsRecV38::Setting1,
@@ -178,11 +172,11 @@ VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV38, &SystemSettingsRecV38::Baudrate, &
                         &SystemSettingsRecV38::SettingArray2, &SystemSettingsRecV38::Setting10,
                         &SystemSettingsRecV38::Setting11);
 
-VENDOLAR_NBT_OLD_LAYOUT(IfThenElseRecV26, &IfThenElseRecV26::Name, &IfThenElseRecV26::IfNumber,
+VENDOLAR_NBT_LAYOUT(IfThenElseRecV26, &IfThenElseRecV26::Name, &IfThenElseRecV26::IfNumber,
                         &IfThenElseRecV26::ThenType, &IfThenElseRecV26::ThenNumber, &IfThenElseRecV26::ThenLevel,
                         &IfThenElseRecV26::ElseType, &IfThenElseRecV26::ElseNumber, &IfThenElseRecV26::ElseLevel);
 
-VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV25, &SystemSettingsRecV25::Baudrate, &SystemSettingsRecV25::Text1,
+VENDOLAR_NBT_LAYOUT(SystemSettingsRecV25, &SystemSettingsRecV25::Baudrate, &SystemSettingsRecV25::Text1,
                         &SystemSettingsRecV25::Text2, &SystemSettingsRecV25::Text3, &SystemSettingsRecV25::Text4,
                         &SystemSettingsRecV25::Text5, &SystemSettingsRecV25::Text6,
                         &SystemSettingsRecV25::LanguageOffset, &SystemSettingsRecV25::Setting1,
@@ -192,19 +186,18 @@ VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV25, &SystemSettingsRecV25::Baudrate, &
                         &SystemSettingsRecV25::Setting7, &SystemSettingsRecV25::Setting8,
                         &SystemSettingsRecV25::Setting9, &SystemSettingsRecV25::SettingArray1,
                         &SystemSettingsRecV25::SettingArray2);
-VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV24, &SystemSettingsRecV24::WorkdayFlags, &SystemSettingsRecV24::Unused,
+VENDOLAR_NBT_LAYOUT(SystemSettingsRecV24, &SystemSettingsRecV24::WorkdayFlags, &SystemSettingsRecV24::Unused,
                         &SystemSettingsRecV24::Setting6, &SystemSettingsRecV24::Setting5,
                         &SystemSettingsRecV24::SettingArray1, &SystemSettingsRecV24::SettingArray2,
                         &SystemSettingsRecV24::Setting1);
-VENDOLAR_NBT_OLD_LAYOUT(SettingsBytesRecV24, &SettingsBytesRecV24::Unused, &SettingsBytesRecV24::Setting2);
-VENDOLAR_NBT_OLD_LAYOUT(InputRecV24, &InputRecV24::ShortType, &InputRecV24::ShortNumber, &InputRecV24::LongType,
+VENDOLAR_NBT_LAYOUT(SettingsBytesRecV24, &SettingsBytesRecV24::Unused, &SettingsBytesRecV24::Setting2);
+VENDOLAR_NBT_LAYOUT(InputRecV24, &InputRecV24::ShortType, &InputRecV24::ShortNumber, &InputRecV24::LongType,
                         &InputRecV24::LongNumber, &InputRecV24::Name, &InputRecV24::Text);
-VENDOLAR_NBT_OLD_LAYOUT(InterfaceRecV24, &InterfaceRecV24::Name, &InterfaceRecV24::Type, &InterfaceRecV24::Option1,
+VENDOLAR_NBT_LAYOUT(InterfaceRecV24, &InterfaceRecV24::Name, &InterfaceRecV24::Type, &InterfaceRecV24::Option1,
                         &InterfaceRecV24::Option2, &InterfaceRecV24::Inputs);
-VENDOLAR_NBT_OLD_LAYOUT(FanRecV24, &FanRecV24::FunctionType, &FanRecV24::FunctionNumber, &FanRecV24::Level,
+VENDOLAR_NBT_LAYOUT(FanRecV24, &FanRecV24::FunctionType, &FanRecV24::FunctionNumber, &FanRecV24::Level,
                         &FanRecV24::LightRelay, &FanRecV24::Time, &FanRecV24::Name);
 
-#undef VENDOLAR_NBT_OLD_LAYOUT
 
 static_assert(PackedSize<MotorRecV60>() == 54);
 static_assert(PackedSize<LocalMoodRecV60>() == 81);
@@ -317,40 +310,33 @@ struct MessageRecV11 {
   std::uint8_t Interface = 0;
 };
 
-#define VENDOLAR_NBT_OLD_LAYOUT(Rec, ...)                           \
-  template <>                                                       \
-  struct NbtLayout<Rec> {                                           \
-    static constexpr auto fields = std::make_tuple(__VA_ARGS__);    \
-  }
-
-VENDOLAR_NBT_OLD_LAYOUT(DimmerRecV10, &DimmerRecV10::Name, &DimmerRecV10::Kind, &DimmerRecV10::Power,
+VENDOLAR_NBT_LAYOUT(DimmerRecV10, &DimmerRecV10::Name, &DimmerRecV10::Kind, &DimmerRecV10::Power,
                         &DimmerRecV10::DimTime);
-VENDOLAR_NBT_OLD_LAYOUT(InputRecV10, &InputRecV10::ShortType, &InputRecV10::ShortNumber, &InputRecV10::LongType,
+VENDOLAR_NBT_LAYOUT(InputRecV10, &InputRecV10::ShortType, &InputRecV10::ShortNumber, &InputRecV10::LongType,
                         &InputRecV10::LongNumber, &InputRecV10::Condition, &InputRecV10::Name, &InputRecV10::Label1,
                         &InputRecV10::Label2);
-VENDOLAR_NBT_OLD_LAYOUT(InterfaceRecV10, &InterfaceRecV10::Name, &InterfaceRecV10::Type, &InterfaceRecV10::Option1,
+VENDOLAR_NBT_LAYOUT(InterfaceRecV10, &InterfaceRecV10::Name, &InterfaceRecV10::Type, &InterfaceRecV10::Option1,
                         &InterfaceRecV10::Option2, &InterfaceRecV10::Inputs);
-VENDOLAR_NBT_OLD_LAYOUT(FanRecV10, &FanRecV10::Bytes, &FanRecV10::Name);
-VENDOLAR_NBT_OLD_LAYOUT(GoFunctionRecV10, &GoFunctionRecV10::FunctionType, &GoFunctionRecV10::FunctionNumber,
+VENDOLAR_NBT_LAYOUT(FanRecV10, &FanRecV10::Bytes, &FanRecV10::Name);
+VENDOLAR_NBT_LAYOUT(GoFunctionRecV10, &GoFunctionRecV10::FunctionType, &GoFunctionRecV10::FunctionNumber,
                         &GoFunctionRecV10::Level, &GoFunctionRecV10::Name);
-VENDOLAR_NBT_OLD_LAYOUT(MotorRecV10, &MotorRecV10::RelayNumber, &MotorRecV10::MotorNumber, &MotorRecV10::Time,
+VENDOLAR_NBT_LAYOUT(MotorRecV10, &MotorRecV10::RelayNumber, &MotorRecV10::MotorNumber, &MotorRecV10::Time,
                         &MotorRecV10::Name);
-VENDOLAR_NBT_OLD_LAYOUT(TimedMoodMemberRecV10, &TimedMoodMemberRecV10::FunctionType,
+VENDOLAR_NBT_LAYOUT(TimedMoodMemberRecV10, &TimedMoodMemberRecV10::FunctionType,
                         &TimedMoodMemberRecV10::FunctionNumber, &TimedMoodMemberRecV10::Level,
                         &TimedMoodMemberRecV10::Value);
-VENDOLAR_NBT_OLD_LAYOUT(TimedLocalMoodRecV10, &TimedLocalMoodRecV10::Extra, &TimedLocalMoodRecV10::Members,
+VENDOLAR_NBT_LAYOUT(TimedLocalMoodRecV10, &TimedLocalMoodRecV10::Extra, &TimedLocalMoodRecV10::Members,
                         &TimedLocalMoodRecV10::Name);
-VENDOLAR_NBT_OLD_LAYOUT(GeneralMoodRecV10, &GeneralMoodRecV10::RelayLevels, &GeneralMoodRecV10::DimmerLevels,
+VENDOLAR_NBT_LAYOUT(GeneralMoodRecV10, &GeneralMoodRecV10::RelayLevels, &GeneralMoodRecV10::DimmerLevels,
                         &GeneralMoodRecV10::Members, &GeneralMoodRecV10::Name);
-VENDOLAR_NBT_OLD_LAYOUT(SystemSettingsRecV10, &SystemSettingsRecV10::WorkdayFlags, &SystemSettingsRecV10::Unused1,
+VENDOLAR_NBT_LAYOUT(SystemSettingsRecV10, &SystemSettingsRecV10::WorkdayFlags, &SystemSettingsRecV10::Unused1,
                         &SystemSettingsRecV10::Setting5, &SystemSettingsRecV10::Unused2,
                         &SystemSettingsRecV10::Setting6, &SystemSettingsRecV10::SettingArray1,
                         &SystemSettingsRecV10::SettingArray2, &SystemSettingsRecV10::GeneralMoodsOnLongPress,
                         &SystemSettingsRecV10::Setting1);
-VENDOLAR_NBT_OLD_LAYOUT(MessageRecV11, &MessageRecV11::Name, &MessageRecV11::Line1, &MessageRecV11::Line2,
+VENDOLAR_NBT_LAYOUT(MessageRecV11, &MessageRecV11::Name, &MessageRecV11::Line1, &MessageRecV11::Line2,
                         &MessageRecV11::Interface);
 
-#undef VENDOLAR_NBT_OLD_LAYOUT
 
 static_assert(PackedSize<DimmerRecV10>() == 54);
 static_assert(PackedSize<InputRecV10>() == 69);

@@ -1,5 +1,7 @@
 #include "resources/language_file.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -23,35 +25,6 @@ constexpr std::pair<int, int> kBaseIdRanges[] = {
     {1058, 1076}};
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Error(where + ": " + what); }
-
-// Length of the well-formed UTF-8 sequence starting at s[i], or 0.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  if (c < 0x80) return 1;
-  std::size_t n;
-  std::uint32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if (n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return 0;
-  if (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return 0;
-  return n;
-}
 
 std::string Unescape(std::string_view raw, const std::string& where) {
   std::string out;
@@ -97,30 +70,18 @@ std::string Literal(std::string_view text) {
 
 }  // namespace
 
-bool IsBlockOffset(std::int32_t offset) {
-  return std::find(std::begin(kBlockOffsets), std::end(kBlockOffsets), offset) != std::end(kBlockOffsets);
-}
 
 std::set<std::int32_t> BaseIdsOf(std::int32_t offset) {
   std::set<std::int32_t> ids;
-  if (!IsBlockOffset(offset)) return ids;
+  if (!IsLanguageOffset(offset)) return ids;
   for (auto [a, b] : kBaseIdRanges)
     for (int i = a; i <= b; ++i) ids.insert(i);
   if (offset == 10000) ids.erase(919);
   return ids;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t n = SequenceLength(bytes, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
 std::map<std::int32_t, std::string> Parse(std::string_view content, std::int32_t offset, const std::string& name) {
-  if (!IsBlockOffset(offset)) Fail(name, std::to_string(offset) + " is not a language block offset");
+  if (!IsLanguageOffset(offset)) Fail(name, std::to_string(offset) + " is not a language block offset");
   if (content.substr(0, 3) == "\xEF\xBB\xBF") Fail(name + ":1", "byte-order mark at the start");
 
   const std::set<std::int32_t> wanted = BaseIdsOf(offset);

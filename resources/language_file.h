@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/string_table.h"
+
 namespace vendolar::language_file {
 
 // A file that breaks the rules above; what() names the file and line.
@@ -24,16 +26,9 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr std::int32_t kBlockOffsets[] = {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000};
-
-bool IsBlockOffset(std::int32_t offset);
 
 // The base ids the block at this offset holds.
 std::set<std::int32_t> BaseIdsOf(std::int32_t offset);
-
-// True when the bytes are well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing past U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
 
 // The texts of one block by resource id (base id + offset). name is used in
 // error messages only. Throws Error.

@@ -1,23 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test; then runs each fuzz target
-# briefly and the benchmarks once.
+# Installs what is missing and runs every check CI runs:
+#  1. no folder includes one above it;
+#  2. every test in a build with clang, AddressSanitizer and
+#     UndefinedBehaviorSanitizer (optimised -O1), then each fuzz target briefly;
+#  3. every test again in the Release build that scripts/run.sh starts (an
+#     optimiser can expose what a debug build hides), and each benchmark once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-BUILD=${BUILD_DIR:-build/test}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DVENDOLAR_SANITIZE=ON -DVENDOLAR_FUZZ=ON -DVENDOLAR_BENCH=ON
-cmake --build "$BUILD" -j"$(nproc)"
+scripts/check_layers.sh
+
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+
+BUILD=${BUILD_DIR:-build/test}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DVENDOLAR_SANITIZE=ON -DVENDOLAR_FUZZ=ON > /dev/null
+cmake --build "$BUILD" -j"$(nproc)"
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 300
-if [[ -x scripts/fuzz.sh ]]; then scripts/fuzz.sh "$BUILD"; fi
-# The benchmarks once, as a smoke run (figures from this sanitizer build mean
-# nothing; time them with a Release build, see README).
-for b in $(find "$BUILD/bench" -maxdepth 1 -type f -executable -name 'bench_*' 2>/dev/null | sort); do
-  "$b" --benchmark_min_time=0.01 > "$BUILD/$(basename "$b").log" 2>&1 || { cat "$BUILD/$(basename "$b").log"; exit 1; }
+scripts/fuzz.sh "$BUILD"
+
+scripts/configure_release.sh
+cmake --build build/release -j"$(nproc)"
+ctest --test-dir build/release --output-on-failure -j"$(nproc)" --timeout 300
+# The benchmarks once, as a smoke run; figures come from a longer run of
+# the same programs (see README).
+for b in $(find build/release/bench -maxdepth 1 -type f -executable -name 'bench_*' 2>/dev/null | sort); do
+  "$b" --benchmark_min_time=0.01 > "build/release/$(basename "$b").log" 2>&1 \
+    || { cat "build/release/$(basename "$b").log"; exit 1; }
 done
 echo "All tests passed."

@@ -1,22 +1,20 @@
 #pragma once
 // The program's state for one run: the project, the shell's settings, the
 // clock document and the code tables. The program has one instance; every
-// test makes its own.
+// test makes its own. Not copyable: the texts refer into it.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "project/code_tables.h"
 #include "project/project.h"
-#include "shell/code_tables.h"
 
 namespace vendolar {
 
-// [Global] values of the settings file.
-struct ShellSettings {
-  std::string AppName;
-  std::int32_t IniLanguage = 0;
-  std::int32_t IniBaudrate = 0;
+// [Global] values of the settings file; those the project layer reads are
+// its ProjectSettings.
+struct ShellSettings : ProjectSettings {
   std::int16_t ComPort = 0;
 };
 
@@ -29,6 +27,10 @@ struct ClockDoc {
 };
 
 struct AppState {
+  AppState() = default;
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
   Project project;
   ShellSettings shell;
   ClockDoc clocks;

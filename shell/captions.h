@@ -3,7 +3,7 @@
 // caption tables (data) decide what goes where, so the logic needs no Qt.
 #include <string>
 
-#include "shell/texts.h"
+#include "platform/texts.h"
 
 namespace vendolar {
 

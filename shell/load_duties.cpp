@@ -1,7 +1,7 @@
+#include "shell/load_duties.h"
+
+#include "project/code_tables.h"
 #include "project/project.h"
-#include "shell/captions.h"
-#include "shell/code_tables.h"
-#include "shell/startup.h"
 
 namespace vendolar {
 

@@ -1,10 +1,12 @@
 #include "shell/settings.h"
 
+#include "platform/string_table.h"
+
 #include <array>
 #include <string>
 
 #include "platform/system.h"
-#include "shell/number_text.h"
+#include "platform/number_text.h"
 
 namespace vendolar {
 
@@ -12,13 +14,6 @@ namespace {
 
 constexpr const char* kGlobal = "Global";
 constexpr const char* kClock = "Clock";
-
-bool IsAcceptedLanguage(std::int32_t offset) {
-  constexpr std::array<std::int32_t, 8> accepted = {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000};
-  for (std::int32_t a : accepted)
-    if (offset == a) return true;
-  return false;
-}
 
 // The first `count` characters of the value, read as a number and rounded
 // to 32 bits; nothing when that fails.
@@ -46,7 +41,7 @@ void ReadSettings(AppState& state, const IniFile& ini, const std::function<void(
     if (times10 >= INT32_MIN && times10 <= INT32_MAX) shell.IniLanguage = static_cast<std::int32_t>(times10);
   }
 
-  if (!IsAcceptedLanguage(shell.IniLanguage)) {
+  if (!IsLanguageOffset(shell.IniLanguage)) {
     shell.IniLanguage = 0;
     if (showLanguageWindow) showLanguageWindow();
   }

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "platform/version.h"
+
 #include <charconv>
 #include <string>
 
@@ -15,10 +17,6 @@ constexpr const char* kAskProject =
 constexpr const char* kProjectReady =
     "U kan nu de gegevens van het ingelezen GALDRIN bestand gebruiken om verder de acties te definiëren";
 
-// The program's own version: 2.65, revision 3.
-constexpr int kVersionMajor = 2;
-constexpr int kVersionMinor = 65;
-constexpr int kVersionRevision = 3;
 
 // Day rows of the week view are 70 units apart; the pictures sit 15 below
 // each row's top.

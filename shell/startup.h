@@ -56,16 +56,3 @@ std::string SplashPlatformText(int platformId, float osVersion);
 std::string SplashPlatformText(const SysInfo& info);
 
 }  // namespace vendolar
-
-namespace vendolar {
-class CaptionTarget;
-class Texts;
-// Monday 00:00 of the week that holds `now`.
-std::chrono::local_seconds MondayOfWeek(std::chrono::local_seconds now);
-// The main window's load duties that belong to the logic, in order:
-// InitLevelTable, EmptyName = 50 spaces, WeekStart = Monday of the week of
-// `now`, SetLanguage(window), then the code tables (SetLanguageTables). The
-// window does the rest (centring, pointer, menu, day pictures).
-void FrmKlokkenLoadDuties(AppState& state, const Texts& texts, CaptionTarget& window,
-                          std::chrono::local_seconds now);
-}  // namespace vendolar

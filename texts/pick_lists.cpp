@@ -64,9 +64,8 @@ const std::vector<ContextRow>& ContextTable() {
   return table;
 }
 
-void AddEntries(const AppState& state, const Texts& texts, ItemList* list, const Entries& entries) {
+void AddEntries(const CodeTables& codes, const Texts& texts, ItemList* list, const Entries& entries) {
   if (!list) return;
-  const CodeTables& codes = state.codes;
   for (const TypeEntry& e : entries) {
     std::optional<std::string> text;
     switch (e.kind) {
@@ -104,7 +103,7 @@ constexpr int kTemperatureSensor = 1;
 
 }  // namespace
 
-void FillFunctionTypeLists(const AppState& state, const Texts& texts, int context, ItemList* list1,
+void FillFunctionTypeLists(const CodeTables& codes, const Texts& texts, int context, ItemList* list1,
                            ItemList* list2, ItemList* list3) {
   if (list1) list1->Clear();
   if (list2) list2->Clear();
@@ -112,16 +111,15 @@ void FillFunctionTypeLists(const AppState& state, const Texts& texts, int contex
     bool match = false;
     for (int c : row.contexts) match = match || c == context;
     if (!match) continue;
-    AddEntries(state, texts, list1, row.list1);
-    AddEntries(state, texts, list2, row.list2);
-    AddEntries(state, texts, list3, row.list3);
+    AddEntries(codes, texts, list1, row.list1);
+    AddEntries(codes, texts, list2, row.list2);
+    AddEntries(codes, texts, list3, row.list3);
     return;
   }
 }
 
-bool FillFunctionList(const AppState& state, const Texts& texts, ItemList& list, int type, int mode,
-                      bool tabs, bool grid, int detail, std::optional<bool> noneOrNew) {
-  const Project& p = state.project;
+bool FillFunctionList(const Project& p, const CodeTables& codes, const Texts& texts, ItemList& list, int type,
+                      int mode, bool tabs, bool grid, int detail, ExtraEntry extra) {
   list.Clear();
 
   // Item data of the entry just added.
@@ -134,9 +132,9 @@ bool FillFunctionList(const AppState& state, const Texts& texts, ItemList& list,
     list.AddItem(text);
     list.SetItemData(grid ? list.ListCount() - 1 : list.NewIndex(), code);
   };
-  auto functionText = [&](int t, long n) { return GetFunctionText(state, texts, t, n, mode, tabs); };
+  auto functionText = [&](int t, long n) { return GetFunctionText(p, codes, texts, t, n, mode, tabs); };
 
-  if (noneOrNew && !*noneOrNew) addWithData(texts.LoadText(207), kNoneItemCode);
+  if (extra == ExtraEntry::None) addWithData(texts.LoadText(207), kNoneItemCode);
 
   bool generalScan = false;
   const long interfaceEnd = std::min<long>(p.MaxInterfaces, static_cast<long>(kInterfaceCount) - 1);
@@ -144,7 +142,7 @@ bool FillFunctionList(const AppState& state, const Texts& texts, ItemList& list,
     for (long k = 1; k <= interfaceEnd; ++k) {
       const InterfaceRec& in = p.Interfaces[static_cast<std::size_t>(k)];
       if (in.Name != p.EmptyName && admitted(in.Type))
-        addFunction(GetModuleText(state, 22, k, mode, tabs), type * 256 + static_cast<std::int32_t>(k));
+        addFunction(GetModuleText(p, codes, 22, k, mode, tabs), type * 256 + static_cast<std::int32_t>(k));
     }
   };
 
@@ -198,20 +196,20 @@ bool FillFunctionList(const AppState& state, const Texts& texts, ItemList& list,
     default:
       generalScan = true;
       for (long n = 0; n <= 254; ++n)
-        if (IsFunctionDefined(state, texts, type, n)) addFunction(functionText(type, n), type * 256 + static_cast<std::int32_t>(n));
+        if (IsFunctionDefined(p, codes, texts, type, n)) addFunction(functionText(type, n), type * 256 + static_cast<std::int32_t>(n));
   }
 
-  if (noneOrNew && *noneOrNew && FindFreeItem(state, texts, type, true) != -1)
+  if (extra == ExtraEntry::New && FindFreeItem(p, codes, texts, type, WhenFull::Quiet) != -1)
     addWithData(texts.LoadText(32), kNewItemCode);
 
   return generalScan && type != 14;
 }
 
 int SelectByItemData(ItemList& list, std::int32_t value, std::optional<std::int32_t> mask,
-                     std::optional<bool> groupSubfunctions) {
+                     SubFunctions subFunctions) {
   const std::int32_t m = mask.value_or(-1);
   std::int32_t sought = value;
-  if (groupSubfunctions && *groupSubfunctions) {
+  if (subFunctions == SubFunctions::AsGroup) {
     if (sought >= 21 && sought <= 27)
       sought = kSensorFunctionsGroup;
     else if (sought >= 32 && sought <= 49)

@@ -5,8 +5,9 @@
 #include <optional>
 
 #include "platform/cp1252.h"
+#include "project/list_access.h"
 #include "texts/function_texts.h"
-#include "texts/text_util.h"
+#include "platform/text_util.h"
 #include "texts/value_format.h"
 
 namespace vendolar {
@@ -15,23 +16,17 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-template <typename T, std::size_t N>
-const T* At(const std::array<T, N>& list, long n) {
-  if (n < 0 || static_cast<unsigned long>(n) >= N) return nullptr;
-  return &list[static_cast<std::size_t>(n)];
-}
-
 class Preview {
  public:
-  Preview(const AppState& state, const Texts& texts, std::string_view sep)
-      : state_(state), texts_(texts), sep_(sep) {}
+  Preview(const Project& project, const CodeTables& codes, const Texts& texts, std::string_view sep)
+      : project_(project), codes_(codes), texts_(texts), sep_(sep) {}
 
   std::string Build(int type, long n) const;
 
  private:
-  const Project& P() const { return state_.project; }
+  const Project& P() const { return project_; }
   std::string Function(int type, long n) const {
-    return GetFunctionText(state_, texts_, type, n, 3, false);
+    return GetFunctionText(project_, codes_, texts_, type, n, 3, false);
   }
   std::string Level(int type, double v) const { return FormatValue(P(), texts_, 3, static_cast<float>(v), type, sep_); }
   std::string Duration(double s) const { return FormatValue(P(), texts_, 4, static_cast<float>(s), 0, sep_); }
@@ -45,14 +40,15 @@ class Preview {
   std::string Heading(int id) const { return Text(id) + ": " + kCrLf; }
   std::string Indented(const std::string& s) const { return "  " + s + kCrLf; }
 
-  const AppState& state_;
+  const Project& project_;
+  const CodeTables& codes_;
   const Texts& texts_;
   std::string_view sep_;
 };
 
 std::optional<std::string> Preview::Output(int type, long n, const ChannelRec* channel) const {
   if (!channel) return std::nullopt;
-  const auto kind = state_.codes.OutputKindNameAt(channel->Kind);
+  const auto kind = codes_.OutputKindNameAt(channel->Kind);
   if (!kind) return std::nullopt;
   std::string s(TrimRightBlanks(Function(type, n)));
   s += " ";
@@ -66,7 +62,7 @@ std::string Preview::Build(int type, long n) const {
   std::string out;
   switch (type) {
     case 0:
-      if (At(p.Outputs, n)) out = TrimRightBlanks(GetOutputText(state_, 0, n, 3, false));
+      if (At(p.Outputs, n)) out = TrimRightBlanks(GetOutputText(project_, codes_, 0, n, 3, false));
       break;
     case 1:
       out = Output(1, n, RelayChannel(p, n)).value_or("");
@@ -165,9 +161,9 @@ std::string Preview::Build(int type, long n) const {
 
 }  // namespace
 
-std::string GetFunctionPreview(const AppState& state, const Texts& texts, int type, long n,
+std::string GetFunctionPreview(const Project& project, const CodeTables& codes, const Texts& texts, int type, long n,
                                std::string_view decimalSeparator) {
-  return Preview(state, texts, decimalSeparator).Build(type, n);
+  return Preview(project, codes, texts, decimalSeparator).Build(type, n);
 }
 
 }  // namespace vendolar

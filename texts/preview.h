@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "shell/app_state.h"
-#include "shell/texts.h"
+#include "project/code_tables.h"
+#include "project/project.h"
+#include "platform/texts.h"
 
 namespace vendolar {
 
-std::string GetFunctionPreview(const AppState& state, const Texts& texts, int functionType,
+std::string GetFunctionPreview(const Project& project, const CodeTables& codes, const Texts& texts, int functionType,
                                long functionNumber, std::string_view decimalSeparator = ".");
 
 }  // namespace vendolar

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "project/levels.h"
-#include "texts/text_util.h"
+#include "platform/text_util.h"
 
 namespace vendolar {
 

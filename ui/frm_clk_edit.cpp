@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTimeEdit>
 
-#include "shell/value_box.h"
+#include "texts/value_box.h"
 #include "ui/value_box_widget.h"
 #include "ui/window_support.h"
 

@@ -5,7 +5,7 @@
 
 #include "shell/app_state.h"
 #include "shell/captions.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 
 namespace vendolar {
 

@@ -7,7 +7,7 @@
 
 #include "shell/app_state.h"
 #include "shell/captions.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 
 class QTimer;
 

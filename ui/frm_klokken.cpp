@@ -14,7 +14,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "project/loader.h"
+#include "shell/open_project.h"
+#include "shell/load_duties.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "ui/window_support.h"

@@ -12,7 +12,7 @@
 #include "platform/ui_services.h"
 #include "shell/app_state.h"
 #include "shell/captions.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "ui/main_window_actions.h"
 
 class QAction;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "shell/captions.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "ui/main_window_actions.h"
 
 namespace vendolar {

@@ -48,7 +48,7 @@ void QtStartupHost::ShowMainWindow() {
   main_->activateWindow();
 }
 
-void QtStartupHost::LoadNbt() { vendolar::LoadNbt(state_, texts_); }
+void QtStartupHost::LoadNbt() { vendolar::LoadNbt(state_.project, state_.codes, state_.shell, texts_); }
 
 void QtStartupHost::mmuFileOpenNBT_Click() {
   if (main_) main_->mmuFileOpenNBT_Click();

@@ -8,7 +8,7 @@
 #include "platform/ui_services.h"
 #include "shell/app_state.h"
 #include "shell/startup.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 
 namespace vendolar {
 

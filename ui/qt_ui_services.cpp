@@ -162,7 +162,7 @@ FileDialogResult QtUiServices::FileDialog(const FileDialogRequest& request, bool
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.front().isEmpty()) return {};
-  return {std::filesystem::path(QFile::encodeName(files.front()).toStdString()), {}};
+  return {std::filesystem::path(QFile::encodeName(files.front()).toStdString())};
 }
 
 FileDialogResult QtUiServices::OpenFileDialog(const FileDialogRequest& request) {

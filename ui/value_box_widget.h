@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "shell/value_box.h"
+#include "texts/value_box.h"
 
 class QLineEdit;
 class QToolButton;

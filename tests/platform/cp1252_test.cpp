@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp1252.h"
+#include "platform/utf8.h"
 
 namespace vendolar {
 namespace {
@@ -32,6 +33,28 @@ TEST(Cp1252, CharacterWithoutCodeBecomesQuestionMark) {
   EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");     // emoji
   EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");               // cut sequence
   EXPECT_EQ(Utf8ToCp1252("\xFF" "b"), "?b");            // malformed lead byte
+}
+
+// Only the shortest form of a character is UTF-8: an overlong '/' or NUL, a
+// surrogate or a code point past U+10FFFF is malformed, each byte a '?'.
+TEST(Cp1252, MalformedUtf8IsRejectedByteByByte) {
+  const struct {
+    const char* utf8;
+    const char* cp1252;
+  } cases[] = {
+      {"\xC0\xAF", "??"},              // overlong '/'
+      {"\xC0\x80", "??"},              // overlong NUL
+      {"\xE0\x80\xAF", "???"},         // overlong in three bytes
+      {"\xF0\x80\x80\xAF", "????"},    // overlong in four bytes
+      {"\xED\xA0\x80", "???"},         // surrogate D800
+      {"\xF4\x90\x80\x80", "????"},    // past U+10FFFF
+      {"\x80" "a", "?a"},              // stray continuation byte
+      {"\xC3\xA9", "\xE9"},            // e acute, well formed
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+    EXPECT_EQ(IsValidUtf8(c.utf8), std::string(c.cp1252).find('?') == std::string::npos) << c.utf8;
+  }
 }
 
 TEST(Cp1252, AppendsEveryLengthOfUtf8) {

@@ -13,7 +13,7 @@ TEST_F(ProjectTest, DemoProjectLoadsWithoutAMessage) {
   testing::TempDir dir;
   testing::DemoProject().Save(dir / "demo.nbt");
   p().NbtPath = dir / "demo.nbt";
-  LoadNbt(state, texts);
+  LoadNbt(state.project, state.codes, state.shell, texts);
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(p().NbtPath, dir / "demo.nbt");
   EXPECT_EQ(p().SystemType, 1);

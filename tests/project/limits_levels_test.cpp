@@ -40,8 +40,8 @@ TEST_F(ProjectTest, LimitsOfEachSystemTypeFromEveryStartingType) {
     for (const LimitRow& row : kLimitRows) {
       AppState fresh;
       fresh.project.EmptyName.Assign("");
-      SetSystemLimits(fresh, texts, before.type);
-      SetSystemLimits(fresh, texts, row.type);
+      SetSystemLimits(fresh.project, fresh.codes, texts, before.type);
+      SetSystemLimits(fresh.project, fresh.codes, texts, row.type);
       EXPECT_EQ(LimitsOf(fresh.project), LimitsOf(row)) << before.type << " then " << row.type;
       EXPECT_EQ(fresh.project.SystemType, row.type);
     }
@@ -63,18 +63,18 @@ TEST_F(ProjectTest, OtherTypesKeepTheLimitsInForce) {
     fresh.project.EmptyName.Assign("");
     std::vector<std::int16_t> expected(15, 0);
     if (c.previous >= 0) {
-      SetSystemLimits(fresh, texts, c.previous);
+      SetSystemLimits(fresh.project, fresh.codes, texts, c.previous);
       expected = LimitsOf(fresh.project);
     }
     fresh.project.SystemType = static_cast<std::uint8_t>(c.storedBefore);
-    SetSystemLimits(fresh, texts, c.passed);
+    SetSystemLimits(fresh.project, fresh.codes, texts, c.passed);
     EXPECT_EQ(LimitsOf(fresh.project), expected) << c.previous << " then " << c.passed;
     EXPECT_EQ(fresh.project.SystemType, c.expectedType) << c.previous << " then " << c.passed;
   }
 }
 
 TEST_F(ProjectTest, ShrinkingLimitsClearsTheEntriesAboveThem) {
-  SetSystemLimits(state, texts, 0);
+  SetSystemLimits(state.project, state.codes, texts, 0);
   for (auto& i : p().Interfaces) i.Name.Assign("iface");
   for (auto& s : p().Sensors) s.Name.Assign("sensor");
   for (auto& a : p().AudioZones) a.Name.Assign("zone");
@@ -90,7 +90,7 @@ TEST_F(ProjectTest, ShrinkingLimitsClearsTheEntriesAboveThem) {
     in.ShortType = 31;
     in.ShortNumber = static_cast<std::uint8_t>(k + 1);
   }
-  SetSystemLimits(state, texts, 1);
+  SetSystemLimits(state.project, state.codes, texts, 1);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(p().Interfaces[i].Name.IsBlank(), i > 40) << i;
   for (int i = 0; i < 36; ++i) EXPECT_EQ(p().Sensors[i].Name.IsBlank(), i >= 24) << i;
   for (int i = 0; i < 32; ++i) EXPECT_EQ(p().AudioZones[i].Name.IsBlank(), i >= 16) << i;

@@ -3,11 +3,12 @@
 #include <fstream>
 
 #include "project/loader.h"
+#include "shell/open_project.h"
 #include "project/maintenance.h"
 #include "project/messages.h"
 #include "project_fixture.h"
 #include "shell/captions.h"
-#include "shell/code_tables.h"
+#include "project/code_tables.h"
 #include "support/nbt_writer.h"
 #include "nbt_entry_check.h"
 
@@ -40,7 +41,7 @@ TEST(NbtWriter, CompleteFilesHaveTheDocumentedSizes) {
 // position in the file shows any slipped offset.
 TEST_F(ProjectTest, VersionSixtySevenReaderTakesEveryFieldFromItsPlace) {
   for (int type : {0, 1, 3}) {
-    SetSystemLimits(state, texts, type);
+    SetSystemLimits(state.project, state.codes, texts, type);
     const NbtFile f(NbtVersion67(), type);
     ByteReader in(f.bytes(), 5);
     ReadNbtV67(p(), in);
@@ -103,8 +104,8 @@ class LoadNbtTest : public ProjectTest {
  protected:
   // State before every load: a type-1 project with a marker.
   void Prepare() {
-    NewProject(state, texts);
-    SetSystemLimits(state, texts, 1);
+    NewProject(state.project, state.shell, texts);
+    SetSystemLimits(state.project, state.codes, texts, 1);
     p().Outputs[250].Name.Assign("Previous project");
     ui.boxes.clear();
   }
@@ -203,7 +204,7 @@ TEST_F(LoadNbtTest, EveryOutcome) {
       out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
     }
     p().NbtPath = path;
-    LoadNbt(state, texts);
+    LoadNbt(state.project, state.codes, state.shell, texts);
     Expect(c.outcome, path, c.what);
   }
 }
@@ -214,7 +215,7 @@ TEST_F(LoadNbtTest, MissingFilesLeaveThePreviousProject) {
   for (const auto& path : {dir / "absent.nbt", dir / "folder.nbt", dir / "dangling.nbt", std::filesystem::path()}) {
     Prepare();
     p().NbtPath = path;
-    LoadNbt(state, texts);
+    LoadNbt(state.project, state.codes, state.shell, texts);
     Expect({{}, false, After::NotTouched}, path, path.string());
   }
 }
@@ -225,7 +226,7 @@ TEST_F(LoadNbtTest, SymlinksAndDotNamesAreOrdinaryFiles) {
   for (const char* name : {".hidden.nbt", "link.nbt"}) {
     Prepare();
     p().NbtPath = dir / name;
-    LoadNbt(state, texts);
+    LoadNbt(state.project, state.codes, state.shell, texts);
     Expect({{}, true, After::Loaded, 3, 25}, dir / name, name);
   }
 }
@@ -239,7 +240,7 @@ TEST_F(LoadNbtTest, TypesWithoutLimitsReadWithTheLimitsInForce) {
     f.SetText("Rooms", 49, "Name", "Attic");
     f.Save(dir / "t.nbt");
     p().NbtPath = dir / "t.nbt";
-    LoadNbt(state, texts);
+    LoadNbt(state.project, state.codes, state.shell, texts);
     EXPECT_TRUE(ui.boxes.empty()) << type;
     EXPECT_EQ(p().NbtPath, dir / "t.nbt") << type;
     EXPECT_EQ(p().SystemType, type > 4 ? 3 : type);
@@ -258,7 +259,7 @@ TEST_F(LoadNbtTest, LanguageOffsetOutsideTheBlocksBecomesEnglish) {
     f.SetI32("SystemSettings", 0, "LanguageOffset", stored);
     f.Save(dir / "l.nbt");
     p().NbtPath = dir / "l.nbt";
-    LoadNbt(state, texts);
+    LoadNbt(state.project, state.codes, state.shell, texts);
     EXPECT_EQ(p().SystemSettings.LanguageOffset, expected) << stored;
   }
 }
@@ -275,7 +276,7 @@ TEST_F(LoadNbtTest, DamagedFileIsReportedInALanguageThatExists) {
     f.bytes().back() = 'q';
     f.Save(dir / "d.nbt");
     p().NbtPath = dir / "d.nbt";
-    LoadNbt(state, texts);
+    LoadNbt(state.project, state.codes, state.shell, texts);
     EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{message}) << stored;
     EXPECT_EQ(p().SystemSettings.LanguageOffset, stored == 5000 ? 5000 : 0) << stored;
     EXPECT_TRUE(p().NbtPath.empty()) << stored;
@@ -300,7 +301,7 @@ TEST_F(LoadNbtTest, ProcessingAfterReading) {
   f.SetText("AudioZones", 0, "Name", "Lounge");
   f.Save(dir / "p.nbt");
   p().NbtPath = dir / "p.nbt";
-  LoadNbt(state, texts);
+  LoadNbt(state.project, state.codes, state.shell, texts);
   ASSERT_TRUE(ui.boxes.empty());
 
   const InterfaceRec& i1 = p().Interfaces[1];
@@ -323,9 +324,9 @@ TEST_F(LoadNbtTest, ProcessingAfterReading) {
 
 TEST_F(ProjectTest, MessagesOfTheLoaderAndTheLink) {
   MsgSelectOtherPort(texts);
-  MsgConvertWarning(state, texts);  // not GALDRIN: nothing shown
+  MsgConvertWarning(state.shell, texts);  // not GALDRIN: nothing shown
   state.shell.AppName = "GALDRIN Configuration";
-  MsgConvertWarning(state, texts);
+  MsgConvertWarning(state.shell, texts);
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[0].text, "Select other communication port");
   EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
@@ -352,18 +353,6 @@ TEST_F(OpenProjectTest, CancelChangesNothing) {
   EXPECT_EQ(state.clocks.ClkPath, "/old/house.clk");
   EXPECT_EQ(Trimmed(p().Outputs[250].Name.View()), "Previous project");
   EXPECT_TRUE(ui.boxes.empty());
-}
-
-TEST_F(OpenProjectTest, DialogErrorIsShown) {
-  Prepare();
-  p().NbtPath = "/old/house.nbt";
-  ui.openAnswers.push_back({std::nullopt, "Folder not reachable"});
-  EXPECT_FALSE(OpenProjectCommand(state, texts));
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Folder not reachable");
-  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
-  EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
-  EXPECT_EQ(p().NbtPath, "/old/house.nbt");
 }
 
 TEST_F(OpenProjectTest, ChosenFileIsLoadedAndNamesTheClockFile) {
@@ -412,7 +401,7 @@ TEST_F(LoadNbtTest, LoadedLanguageReachesCaptionsButNotTheCodeTables) {
   f.SetI32("SystemSettings", 0, "LanguageOffset", 10000);
   f.Save(dir / "nl.nbt");
   p().NbtPath = dir / "nl.nbt";
-  LoadNbt(state, texts);
+  LoadNbt(state.project, state.codes, state.shell, texts);
   ASSERT_EQ(p().NbtPath, dir / "nl.nbt");
   EXPECT_EQ(p().SystemSettings.LanguageOffset, 10000);
 

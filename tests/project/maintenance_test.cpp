@@ -221,7 +221,7 @@ TEST_F(ProjectTest, NewProjectChangesOnlyWhatItResets) {
   p().MaxRelays = 120;
   state.shell.IniBaudrate = 19200;
   state.shell.IniLanguage = 20000;
-  NewProject(state, texts);
+  NewProject(state.project, state.shell, texts);
 
   for (const auto& r : p().Outputs) EXPECT_TRUE(r == ExpectClearedOutput());
   for (const auto& r : p().Interfaces) EXPECT_TRUE(r == ExpectClearedInterface());
@@ -272,8 +272,8 @@ TEST_F(ProjectTest, NewProjectChangesOnlyWhatItResets) {
 }
 
 TEST_F(ProjectTest, FreshTypeThreeProject) {
-  NewProject(state, texts);
-  SetSystemLimits(state, texts, 3);
+  NewProject(state.project, state.shell, texts);
+  SetSystemLimits(state.project, state.codes, texts, 3);
 
   struct Iface {
     int index;
@@ -312,10 +312,10 @@ TEST_F(ProjectTest, FreshTypeThreeProject) {
 }
 
 TEST_F(ProjectTest, FreshTypeFourProjectHasNoInterfacesThreeFourAndZero) {
-  SetSystemLimits(state, texts, 3);  // the limits type 4 keeps
-  NewProject(state, texts);
+  SetSystemLimits(state.project, state.codes, texts, 3);  // the limits type 4 keeps
+  NewProject(state.project, state.shell, texts);
   p().SystemType = 4;
-  SetSystemLimits(state, texts, 4);
+  SetSystemLimits(state.project, state.codes, texts, 4);
   for (int i : {0, 3, 4}) EXPECT_TRUE(p().Interfaces[i] == InterfaceRec{}) << i;
   EXPECT_EQ(Trimmed(p().Interfaces[1].Name.View()), "Input 1 to 8");
   EXPECT_EQ(Trimmed(p().Interfaces[5].Name.View()), "Analog input 1 and 2");
@@ -326,8 +326,8 @@ TEST_F(ProjectTest, FreshTypeFourProjectHasNoInterfacesThreeFourAndZero) {
 // The second application after a file has named the built-in entries gives
 // them back their names and types, keeping addresses and channels.
 TEST_F(ProjectTest, SecondApplicationRenamesFileEntriesWithoutMovingThem) {
-  NewProject(state, texts);
-  SetSystemLimits(state, texts, 3);
+  NewProject(state.project, state.shell, texts);
+  SetSystemLimits(state.project, state.codes, texts, 3);
   OutputModuleRec& mod = p().OutputModules[0];
   mod.Name.Assign("Module from the file");
   mod.Type = 131;
@@ -343,7 +343,7 @@ TEST_F(ProjectTest, SecondApplicationRenamesFileEntriesWithoutMovingThem) {
   iface.Inputs[3].ShortNumber = 6;
   iface.Inputs[3].Name.Assign("Key 4");
 
-  SetSystemLimits(state, texts, 3);
+  SetSystemLimits(state.project, state.codes, texts, 3);
   EXPECT_EQ(Trimmed(mod.Name.View()), "TAVERO OUTPUTS");
   EXPECT_EQ(mod.Type, 101);
   EXPECT_EQ(mod.Address, 7);
@@ -360,15 +360,15 @@ TEST_F(ProjectTest, SecondApplicationRenamesFileEntriesWithoutMovingThem) {
 }
 
 TEST_F(ProjectTest, LargerTypesTurnLeftoverBuiltInInterfacesIntoPanels) {
-  NewProject(state, texts);
-  SetSystemLimits(state, texts, 0);
+  NewProject(state.project, state.shell, texts);
+  SetSystemLimits(state.project, state.codes, texts, 0);
   p().Interfaces[2].Name.Assign("  Input 9 to 16 ");
   p().Interfaces[2].Type = 18;
   p().Interfaces[3].Name.Assign("Input 9 to 16");  // not interface 3's built-in name
   p().Interfaces[3].Type = 19;
   p().Interfaces[5].Name.Assign("Analog input 1 and 2");
   p().Interfaces[5].Type = 21;
-  SetSystemLimits(state, texts, 0);
+  SetSystemLimits(state.project, state.codes, texts, 0);
   EXPECT_EQ(Trimmed(p().Interfaces[2].Name.View()), "Touch panels 2");
   EXPECT_EQ(p().Interfaces[2].Type, 8);
   EXPECT_EQ(p().Interfaces[2].Option1, 1);
@@ -405,7 +405,7 @@ TEST_F(ProjectTest, AddModuleOutputModules) {
   for (const Case& c : cases) {
     AppState fresh;
     fresh.project.EmptyName.Assign("");
-    SetSystemLimits(fresh, texts, 0);  // 65 modules, split 144
+    SetSystemLimits(fresh.project, fresh.codes, texts, 0);  // 65 modules, split 144
     const int groupType = c.kind == 2 ? 111 : c.kind == 3 ? 140 : 201;
     for (int a = 0; a < c.usedAddresses; ++a) {
       fresh.project.OutputModules[10 + a].Type = static_cast<std::uint8_t>(groupType);
@@ -414,7 +414,7 @@ TEST_F(ProjectTest, AddModuleOutputModules) {
     OutputModuleRec& mod = fresh.project.OutputModules[5];
     mod.Address = 99;
     int type = c.typeIn;
-    AddModule(fresh, texts, c.kind, 5, c.name, type, c.isNew);
+    type = AddModule(fresh.project, texts, c.kind, 5, c.name, type, c.isNew);
     EXPECT_EQ(Trimmed(mod.Name.View()), c.expectedName) << c.what;
     EXPECT_EQ(mod.Type, c.expectedType) << c.what;
     EXPECT_EQ(type, c.expectedType) << c.what;
@@ -423,28 +423,28 @@ TEST_F(ProjectTest, AddModuleOutputModules) {
 }
 
 TEST_F(ProjectTest, AddModuleNameIsCutToFortyThenFiftyAndStoredAsWindows1252) {
-  SetSystemLimits(state, texts, 0);
+  SetSystemLimits(state.project, state.codes, texts, 0);
   int type = 111;
   // 39 characters, then a two-byte UTF-8 character that is one byte on disk.
   const std::string name = std::string(39, 'a') + "\xC3\xA9" + "bcdef";
-  AddModule(state, texts, 2, 6, name, type, true);
+  type = AddModule(state.project, texts, 2, 6, name, type, true);
   EXPECT_EQ(p().OutputModules[6].Name.Str(), std::string(39, 'a') + "\xE9" + " (1 - 8)" + std::string(2, ' '));
-  AddModule(state, texts, 2, 7, std::string(60, 'z'), type, false);
+  type = AddModule(state.project, texts, 2, 7, std::string(60, 'z'), type, false);
   EXPECT_EQ(p().OutputModules[7].Name.Str(), std::string(50, 'z'));
 }
 
 TEST_F(ProjectTest, AddModuleOtherKinds) {
-  SetSystemLimits(state, texts, 0);
+  SetSystemLimits(state.project, state.codes, texts, 0);
   int type = 0;
-  AddModule(state, texts, 0, 7, "  ", type, true);
+  type = AddModule(state.project, texts, 0, 7, "  ", type, true);
   EXPECT_EQ(Trimmed(p().Outputs[7].Name.View()), "Not connected 7");
-  AddModule(state, texts, 1, 8, "Porch", type, true);
+  type = AddModule(state.project, texts, 1, 8, "Porch", type, true);
   EXPECT_EQ(Trimmed(p().Outputs[8].Name.View()), "Porch");
 
   const std::pair<int, int> defaults[] = {{21, 8}, {22, 8}, {23, 9}, {24, 15}};
   for (auto [kind, expected] : defaults) {
     type = 0;
-    AddModule(state, texts, kind, 30, "", type, true);
+    type = AddModule(state.project, texts, kind, 30, "", type, true);
     EXPECT_EQ(type, expected) << kind;
     EXPECT_EQ(p().Interfaces[30].Type, expected) << kind;
     EXPECT_EQ(Trimmed(p().Interfaces[30].Name.View()), "Interface 30") << kind;
@@ -453,12 +453,12 @@ TEST_F(ProjectTest, AddModuleOtherKinds) {
   const Project before = p();
   for (int kind : {5, 20, 25, -1}) {
     type = 0;
-    AddModule(state, texts, kind, 3, "X", type, true);
+    type = AddModule(state.project, texts, kind, 3, "X", type, true);
   }
   type = 0;
-  AddModule(state, texts, 2, 65, "X", type, true);   // past the list
-  AddModule(state, texts, 22, 100, "X", type, true);
-  AddModule(state, texts, 0, -1, "X", type, true);
+  type = AddModule(state.project, texts, 2, 65, "X", type, true);   // past the list
+  type = AddModule(state.project, texts, 22, 100, "X", type, true);
+  type = AddModule(state.project, texts, 0, -1, "X", type, true);
   EXPECT_TRUE(p().Outputs == before.Outputs);
   EXPECT_TRUE(p().Interfaces == before.Interfaces);
   EXPECT_TRUE(p().OutputModules == before.OutputModules);
@@ -503,7 +503,7 @@ TEST(InterfaceDefaults, InputBitsPerType) {
 }
 
 TEST_F(ProjectTest, ModuleLookups) {
-  SetSystemLimits(state, texts, 1);  // 25 modules
+  SetSystemLimits(state.project, state.codes, texts, 1);  // 25 modules
   auto put = [&](int m, int type, int address) {
     p().OutputModules[m].Type = static_cast<std::uint8_t>(type);
     p().OutputModules[m].Address = static_cast<std::uint8_t>(address);
@@ -553,51 +553,52 @@ TEST(ModuleGroups, ByTypeCode) {
 }
 
 TEST_F(ProjectTest, FindFreeItemAfterNewProject) {
-  NewProject(state, texts);
-  SetSystemLimits(state, texts, 0);
+  NewProject(state.project, state.shell, texts);
+  SetSystemLimits(state.project, state.codes, texts, 0);
   const std::pair<int, int> cases[] = {{11, 0}, {54, 0}, {5, 0},  {12, 0},  {6, 0},   {7, 0},
                                        {8, 0},  {9, 0},  {10, 0}, {31, 0},  {20, 0},  {60, 0},
                                        {4, 0},  {3, 0},  {15, 0}, {101, 5}, {2, -1},  {55, -1}};
-  for (auto [type, expected] : cases) EXPECT_EQ(FindFreeItem(state, texts, type, true), expected) << type;
+  for (auto [type, expected] : cases) EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, type, WhenFull::Quiet), expected) << type;
   EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(ProjectTest, FindFreeItemSearchesFromEntryZeroWithinTheLimit) {
-  SetSystemLimits(state, texts, 3);  // MaxFlags 20
+  SetSystemLimits(state.project, state.codes, texts, 3);  // MaxFlags 20
   for (auto& f : p().Flags) f.Name.Assign("flag");
   p().Flags[0].Name.Assign("");
-  EXPECT_EQ(FindFreeItem(state, texts, 15, true), 0);
+  EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, 15, WhenFull::Quiet), 0);
   p().Flags[0].Name.Assign("flag");
   for (int i = 20; i < 40; ++i) p().Flags[i].Name.Assign("");
-  EXPECT_EQ(FindFreeItem(state, texts, 15, true), -1);  // free entries only past the limit
+  EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, 15, WhenFull::Quiet), -1);  // free entries only past the limit
 
   // A name of 49 spaces and one other character is in use; a room of spaces is free.
   for (auto& t : p().TransparentFunctions) t.Name.Assign(std::string(49, ' ') + ".");
   p().TransparentFunctions[24].Name.Assign("");
-  EXPECT_EQ(FindFreeItem(state, texts, 11, true), 24);
+  EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, 11, WhenFull::Quiet), 24);
   for (auto& r : p().Rooms) r.Name.Assign("room");
   p().Rooms[9].Name.Assign("   ");
-  EXPECT_EQ(FindFreeItem(state, texts, 101, true), 9);
+  EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, 101, WhenFull::Quiet), 9);
   EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(ProjectTest, FindFreeItemTellsTheUserOnlyWhenNotQuiet) {
-  SetSystemLimits(state, texts, 0);
+  SetSystemLimits(state.project, state.codes, texts, 0);
   for (auto& t : p().TransparentFunctions) t.Name.Assign("used");
-  EXPECT_EQ(FindFreeItem(state, texts, 11, true), -1);
-  EXPECT_EQ(FindFreeItem(state, texts, 11, false), -1);
+  EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, 11, WhenFull::Quiet), -1);
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_EQ(FindFreeItem(state, texts, 11), -1);
+  EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, 11), -1);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "No More Transparent function Available!");
   EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
   EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
-  EXPECT_EQ(FindFreeItem(state, texts, 300), -1);  // no list: no message either
-  EXPECT_EQ(ui.boxes.size(), 1u);
+  // No list and no name in the table: the message still comes, nameless.
+  EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, 300), -1);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, "No More  Available!");
 }
 
 TEST_F(ProjectTest, HasTouchscreenInterface) {
-  SetSystemLimits(state, texts, 3);  // MaxInterfaces 25
+  SetSystemLimits(state.project, state.codes, texts, 3);  // MaxInterfaces 25
   struct Case {
     int index;
     const char* name;

@@ -23,34 +23,6 @@ using testing::NbtLimitsFor;
 using testing::NbtVersion;
 using testing::ProjectTest;
 
-using Reader = void (*)(AppState&, const Texts&, ByteReader&);
-
-template <void (*Read)(Project&, ByteReader&)>
-void OnProject(AppState& state, const Texts&, ByteReader& in) {
-  Read(state.project, in);
-}
-
-Reader ReaderOf(int version) {
-  switch (version) {
-    case 66: return &OnProject<&ReadNbtV66>;
-    case 65: return &OnProject<&ReadNbtV65>;
-    case 64: return &OnProject<&ReadNbtV64>;
-    case 63: return &OnProject<&ReadNbtV63>;
-    case 60: return &OnProject<&ReadNbtV60>;
-    case 40: return &OnProject<&ReadNbtV40>;
-    case 38: return &OnProject<&ReadNbtV38>;
-    case 37: return &OnProject<&ReadNbtV37>;
-    case 28: return &OnProject<&ReadNbtV28>;
-    case 27: return &OnProject<&ReadNbtV27>;
-    case 26: return &OnProject<&ReadNbtV26>;
-    case 25: return &OnProject<&ReadNbtV25>;
-    case 24: return &ReadNbtV24;
-    case 11: return &ReadNbtV11;
-    case 10: return &ReadNbtV10;
-    default: return nullptr;
-  }
-}
-
 // The long-press function an interface input ends with, by the documented
 // renumbering of each version (type: low six bits, the top two are flags).
 std::pair<std::uint8_t, std::uint8_t> ExpectedLong(int version, const InputRec& in) {
@@ -90,14 +62,16 @@ class OldVersionTest : public ProjectTest {
  protected:
   // A new project with the limits of `type`; `fresh` keeps a copy of it.
   void Start(int type) {
-    NewProject(state, texts);
-    SetSystemLimits(state, texts, type);
+    NewProject(state.project, state.shell, texts);
+    SetSystemLimits(state.project, state.codes, texts, type);
     fresh = std::make_unique<Project>(p());
   }
   // Reads the body of `f` with the version's reader, as LoadNbt would.
   void ReadBody(int version, const NbtFile& f, bool expectWhole = true) {
     ByteReader in(f.bytes(), 5);
-    ReaderOf(version)(state, texts, in);
+    ASSERT_TRUE(ReadNbtBody(LoadContext{state.project, state.codes, state.shell, texts},
+                            static_cast<std::uint8_t>(version), in))
+        << version;
     if (expectWhole) {
       EXPECT_TRUE(in.ok()) << version;
       EXPECT_EQ(in.position(), f.BodyEnd()) << version;
@@ -627,7 +601,7 @@ class OldVersionLoadTest : public OldVersionTest {
   void Load(const std::vector<std::uint8_t>& bytes) {
     ui.boxes.clear();
     p().NbtPath = "house.nbt";
-    LoadNbtBytes(state, texts, bytes);
+    LoadNbtBytes(state.project, state.codes, state.shell, texts, bytes);
   }
 };
 
@@ -757,7 +731,8 @@ TEST_F(OldVersionLoadTest, SensorCountOfTypesWithoutOne) {
     f.SetI32("SystemSettings", 0, "LanguageOffset", 0);
     ByteReader in(f.bytes(), 5);
     p().SystemType = static_cast<std::uint8_t>(c.type);
-    ReaderOf(c.version)(state, texts, in);
+    ReadNbtBody(LoadContext{state.project, state.codes, state.shell, texts}, static_cast<std::uint8_t>(c.version),
+                in);
     if (c.sensorsRead < 0) {
       EXPECT_FALSE(in.ok()) << what;
       Load(f.bytes());
@@ -901,7 +876,9 @@ TEST_F(OldestVersionTest, SectionsLandFieldByField) {
       f.SetU8("SystemSettings", 0, "GeneralMoodsOnLongPress", 0);
       const testing::NbtLimits limits = NbtLimitsFor(type);
       ByteReader in(f.bytes(), 5);
-      ReaderOf(version)(state, texts, in);
+      ASSERT_TRUE(ReadNbtBody(LoadContext{state.project, state.codes, state.shell, texts},
+                            static_cast<std::uint8_t>(version), in))
+        << version;
       EXPECT_TRUE(in.ok());
       EXPECT_EQ(in.position(), f.BodyEnd());
       auto count = [&](const char* list) {
@@ -1047,7 +1024,9 @@ TEST_F(OldestVersionTest, ListsOfSystemTypesTwoAndFour) {
       f.SetText("Sensors", c.sensors - 1, "Name", "Last sensor");
       f.SetText("Outputs", 250, "Name", "Last output");
       ByteReader in(f.bytes(), 5);
-      ReaderOf(version)(state, texts, in);
+      ASSERT_TRUE(ReadNbtBody(LoadContext{state.project, state.codes, state.shell, texts},
+                            static_cast<std::uint8_t>(version), in))
+        << version;
       EXPECT_TRUE(in.ok()) << what;
       EXPECT_EQ(in.position(), f.BodyEnd()) << what;
       const auto named = [](const auto& text, const std::string& name) {

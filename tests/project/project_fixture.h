@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "shell/app_state.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
 

@@ -4,6 +4,7 @@
 #include "platform/ini_file.h"
 #include "project/levels.h"
 #include "project/loader.h"
+#include "shell/open_project.h"
 #include "project_fixture.h"
 #include "shell/startup.h"
 #include "support/nbt_writer.h"
@@ -37,7 +38,7 @@ class LoaderHost : public StartupHost {
   void SetMainWindowBusy(bool) override {}
   void UnloadSplash() override {}
   void ShowMainWindow() override {}
-  void LoadNbt() override { vendolar::LoadNbt(state_, texts_); }
+  void LoadNbt() override { vendolar::LoadNbt(state_.project, state_.codes, state_.shell, texts_); }
   void mmuFileOpenNBT_Click() override { OpenProjectCommand(state_, texts_); }
   void mmuFileNew_Click() override {}
   void SetDayPicture(int, int, int, int) override {}

@@ -8,6 +8,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/string_table.h"
+#include "platform/utf8.h"
 #include "resources/language_file.h"
 #include "support/id_table.h"
 
@@ -158,7 +159,7 @@ TEST(BuiltInStringTable, EveryTextIsCleanUtf8) {
     for (std::int32_t id : DocumentedBaseIds()) {
       const auto text = table.Find(offset + id);
       if (!text) continue;
-      EXPECT_TRUE(language_file::IsValidUtf8(*text)) << "resource id " << offset + id;
+      EXPECT_TRUE(IsValidUtf8(*text)) << "resource id " << offset + id;
       // Only "Continuous dimming " carries a space at its end; nothing else
       // starts or ends with white space.
       if (id != 167 && !text->empty()) {

@@ -56,20 +56,6 @@ class KeepCurrentDir {
   std::filesystem::path saved_;
 };
 
-// A table that logs every id looked up, in order.
-class RecordingTable : public StringTable {
- public:
-  explicit RecordingTable(const StringTable& inner) : inner_(inner) {}
-  std::optional<std::string> Find(std::int32_t id) const override {
-    asked.push_back(id);
-    return inner_.Find(id);
-  }
-  mutable std::vector<std::int32_t> asked;
-
- private:
-  const StringTable& inner_;
-};
-
 // Records what the caption routine sets.
 class FakeWindow : public CaptionTarget {
  public:

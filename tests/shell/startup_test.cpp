@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/load_duties.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "platform/system.h"

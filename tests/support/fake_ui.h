@@ -36,9 +36,9 @@ class FakeUi : public UiServices {
   // Optional hook run when a box is shown (e.g. to record ordering).
   std::vector<std::string>* journal = nullptr;
 
-  void AnswerOpen(const std::filesystem::path& p) { openAnswers.push_back({p, {}}); }
+  void AnswerOpen(const std::filesystem::path& p) { openAnswers.push_back({p}); }
   void CancelOpen() { openAnswers.push_back({}); }
-  void AnswerSave(const std::filesystem::path& p) { saveAnswers.push_back({p, {}}); }
+  void AnswerSave(const std::filesystem::path& p) { saveAnswers.push_back({p}); }
   void CancelSave() { saveAnswers.push_back({}); }
 
   using UiServices::MsgBox;

@@ -3,6 +3,8 @@
 // table whose texts name their own resource id ("10991"), so a wrong offset
 // or id cannot pass unnoticed.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/string_table.h"
@@ -15,5 +17,19 @@ inline constexpr std::int32_t kBlockOffsets[] = {0, 5000, 10000, 20000, 30000, 4
 
 // Every documented id of every block, with the decimal resource id as text.
 MapStringTable IdNamingTable();
+
+// A table that logs every id looked up, in order.
+class RecordingTable : public StringTable {
+ public:
+  explicit RecordingTable(const StringTable& inner) : inner_(inner) {}
+  std::optional<std::string> Find(std::int32_t id) const override {
+    asked.push_back(id);
+    return inner_.Find(id);
+  }
+  mutable std::vector<std::int32_t> asked;
+
+ private:
+  const StringTable& inner_;
+};
 
 }  // namespace vendolar::testing

@@ -184,7 +184,7 @@ class FunctionTexts : public ::testing::Test {
     p.LocalMoods[124].OutputKind = 7;
   }
   std::string Text(int type, long n, int mode, bool tabs) {
-    return GetFunctionText(s.state, s.texts, type, n, mode, tabs);
+    return GetFunctionText(s.state.project, s.state.codes, s.texts, type, n, mode, tabs);
   }
   EnglishState s;
 };
@@ -296,7 +296,7 @@ TEST_F(FunctionTexts, FreeEntriesAndNumbersOutsideTheListsAreNotDefined) {
       {60, 2, true},  {60, 3, false}, {101, 7, true}, {101, 8, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsFunctionDefined(s.state, s.texts, c.type, c.number), c.defined) << c.type << "/" << c.number;
+    EXPECT_EQ(IsFunctionDefined(s.state.project, s.state.codes, s.texts, c.type, c.number), c.defined) << c.type << "/" << c.number;
 }
 
 TEST_F(FunctionTexts, ModuleAndOutputTextsKeepTheNamesBlanks) {
@@ -325,13 +325,15 @@ TEST_F(FunctionTexts, ModuleAndOutputTextsKeepTheNamesBlanks) {
       {'O', 0, 7, 1, true, "NO\t\t" + spare},
       {'O', 0, 7, 0, false, " " + spare},
       {'O', 1, 5, 2, false, "05  " + kitchen},
-      {'O', 1, 123, 2, false, "123 "},
+      // An output no module holds takes the empty name like any other.
+      {'O', 1, 123, 2, false, "123 " + std::string(50, ' ')},
+      {'O', 2, 123, 0, false, " " + std::string(50, ' ')},
       {'O', 3, 5, 3, false, ""},
       {'O', 0, 252, 3, false, "252 NO  "},
   };
   for (const auto& c : cases) {
-    const std::string text = c.which == 'M' ? GetModuleText(s.state, c.group, c.number, c.mode, c.tabs)
-                                            : GetOutputText(s.state, c.group, c.number, c.mode, c.tabs);
+    const std::string text = c.which == 'M' ? GetModuleText(s.state.project, s.state.codes, c.group, c.number, c.mode, c.tabs)
+                                            : GetOutputText(s.state.project, s.state.codes, c.group, c.number, c.mode, c.tabs);
     EXPECT_EQ(text, c.text) << c.which << " " << c.group << "/" << c.number << " mode " << c.mode;
   }
 }

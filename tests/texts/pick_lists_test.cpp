@@ -19,7 +19,7 @@ TEST(FunctionTypeLists, ClockEditorContextGivesTheSixteenGroups) {
   MemoryItemList list;
   list.AddItem("left over", 77);
   list.SetListIndex(0);
-  FillFunctionTypeLists(s.state, s.texts, kClockEditorContext, &list);
+  FillFunctionTypeLists(s.state.codes, s.texts, kClockEditorContext, &list);
   EXPECT_EQ(list.Data(), (Data{1, 2, 5, 8, 9, 10, 54, 51, 52, 66, 65, 15, 14, 4, 3, 53}));
   EXPECT_EQ(list.Texts(), (Strings{"Relays", "Dimmers", "Timed function", "Local mood", "Timed local mood",
                                    "General mood", "Messages and Alarmen", "TP zoemer", "Button simulation",
@@ -36,7 +36,7 @@ TEST(FunctionTypeLists, TextsFollowTheLanguageAndTheDataStay) {
   s.project.SystemSettings.LanguageOffset = 10000;
   s.state.codes.FunctionTypeName[5] = "Tijdfunctie";
   MemoryItemList list;
-  FillFunctionTypeLists(s.state, s.texts, kClockEditorContext, &list);
+  FillFunctionTypeLists(s.state.codes, s.texts, kClockEditorContext, &list);
   EXPECT_EQ(list.Data(), (Data{1, 2, 5, 8, 9, 10, 54, 51, 52, 66, 65, 15, 14, 4, 3, 53}));
   EXPECT_EQ(list.ItemText(0), "Relais");
   EXPECT_EQ(list.ItemText(1), "Dimmers NL");
@@ -77,7 +77,7 @@ TEST(FunctionTypeLists, EveryContextRow) {
     l1.AddItem("old", 99);
     l2.AddItem("old", 99);
     l3.AddItem("kept", 99);
-    FillFunctionTypeLists(s.state, s.texts, c.context, &l1, &l2, &l3);
+    FillFunctionTypeLists(s.state.codes, s.texts, c.context, &l1, &l2, &l3);
     Data expected3{99};
     expected3.insert(expected3.end(), c.list3.begin(), c.list3.end());
     EXPECT_EQ(l1.Data(), c.list1) << "context " << c.context;
@@ -89,18 +89,18 @@ TEST(FunctionTypeLists, EveryContextRow) {
 TEST(FunctionTypeLists, TextsOfRelaysDimmersAndOutputKinds) {
   EnglishState s;
   MemoryItemList l1, l2, l3;
-  FillFunctionTypeLists(s.state, s.texts, 53, &l1);
+  FillFunctionTypeLists(s.state.codes, s.texts, 53, &l1);
   EXPECT_EQ(l1.Texts(), (Strings{"None", "Switch", "Local mood", "Timed local mood", "General mood",
                                  "Process functions"}));
-  FillFunctionTypeLists(s.state, s.texts, 100, &l1, &l2);
+  FillFunctionTypeLists(s.state.codes, s.texts, 100, &l1, &l2);
   EXPECT_EQ(l1.ItemText(1), "Switch");
   EXPECT_EQ(l1.ItemText(2), "Dimming");
   EXPECT_EQ(l2.ItemText(16), "Continuous dimming ");
-  FillFunctionTypeLists(s.state, s.texts, 15, nullptr, nullptr, &l3);
-  FillFunctionTypeLists(s.state, s.texts, 15, nullptr, nullptr, &l3);  // appended twice
+  FillFunctionTypeLists(s.state.codes, s.texts, 15, nullptr, nullptr, &l3);
+  FillFunctionTypeLists(s.state.codes, s.texts, 15, nullptr, nullptr, &l3);  // appended twice
   EXPECT_EQ(l3.Texts(), (Strings{"Not visible", "Control", "Light", "Device", "Mood", "Not visible", "Control",
                                  "Light", "Device", "Mood"}));
-  FillFunctionTypeLists(s.state, s.texts, 6, &l1, &l2);
+  FillFunctionTypeLists(s.state.codes, s.texts, 6, &l1, &l2);
   EXPECT_EQ(l1.Texts(), (Strings{"Relays", "MOTOR Output"}));
 }
 
@@ -109,15 +109,15 @@ TEST(FunctionTypeLists, TextsOfRelaysDimmersAndOutputKinds) {
 class FunctionLists : public ::testing::Test {
  protected:
   bool Fill(int type, int mode, bool tabs, bool grid = false, int detail = 1,
-            std::optional<bool> noneOrNew = std::nullopt) {
-    return FillFunctionList(s.state, s.texts, list, type, mode, tabs, grid, detail, noneOrNew);
+            ExtraEntry extra = ExtraEntry::Nothing) {
+    return FillFunctionList(s.state.project, s.state.codes, s.texts, list, type, mode, tabs, grid, detail, extra);
   }
   EnglishState s;
   MemoryItemList list;
 };
 
 TEST_F(FunctionLists, RelaysAndDimmersByOutputNumber) {
-  EXPECT_FALSE(Fill(1, 2, false, false, 1, false));
+  EXPECT_FALSE(Fill(1, 2, false, false, 1, ExtraEntry::None));
   EXPECT_EQ(list.Texts(), Strings{"None"});
   EXPECT_EQ(list.Data(), Data{-1});
 
@@ -190,7 +190,7 @@ TEST_F(FunctionLists, SensorFunctionsOfUsedSensorsOnly) {
 }
 
 TEST_F(FunctionLists, FixedKeysInterfacesAndTheGeneralScan) {
-  EXPECT_FALSE(Fill(30, 2, false, false, 1, false));
+  EXPECT_FALSE(Fill(30, 2, false, false, 1, ExtraEntry::None));
   EXPECT_EQ(list.Texts(), (Strings{"None", "MENU", "UP", "DOWN"}));
   EXPECT_EQ(list.Data(), (Data{-1, 7683, 7681, 7682}));
 
@@ -218,7 +218,7 @@ TEST_F(FunctionLists, FixedKeysInterfacesAndTheGeneralScan) {
   EXPECT_EQ(list.Texts(), (Strings{" 00 Stairs", " 69 Garden"}));
   EXPECT_FALSE(Fill(14, 0, false));
   EXPECT_EQ(list.ListCount(), 6);  // the six regimes
-  EXPECT_FALSE(Fill(0, 0, false, false, 1, false));
+  EXPECT_FALSE(Fill(0, 0, false, false, 1, ExtraEntry::None));
   EXPECT_EQ(list.Data(), Data{-1});
   EXPECT_FALSE(Fill(0, 0, false));
   EXPECT_EQ(list.ListCount(), 0);
@@ -227,14 +227,14 @@ TEST_F(FunctionLists, FixedKeysInterfacesAndTheGeneralScan) {
 TEST_F(FunctionLists, NewEntryOnlyWhileTheListHasRoom) {
   Project& p = s.project;
   EnglishState::Name(p.TransparentFunctions[0].Name, "First");
-  Fill(11, 0, false, false, 1, true);
+  Fill(11, 0, false, false, 1, ExtraEntry::New);
   EXPECT_EQ(list.Texts(), (Strings{"First", "New"}));
   EXPECT_EQ(list.Data(), (Data{11 * 256, 255}));
   for (auto& t : p.TransparentFunctions) EnglishState::Name(t.Name, "Used");
-  Fill(11, 0, false, false, 1, true);
+  Fill(11, 0, false, false, 1, ExtraEntry::New);
   EXPECT_EQ(list.ListCount(), 25);
   EXPECT_NE(list.Texts().back(), "New");
-  Fill(55, 0, false, false, 1, true);  // no list of its own
+  Fill(55, 0, false, false, 1, ExtraEntry::New);  // no list of its own
   EXPECT_EQ(list.ListCount(), 0);
   EXPECT_TRUE(s.ui.boxes.empty());
 }
@@ -242,7 +242,7 @@ TEST_F(FunctionLists, NewEntryOnlyWhileTheListHasRoom) {
 TEST_F(FunctionLists, GridRowsCarryTheCodes) {
   auto& r0 = s.Module(1, 111, 0);
   EnglishState::Channel(r0, 2, "Hall", 0, 2);
-  Fill(1, 1, true, true, 1, false);
+  Fill(1, 1, true, true, 1, ExtraEntry::None);
   EXPECT_EQ(list.Data(), (Data{-1, 259}));
   EXPECT_EQ(list.ItemText(1), "REL\t» \tLight\tHall");
 }
@@ -254,21 +254,20 @@ TEST(SelectByItemData, SelectsEveryMatchAndReturnsTheLast) {
   const struct {
     std::int32_t value;
     std::optional<std::int32_t> mask;
-    std::optional<bool> group;
+    SubFunctions group;
     int result;
     int clicks;
   } cases[] = {
-      {600, {}, {}, 5, 2},          // duplicates: entry 2, then entry 5
-      {-1, {}, {}, 0, 1},           // the "None" entry
-      {9, {}, true, 3, 1},          // 9 is no sub-function type
-      {24, {}, true, 6, 1},         // sensor sub-function -> 65
-      {40, {}, true, 4, 1},         // audio command -> 66
-      {24, {}, false, -1, 0},
-      {24, {}, {}, -1, 0},
-      {1234, {}, {}, -1, 0},        // no match
-      {30 * 256, 0xFF00, {}, 7, 1}, // masked: any LCD key
-      {-1, 0xFF, {}, 0, 1},         // -1 looks for the mask itself
-      {257, 0xFFFF, {}, 1, 1},      // only the masked bits are compared
+      {600, {}, SubFunctions::Exact, 5, 2},          // duplicates: entry 2, then entry 5
+      {-1, {}, SubFunctions::Exact, 0, 1},           // the "None" entry
+      {9, {}, SubFunctions::AsGroup, 3, 1},          // 9 is no sub-function type
+      {24, {}, SubFunctions::AsGroup, 6, 1},         // sensor sub-function -> 65
+      {40, {}, SubFunctions::AsGroup, 4, 1},         // audio command -> 66
+      {24, {}, SubFunctions::Exact, -1, 0},
+      {1234, {}, SubFunctions::Exact, -1, 0},        // no match
+      {30 * 256, 0xFF00, SubFunctions::Exact, 7, 1}, // masked: any LCD key
+      {-1, 0xFF, SubFunctions::Exact, 0, 1},         // -1 looks for the mask itself
+      {257, 0xFFFF, SubFunctions::Exact, 1, 1},      // only the masked bits are compared
   };
   for (const auto& c : cases) {
     MemoryItemList list;

@@ -29,7 +29,7 @@ class Previews : public ::testing::Test {
     s.Room(5, "Hall");
   }
   std::string Preview(int type, long n, const char* sep = ".") {
-    return GetFunctionPreview(s.state, s.texts, type, n, sep);
+    return GetFunctionPreview(s.state.project, s.state.codes, s.texts, type, n, sep);
   }
   EnglishState s;
 };

@@ -10,7 +10,7 @@
 #include "platform/string_table.h"
 #include "project/levels.h"
 #include "shell/app_state.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "support/fake_ui.h"
 
 namespace vendolar::testing {

@@ -47,7 +47,7 @@ TEST(QtItemLists, AFilledComboBoxHasNoSelectionAndRaisesNoClick) {
   int clicks = 0;
   QtComboItemList list(&combo, [&] { ++clicks; });
   QSignalSpy changed(&combo, &QComboBox::currentIndexChanged);
-  FillFunctionTypeLists(s.state, s.texts, kClockEditorContext, &list);
+  FillFunctionTypeLists(s.state.codes, s.texts, kClockEditorContext, &list);
   EXPECT_EQ(combo.count(), 16);
   EXPECT_EQ(combo.currentIndex(), -1);
   EXPECT_EQ(list.ListIndex(), -1);
@@ -59,7 +59,7 @@ TEST(QtItemLists, AFilledComboBoxHasNoSelectionAndRaisesNoClick) {
 
   // Refilling after a selection leaves none either.
   list.SetListIndex(3);
-  FillFunctionTypeLists(s.state, s.texts, kClockEditorContext, &list);
+  FillFunctionTypeLists(s.state.codes, s.texts, kClockEditorContext, &list);
   EXPECT_EQ(combo.currentIndex(), -1);
   EXPECT_EQ(clicks, 1);
 }
@@ -76,7 +76,7 @@ TEST(QtItemLists, SelectByItemDataRaisesTheClickOncePerMatch) {
   EXPECT_EQ(SelectByItemData(list, 1234), -1);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(combo.currentIndex(), 4);
-  EXPECT_EQ(SelectByItemData(list, 24, std::nullopt, true), 5);
+  EXPECT_EQ(SelectByItemData(list, 24, std::nullopt, SubFunctions::AsGroup), 5);
   EXPECT_EQ(seen, std::vector<int>{5});
 }
 
@@ -113,7 +113,7 @@ TEST(QtItemLists, ListBoxFilledFromTheProject) {
   QListWidget box;
   int clicks = 0;
   QtListItemList list(&box, [&] { ++clicks; });
-  FillFunctionList(s.state, s.texts, list, 1, 0, false, false, 1, false);
+  FillFunctionList(s.state.project, s.state.codes, s.texts, list, 1, 0, false, false, 1, ExtraEntry::None);
   EXPECT_EQ(box.count(), 3);
   EXPECT_EQ(box.item(2)->text(), "Kitchen");
   EXPECT_EQ(list.ItemData(0), -1);
@@ -135,7 +135,7 @@ TEST(QtItemLists, GridRowsCarryTheirCodes) {
   QTableWidget table;
   int clicks = 0;
   QtGridItemList grid(&table, [&] { ++clicks; });
-  FillFunctionList(s.state, s.texts, grid, 1, 1, true, true);
+  FillFunctionList(s.state.project, s.state.codes, s.texts, grid, 1, 1, true, true);
   ASSERT_EQ(table.rowCount(), 2);
   EXPECT_EQ(table.columnCount(), 4);
   EXPECT_EQ(table.item(1, 0)->text(), "REL");

@@ -13,7 +13,7 @@
 
 #include "platform/ini_file.h"
 #include "shell/app_state.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
 #include "support/nbt_writer.h"

@@ -28,7 +28,7 @@
 #include "platform/ini_file.h"
 #include "platform/system.h"
 #include "shell/app_state.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
 #include "ui/frm_clk_edit.h"

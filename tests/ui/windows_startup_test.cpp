@@ -17,7 +17,7 @@
 #include "platform/system.h"
 #include "shell/app_state.h"
 #include "shell/startup.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
 #include "support/nbt_writer.h"

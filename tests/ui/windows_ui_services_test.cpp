@@ -184,7 +184,7 @@ TEST_F(FileDialogTest, OpenListsMatchingFilesInEitherCaseAndReturnsTheTypedChoic
   EXPECT_EQ(filterShown, "Klok bestanden (*.clk)");
   ASSERT_TRUE(r.path.has_value());
   EXPECT_EQ(*r.path, dir_.Path() / "B.CLK");
-  EXPECT_TRUE(r.errorText.empty());
+
 }
 
 TEST_F(FileDialogTest, CancelGivesNoPathAndNoError) {

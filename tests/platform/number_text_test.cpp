@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/number_text.h"
+#include "platform/number_text.h"
 
 namespace vendolar {
 namespace {

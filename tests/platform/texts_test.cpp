@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "shell/texts.h"
+#include "platform/texts.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
 

@@ -1,4 +1,4 @@
-#include "shell/value_box.h"
+#include "texts/value_box.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "project/levels.h"
-#include "texts/text_util.h"
+#include "platform/text_util.h"
 #include "texts/value_format.h"
 
 namespace vendolar {

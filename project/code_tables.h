@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/texts.h"
+#include "platform/texts.h"
 
 namespace vendolar {
 

@@ -1,23 +1,26 @@
-#include "texts/text_util.h"
+#include "platform/text_util.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
 
-#include "platform/cp1252.h"
+#include "platform/utf8.h"
 
 namespace vendolar {
+
+std::string_view TrimAny(std::string_view s, std::string_view chars) {
+  const auto first = s.find_first_not_of(chars);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(chars) - first + 1);
+}
 
 std::string_view TrimRightBlanks(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return TrimRightBlanks(s);
-}
+std::string_view TrimBlanks(std::string_view s) { return TrimAny(s, " "); }
 
 std::string FormatWhole(double x) {
   return FormatFixed(x, 0, ".");
@@ -87,33 +90,14 @@ std::string FoldUpper(std::string_view s) {
   out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    std::size_t len = 0;
-    char32_t c = 0;
-    if (b0 < 0x80) {
-      len = 1;
-      c = b0;
-    } else if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2) {
-      len = 2;
-      c = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      len = 3;
-      c = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0 && b0 <= 0xF4) {
-      len = 4;
-      c = b0 & 0x07;
-    }
-    bool ok = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (b & 0x3F);
-    }
-    if (!ok) {  // malformed: keep the byte as it is
+    const Utf8Char ch = DecodeUtf8(s, i);
+    if (ch.length == 0) {  // malformed: keep the byte as it is
       out += s[i];
       ++i;
       continue;
     }
+    const char32_t c = ch.codePoint;
+    const std::size_t len = ch.length;
     const char32_t u = UpperOf(c);
     if (u == c)
       out.append(s.substr(i, len));

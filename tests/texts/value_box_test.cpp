@@ -1,10 +1,10 @@
-#include "shell/value_box.h"
+#include "texts/value_box.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "texts/text_util.h"
+#include "platform/text_util.h"
 #include "texts/texts_fixture.h"
 
 namespace vendolar {

@@ -6,6 +6,8 @@
 
 namespace vendolar {
 
+// Any of `chars` removed at both ends.
+std::string_view TrimAny(std::string_view s, std::string_view chars);
 // Blanks (spaces) removed at the end / at both ends.
 std::string_view TrimRightBlanks(std::string_view s);
 std::string_view TrimBlanks(std::string_view s);

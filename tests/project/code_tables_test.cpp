@@ -4,8 +4,7 @@
 #include <set>
 #include <string>
 
-#include "shell/code_tables.h"
-#include "shell_test_support.h"
+#include "project/code_tables.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "project/project.h"
-#include "shell/texts.h"
+#include "platform/texts.h"
 
 namespace vendolar {
 

@@ -1,4 +1,4 @@
-#include "shell/texts.h"
+#include "platform/texts.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "shell/code_tables.h"
+#include "project/code_tables.h"
 
 #include <cstddef>
 #include <string_view>

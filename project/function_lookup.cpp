@@ -1,0 +1,252 @@
+#include "project/function_lookup.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp1252.h"
+#include "platform/text_util.h"
+#include "project/list_access.h"
+#include "project/maintenance.h"
+
+namespace vendolar {
+
+namespace {
+
+const ChannelRec* ChannelOf(const Project& project, int module, long n, int perModule) {
+  if (n < 1 || module < 0) return nullptr;
+  const auto* m = At(project.OutputModules, module);
+  if (!m) return nullptr;
+  return &m->Channels[static_cast<std::size_t>((n - 1) % perModule)];
+}
+
+// The channel of a motor function: relay output RelayNumber, or motor output
+// MotorNumber when RelayNumber is 255.
+const ChannelRec* MotorFunctionChannel(const Project& project, long n) {
+  const auto* motor = At(project.Motors, n);
+  if (!motor) return nullptr;
+  if (motor->RelayNumber != 255) return RelayChannel(project, motor->RelayNumber);
+  return MotorChannel(project, motor->MotorNumber);
+}
+
+void AppendOpt(std::string& out, const std::optional<std::string>& s) {
+  if (s) out += *s;
+}
+
+}  // namespace
+
+const ChannelRec* RelayChannel(const Project& project, long n) {
+  if (n < 1) return nullptr;
+  return ChannelOf(project, FindRelayModule(project, n), n, 8);
+}
+
+const ChannelRec* DimmerChannel(const Project& project, long n) {
+  if (n < 1) return nullptr;
+  return ChannelOf(project, FindDimmerModule(project, n), n, 8);
+}
+
+const ChannelRec* MotorChannel(const Project& project, long n) {
+  if (n < 1) return nullptr;
+  return ChannelOf(project, FindMotorModule(project, n), n, 4);
+}
+
+FixedText<50> GetRelayName(const Project& project, long n) {
+  const auto* c = RelayChannel(project, n);
+  return c ? c->Name : project.EmptyName;
+}
+
+FixedText<50> GetDimmerName(const Project& project, long n) {
+  const auto* c = DimmerChannel(project, n);
+  return c ? c->Name : project.EmptyName;
+}
+
+FixedText<50> GetMotorName(const Project& project, long n) {
+  const auto* c = MotorChannel(project, n);
+  return c ? c->Name : project.EmptyName;
+}
+
+namespace {
+
+struct RoomAndKind {
+  int room;
+  int kind;
+};
+
+// Room and output kind of every function type but the timed function, which
+// has no room and takes its target's kind. A record or output that cannot
+// be reached gives room 0 and kind 0; a type without a room gives -1 and 0.
+RoomAndKind RoomAndKindOf(const Project& project, int type, long n) {
+  auto ofChannel = [](const ChannelRec* channel) {
+    return channel ? RoomAndKind{channel->Room, channel->Kind} : RoomAndKind{0, 0};
+  };
+  auto ofRecord = [n](const auto& list) {
+    const auto* r = At(list, n);
+    return r ? RoomAndKind{r->Room, r->OutputKind} : RoomAndKind{0, 0};
+  };
+  switch (type) {
+    case 1:
+      return ofChannel(RelayChannel(project, n));
+    case 2:
+      return ofChannel(DimmerChannel(project, n));
+    case 6:
+    case 55: {
+      RoomAndKind result = ofChannel(MotorFunctionChannel(project, n));
+      // The power and direction relays of a motor count as the motor.
+      if (result.kind == 4 || result.kind == 5) result.kind = 6;
+      return result;
+    }
+    case 103:
+      return ofChannel(MotorChannel(project, n));
+    case 8:
+      return ofRecord(project.LocalMoods);
+    case 10:
+      return ofRecord(project.GeneralMoods);
+    case 9:
+      return ofRecord(project.TimedLocalMoods);
+    case 15: {
+      if (!HasTouchscreenInterface(project)) return {-1, 0};
+      const auto* r = At(project.Flags, n);
+      return r ? RoomAndKind{r->Param1, r->Param2} : RoomAndKind{0, 0};
+    }
+    default:
+      return {-1, 0};
+  }
+}
+
+}  // namespace
+
+int GetFunctionRoom(const Project& project, int type, long n) {
+  if (type == 5) return -1;
+  return RoomAndKindOf(project, type, n).room;
+}
+
+int GetFunctionOutputKind(const Project& project, int type, long n) {
+  // A timed function reports its target's kind. Follow the chain, remembering
+  // the timed functions passed, so a chain that leads back ends with 0.
+  std::array<bool, kTimedFunctionCount> visited{};
+  while (type == 5) {
+    const auto* timed = At(project.TimedFunctions, n);
+    if (!timed) return 0;
+    auto& seen = visited[static_cast<std::size_t>(n)];
+    if (seen) return 0;
+    seen = true;
+    type = timed->FunctionType;
+    n = timed->FunctionNumber;
+  }
+  return RoomAndKindOf(project, type, n).kind;
+}
+
+NameColumn GetFunctionNameColumn(const Project& p, const CodeTables& codes, const Texts& texts, int type,
+                                 long n) {
+  NameColumn column;
+  std::string& text = column.text;
+  auto name = [&](const auto& list, auto field) {
+    if (const auto* r = At(list, n)) text += field(*r);
+  };
+  auto subFunction = [&](const auto& list) {
+    if (n == 0) return;
+    const auto* r = At(list, n - 1);
+    const auto typeName = codes.FunctionTypeNameAt(type);
+    if (!r || !typeName) return;
+    text += DisplayTextTrimRight(r->Name) + ": " + *typeName;
+  };
+  auto plain = [](const auto& r) { return DisplayText(r.Name); };
+  switch (type) {
+    case 0:
+      text = texts.LoadText(207);
+      column.wholeText = true;
+      return column;
+    case 1:
+      if (n >= 1 && RelayChannel(p, n)) text += DisplayText(GetRelayName(p, n));
+      break;
+    case 2:
+    case 16:
+      if (n >= 1 && DimmerChannel(p, n)) text += DisplayText(GetDimmerName(p, n));
+      break;
+    case 103:
+      if (n >= 1 && MotorChannel(p, n)) text += DisplayText(GetMotorName(p, n));
+      break;
+    case 5:
+    case 12:
+      name(p.TimedFunctions, plain);
+      break;
+    case 6:
+    case 55:
+      name(p.Motors, plain);
+      break;
+    case 7:
+      name(p.FanFunctions, plain);
+      break;
+    case 8:
+      name(p.LocalMoods, plain);
+      break;
+    case 9:
+      name(p.TimedLocalMoods, plain);
+      break;
+    case 10:
+      name(p.GeneralMoods, plain);
+      break;
+    case 11:
+      name(p.TransparentFunctions, plain);
+      break;
+    case 54:
+      name(p.Messages, plain);
+      break;
+    case 31:
+      name(p.AudioZones, [](const auto& r) { return DisplayTextTrimRight(r.Name); });
+      break;
+    case 20:
+      name(p.Sensors, [](const auto& r) { return DisplayTextTrimRight(r.Name); });
+      break;
+    case 28:
+      name(p.Sensors, plain);
+      break;
+    case 14:
+      AppendOpt(text, codes.RegimeNameAt(n));
+      break;
+    case 51:
+    case 52:
+    case 100:
+      name(p.Interfaces, plain);
+      break;
+    case 53:
+      AppendOpt(text, codes.NoActionNameAt(n));
+      break;
+    case 60:
+      name(p.Conditions, [](const auto& r) { return DisplayTextTrim(r.Name); });
+      break;
+    case 4:
+      name(p.IfThenElseFunctions, plain);
+      break;
+    case 3:
+      name(p.ProcessFunctions, plain);
+      break;
+    case 15:
+      name(p.Flags, plain);
+      break;
+    case 200:
+      name(p.Outputs, plain);
+      break;
+    case 101:
+      name(p.Rooms, [](const auto& r) { return DisplayTextTrim(r.Name); });
+      break;
+    default:
+      if (type >= 21 && type <= 27) {
+        subFunction(p.Sensors);
+      } else if (type >= 32 && type <= 49) {
+        subFunction(p.AudioZones);
+      } else {
+        text = "Function: " + std::to_string(type) + " " + std::to_string(n);
+        column.wholeText = true;
+      }
+  }
+  return column;
+}
+
+std::string GetFunctionName(const Project& project, const CodeTables& codes, const Texts& texts, int type,
+                            long n) {
+  std::string text = GetFunctionNameColumn(project, codes, texts, type, n).text;
+  text.resize(TrimRightBlanks(text).size());
+  return text;
+}
+
+}  // namespace vendolar

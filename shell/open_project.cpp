@@ -1,0 +1,26 @@
+#include "shell/open_project.h"
+
+#include "project/loader.h"
+
+namespace vendolar {
+
+void LoadProject(AppState& state, const Texts& texts) {
+  LoadNbt(state.project, state.codes, state.shell, texts);
+}
+
+bool OpenProjectCommand(AppState& state, const Texts& texts) {
+  UiServices& ui = texts.Ui();
+  FileDialogRequest request;
+  request.filter = kNbtFileFilter;
+  const FileDialogResult chosen = ui.OpenFileDialog(request);
+  if (!chosen.path) return false;
+  const BusyPointer busy(ui);
+  state.project.NbtPath = *chosen.path;
+  LoadProject(state, texts);
+  // The clock file takes the project's bare name: no folder, so it lies in
+  // the working directory.
+  state.clocks.ClkPath = state.project.NbtPath.stem().string() + ".clk";
+  return true;
+}
+
+}  // namespace vendolar

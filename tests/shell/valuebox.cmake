@@ -1,1 +1,0 @@
-vendolar_add_test(test_valuebox ${CMAKE_CURRENT_LIST_DIR}/value_box_test.cpp)

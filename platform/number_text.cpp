@@ -1,5 +1,6 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -34,6 +35,28 @@ std::size_t ScanNumber(std::string_view s) {
   return i;
 }
 
+// The power of ten of a scanned number's first significant digit, plus one
+// (1 for 1..9.99, 0 for 0.1..0.999, -1 for 0.01..); the exponent counts in,
+// saturating. Only its sign matters: above 0 the number is huge, else tiny.
+long long DecimalMagnitude(std::string_view number) {
+  const std::size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::size_t i = e + 1;
+    bool negative = false;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
+    for (; i < number.size(); ++i) exponent = std::min<long long>(exponent * 10 + (number[i] - '0'), 1LL << 40);
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t dot = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return -(1LL << 41);  // zero
+  const long long position = first < dot ? static_cast<long long>(dot - first)           // digits before the point
+                                         : -static_cast<long long>(first - dot - 1);     // zeros after it
+  return position + exponent;
+}
+
 // Converts a scanned number. Nothing when it overflows a double; an
 // underflow gives 0.
 std::optional<double> Convert(std::string_view number) {
@@ -57,10 +80,9 @@ std::optional<double> Convert(std::string_view number) {
   double v = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
-    // from_chars reports both overflow and underflow this way.
-    std::size_t e = text.find_first_of("eE");
-    bool tiny = e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-';
-    if (!tiny) return std::nullopt;
+    // from_chars reports both overflow and underflow this way: told apart
+    // by the number's magnitude, not by the exponent's sign alone.
+    if (DecimalMagnitude(text) > 0) return std::nullopt;
     v = 0;
   } else if (ec != std::errc()) {
     return 0.0;

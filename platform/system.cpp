@@ -25,42 +25,12 @@ std::string KernelMajorMinorText(std::string_view release) {
   return std::string(release.substr(0, i));
 }
 
-// "6.1.0-13-amd64" -> 6.1; an unreadable release gives 0.
-float KernelMajorMinor(std::string_view release) {
-  const char* p = release.data();
-  const char* end = p + release.size();
-  const char* q = p;
-  while (q < end && *q >= '0' && *q <= '9') ++q;
-  if (q == p) return 0.0f;
-  std::string text(p, q);
-  if (q < end && *q == '.') {
-    const char* r = q + 1;
-    while (r < end && *r >= '0' && *r <= '9') ++r;
-    if (r > q + 1) text.append(q, r);
-  }
-  float v = 0.0f;
-  std::from_chars(text.data(), text.data() + text.size(), v);
-  return v;
-}
-
 }  // namespace
 
 int RealSysInfo::PlatformId() const {
   utsname u{};
   if (::uname(&u) != 0) return 0;
   return std::string_view(u.sysname) == "Linux" ? kPlatformLinux : 0;
-}
-
-float RealSysInfo::OsVersion() const {
-  utsname u{};
-  if (::uname(&u) != 0) return 0.0f;
-  return KernelMajorMinor(u.release);
-}
-
-std::string SysInfo::OsVersionText() const {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, OsVersion());
-  return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
 std::string RealSysInfo::OsVersionText() const {

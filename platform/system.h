@@ -16,19 +16,15 @@ class SysInfo {
  public:
   virtual ~SysInfo() = default;
   virtual int PlatformId() const = 0;
-  // Operating-system version as a single-precision number (Linux: the
-  // kernel's major.minor).
-  virtual float OsVersion() const = 0;
-  // The version as shown: the shortest decimal form of OsVersion() by
-  // default; Linux gives the kernel's "major.minor" text (5.10 stays 5.10).
-  virtual std::string OsVersionText() const;
+  // The operating-system version as shown; Linux gives the kernel's
+  // "major.minor" text (5.10 stays 5.10).
+  virtual std::string OsVersionText() const = 0;
 };
 
 // Reads uname().
 class RealSysInfo : public SysInfo {
  public:
   int PlatformId() const override;
-  float OsVersion() const override;
   std::string OsVersionText() const override;
 };
 

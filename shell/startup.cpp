@@ -98,12 +98,6 @@ std::string PlatformLabel(int platformId, const std::string& version) {
 
 }  // namespace
 
-std::string SplashPlatformText(int platformId, float osVersion) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, osVersion);
-  return PlatformLabel(platformId, ec == std::errc() ? std::string(buf, end) : std::string());
-}
-
 std::string SplashPlatformText(const SysInfo& info) {
   return PlatformLabel(info.PlatformId(), info.OsVersionText());
 }

@@ -50,9 +50,8 @@ FormPosition CenterForm(float windowWidth, float windowHeight, float screenWidth
 // The splash labels.
 std::string SplashVersionText();  // "Version 2.65/3"
 // By platform id: 0 "Unidentified", 1 "Windows 95, v", 2 "Windows NT, v",
-// kPlatformLinux "Linux, v"; any other id leaves the design text "Platform".
-std::string SplashPlatformText(int platformId, float osVersion);
-// The same from a system-information source, with its own version text.
+// kPlatformLinux "Linux, v" with the source's version text v; any other id
+// leaves the design text "Platform".
 std::string SplashPlatformText(const SysInfo& info);
 
 }  // namespace vendolar

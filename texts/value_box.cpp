@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "project/levels.h"
+#include "platform/number_text.h"
 #include "platform/text_util.h"
 #include "texts/value_format.h"
 
@@ -50,21 +51,7 @@ SplitTag ReadTag(const ValueBox& box, int kind) {
 // cannot be read.
 std::optional<double> NumericValue(std::string_view s) {
   if (s.empty()) return std::nullopt;
-  std::size_t end = 0;
-  if (end < s.size() && s[end] == '-') ++end;
-  bool digits = false;
-  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end, digits = true;
-  if (end < s.size() && s[end] == '.') {
-    ++end;
-    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end, digits = true;
-  }
-  if (!digits) return 0.0;
-  std::string number(s.substr(0, end));
-  if (number.back() == '.') number.pop_back();
-  double v = 0;
-  const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-  if (r.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return LeadingNumber(s);
 }
 
 // Rounded half to even; nothing when it falls outside lo..hi.
@@ -225,10 +212,13 @@ std::string ShownText(const ValueBoxContext& c, int kind, long long type, long l
   }
 }
 
-void WriteBox(const ValueBoxContext& c, ValueBox& box, int kind, long long type, double raw) {
+// Writes the value as stored in its field; false when the field could not
+// hold it (it was capped), so that what shows is not what was asked for.
+bool WriteBox(const ValueBoxContext& c, ValueBox& box, int kind, long long type, double raw) {
   const long long stored = StoredValue(kind, raw);
   box.Tag = std::to_string(type * 256 + stored);
   box.Text = ShownText(c, kind, type, stored);
+  return std::isnan(raw) || static_cast<double>(stored) == std::nearbyint(raw);
 }
 
 // The shown words that stand for a number: On/Up -> 100, Off/Down -> 0,
@@ -252,7 +242,7 @@ void ReplaceWords(const Texts& texts, std::string& text) {
 
 }  // namespace
 
-bool ParseValueBox(const ValueBoxContext& c, ValueBox& box, int kind, double& min, double& max) {
+ValueBoxResult ParseValueBox(const ValueBoxContext& c, ValueBox& box, int kind, double min, double max) {
   const SplitTag tag = ReadTag(box, kind);
   bool corrected = false;
 
@@ -275,13 +265,15 @@ bool ParseValueBox(const ValueBoxContext& c, ValueBox& box, int kind, double& mi
     corrected = true;
     raw = min;
   }
-  WriteBox(c, box, kind, tag.functionType, *raw);
-  return corrected;
+  if (!WriteBox(c, box, kind, tag.functionType, *raw)) corrected = true;
+  return {corrected, min, max};
 }
 
-bool StepValueBox(const ValueBoxContext& c, bool up, ValueBox& box, int kind, double& min,
-                  double& max, std::optional<double> step) {
-  const bool corrected = ParseValueBox(c, box, kind, min, max);
+ValueBoxResult StepValueBox(const ValueBoxContext& c, bool up, ValueBox& box, int kind, double min, double max,
+                            std::optional<double> step) {
+  const ValueBoxResult parsed = ParseValueBox(c, box, kind, min, max);
+  min = parsed.rawMin;
+  max = parsed.rawMax;
   const SplitTag tag = ReadTag(box, kind);
   const long long type = tag.functionType;
 
@@ -324,7 +316,7 @@ bool StepValueBox(const ValueBoxContext& c, bool up, ValueBox& box, int kind, do
   if (raw < min) raw = min;
   if (raw > max) raw = max;
   WriteBox(c, box, kind, type, raw);
-  return corrected;
+  return {parsed.corrected, min, max};
 }
 
 std::string NumberFromText(std::string_view text) {

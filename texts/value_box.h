@@ -28,17 +28,24 @@ struct ValueBoxContext {
   std::string decimalSeparator = ".";
 };
 
+struct ValueBoxResult {
+  // The entry had to be corrected: unreadable, outside the limits, or more
+  // than its field holds (what shows is not what was typed).
+  bool corrected = false;
+  // The limits in raw units (a limit that cannot be converted stays as given).
+  double rawMin = 0;
+  double rawMax = 0;
+};
+
 // Reads Text (or, when it is empty or unreadable, restores the value from
-// Tag), keeps it within min..max and rewrites Tag and Text. min and max are
-// in the units the box shows and are converted to raw units in place.
-// Returns true when the entry had to be corrected.
-bool ParseValueBox(const ValueBoxContext& context, ValueBox& box, int valueKind, double& min,
-                   double& max);
+// Tag), keeps it within min..max (in the units the box shows) and rewrites
+// Tag and Text.
+ValueBoxResult ParseValueBox(const ValueBoxContext& context, ValueBox& box, int valueKind, double min, double max);
 
 // ParseValueBox, then one step up or down (step replaces the kind's own
-// step size when given). Returns ParseValueBox's result.
-bool StepValueBox(const ValueBoxContext& context, bool up, ValueBox& box, int valueKind,
-                  double& min, double& max, std::optional<double> step = std::nullopt);
+// step size when given). `corrected` is ParseValueBox's.
+ValueBoxResult StepValueBox(const ValueBoxContext& context, bool up, ValueBox& box, int valueKind, double min,
+                            double max, std::optional<double> step = std::nullopt);
 
 // The first number in the text, with "." as decimal separator; empty when
 // there is none. "Level 2,5" gives "2.5", "-5-3" gives "-5".

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "platform/number_text.h"
 
@@ -21,6 +22,28 @@ TEST(LeadingNumber, ReadsTheNumericPrefix) {
       {"1e999", std::nullopt},               {"-1e999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+// Out of a double's range: huge numbers fail, tiny ones read 0, whatever the
+// exponent's sign says on its own.
+TEST(LeadingNumber, TellsOverflowFromUnderflowByMagnitude) {
+  const std::string digits400 = "1" + std::string(399, '0');
+  const std::string tinyDigits = "0." + std::string(400, '0') + "1";
+  struct Case {
+    std::string text;
+    std::optional<double> expected;
+  } cases[] = {
+      {digits400 + "e-4", std::nullopt},    // 1e395: huge despite the minus
+      {digits400, std::nullopt},
+      {tinyDigits + "e+4", 0.0},            // 1e-397: tiny despite the plus
+      {tinyDigits, 0.0},
+      {"0.0001e-400", 0.0},
+      {"1000e306", std::nullopt},
+      {"1e99999999999999999999", std::nullopt},
+      {"1e-99999999999999999999", 0.0},
+      {"0e999", 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.expected) << c.text.substr(0, 20);
 }
 
 TEST(WholeNumber, TakesOnlyANumberAndBlanks) {

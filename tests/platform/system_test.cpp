@@ -16,7 +16,6 @@ namespace {
 TEST(RealSysInfo, LinuxWithKernelVersion) {
   RealSysInfo info;
   EXPECT_EQ(info.PlatformId(), kPlatformLinux);
-  EXPECT_GT(info.OsVersion(), 2.0f);
   // The shown version is the kernel release's major.minor, taken as text so
   // that 5.10 does not become 5.1.
   utsname u{};

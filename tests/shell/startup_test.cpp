@@ -218,34 +218,28 @@ TEST(CenterForm, HalfScreenMinusHalfWindowUnrounded) {
 
 TEST(Splash, Labels) {
   EXPECT_EQ(SplashVersionText(), "Version 2.65/3");
+  struct Fixed : SysInfo {
+    Fixed(int i, const char* v) : id(i), version(v) {}
+    int PlatformId() const override { return id; }
+    std::string OsVersionText() const override { return version; }
+    int id;
+    const char* version;
+  };
   struct Case {
     int id;
-    float version;
+    const char* version;
     const char* text;
   } cases[] = {
-      {0, 4.1f, "Unidentified"},
-      {1, 4.1f, "Windows 95, 4.1"},
-      {2, 5.0f, "Windows NT, 5"},
-      {2, 3.51f, "Windows NT, 3.51"},
-      {kPlatformLinux, 6.1f, "Linux, 6.1"},
-      {kPlatformLinux, 5.15f, "Linux, 5.15"},
-      {3, 4.0f, "Platform"},
-      {-1, 4.0f, "Platform"},
+      {0, "4.1", "Unidentified"},
+      {1, "4.1", "Windows 95, 4.1"},
+      {2, "5", "Windows NT, 5"},
+      {2, "3.51", "Windows NT, 3.51"},
+      {kPlatformLinux, "6.1", "Linux, 6.1"},
+      {kPlatformLinux, "5.10", "Linux, 5.10"},  // the version text as it is
+      {3, "4", "Platform"},
+      {-1, "4", "Platform"},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplashPlatformText(c.id, c.version), c.text) << c.id;
-
-  // A source with its own version text keeps it as it is.
-  struct Kernel510 : SysInfo {
-    int PlatformId() const override { return kPlatformLinux; }
-    float OsVersion() const override { return 5.1f; }
-    std::string OsVersionText() const override { return "5.10"; }
-  } linux510;
-  EXPECT_EQ(SplashPlatformText(linux510), "Linux, 5.10");
-  struct Nt4 : SysInfo {
-    int PlatformId() const override { return 2; }
-    float OsVersion() const override { return 4.0f; }
-  } nt4;
-  EXPECT_EQ(SplashPlatformText(nt4), "Windows NT, 4");
+  for (const auto& c : cases) EXPECT_EQ(SplashPlatformText(Fixed(c.id, c.version)), c.text) << c.id;
 }
 
 TEST(FrmKlokkenLoadDuties, LevelsEmptyNameCaptionsThenCodeTables) {

@@ -31,8 +31,7 @@ class ValueBoxes : public ::testing::Test {
   ValueBoxContext Context(const char* sep = ".") { return {s.project, s.texts, sep}; }
   void ExpectParse(const ParseCase& c, const char* sep = ".") {
     ValueBox box{c.text, c.tag};
-    double min = c.min, max = c.max;
-    EXPECT_EQ(ParseValueBox(Context(sep), box, c.kind, min, max), c.corrected)
+    EXPECT_EQ(ParseValueBox(Context(sep), box, c.kind, c.min, c.max).corrected, c.corrected)
         << "'" << c.text << "' kind " << c.kind;
     EXPECT_EQ(box.Text, c.shown) << "'" << c.text << "' kind " << c.kind;
     EXPECT_EQ(box.Tag, c.tagAfter) << "'" << c.text << "' kind " << c.kind;
@@ -117,7 +116,7 @@ TEST_F(ValueBoxes, EveryOtherValueKind) {
       {"2U 15M", "0", 7, 0, 255, "02u 00m", "8", false},
       {"2u", "0", 7, 0, 255, "02u 00m", "8", false},
       {"2u xx", "5", 7, 0, 255, "01u 15m", "5", true},  // minutes without a number: restored
-      {"70u", "0", 7, 0, 1000, "63u 45m", "255", false},  // capped at the byte
+      {"70u", "0", 7, 0, 1000, "63u 45m", "255", true},  // capped at the byte: corrected
       // Light level.
       {"99 Lux", "0", 8, 0, 255, "99 Lux", "80", false},
       {"0", "5", 8, 0, 255, "0.00 Lux", "0", false},
@@ -125,7 +124,9 @@ TEST_F(ValueBoxes, EveryOtherValueKind) {
       {"-0.5", "40", 8, 0, 255, "9.0 Lux", "40", true},  // negative raw: restored
       // Percent.
       {"50 %", "0", 9, 0, 100, "50 %", "50", false},
-      {"400", "0", 9, 0, 1000, "255 %", "255", false},  // the tag keeps a byte
+      // The tag keeps a byte: what shows is not what was typed.
+      {"400", "0", 9, 0, 1000, "255 %", "255", true},
+      {"300", "0", 9, 0, 1000, "255 %", "255", true},
       // Plain count.
       {"7 times", "1", 10, 0, 100, "7", "7", false},
       {"250", "1", 10, 0, 100, "100", "100", true},
@@ -161,10 +162,9 @@ TEST_F(ValueBoxes, LimitsComeBackInRawUnits) {
   };
   for (const auto& c : cases) {
     ValueBox box{"", c.tag};
-    double min = c.min, max = c.max;
-    ParseValueBox(Context(), box, c.kind, min, max);
-    EXPECT_DOUBLE_EQ(min, c.rawMin) << "kind " << c.kind;
-    EXPECT_DOUBLE_EQ(max, c.rawMax) << "kind " << c.kind;
+    const ValueBoxResult r = ParseValueBox(Context(), box, c.kind, c.min, c.max);
+    EXPECT_DOUBLE_EQ(r.rawMin, c.rawMin) << "kind " << c.kind;
+    EXPECT_DOUBLE_EQ(r.rawMax, c.rawMax) << "kind " << c.kind;
   }
 }
 
@@ -183,8 +183,7 @@ TEST_F(ValueBoxes, WordsAreRecognisedCaseBlindByUnicode) {
   } cases[] = {{"ÉÉN", "één"}, {"Één  ", "één"}, {"EEN", "????"}, {"aan", "Aan"}, {"ONTKOPPELD", "Ontkoppeld"}};
   for (const auto& c : cases) {
     ValueBox box{c.text, Tag(kRelay, 127)};
-    double min = 0, max = 100;
-    ParseValueBox(Context(), box, 3, min, max);
+    ParseValueBox(Context(), box, 3, 0, 100);
     EXPECT_EQ(box.Text, c.shown) << c.text;
   }
   EXPECT_EQ(FoldUpper("ßtraße ÿ ő ж ς"), "ßTRAßE Ÿ Ő Ж Σ");
@@ -239,8 +238,7 @@ TEST_F(ValueBoxes, StepsByKindAndFunctionType) {
   };
   for (const auto& c : cases) {
     ValueBox box{"", c.tag};
-    double min = c.min, max = c.max;
-    StepValueBox(Context(), c.up, box, c.kind, min, max);
+    StepValueBox(Context(), c.up, box, c.kind, c.min, c.max);
     EXPECT_EQ(box.Text, c.shown) << "tag " << c.tag << " kind " << c.kind << (c.up ? " up" : " down");
     EXPECT_EQ(box.Tag, c.tagAfter) << "tag " << c.tag << " kind " << c.kind << (c.up ? " up" : " down");
   }
@@ -248,16 +246,13 @@ TEST_F(ValueBoxes, StepsByKindAndFunctionType) {
 
 TEST_F(ValueBoxes, StepReadsTheTypedTextFirstAndTakesAGivenStep) {
   ValueBox box{"20", "1"};
-  double min = 0, max = 100;
-  EXPECT_FALSE(StepValueBox(Context(), true, box, 10, min, max, 10.0));
+  EXPECT_FALSE(StepValueBox(Context(), true, box, 10, 0, 100, 10.0).corrected);
   EXPECT_EQ(box.Text, "30");
   box = {"", "7"};
-  min = 0, max = 100;
-  EXPECT_TRUE(StepValueBox(Context(), false, box, 10, min, max));  // the empty text was corrected
+  EXPECT_TRUE(StepValueBox(Context(), false, box, 10, 0, 100).corrected);  // the empty text was corrected
   EXPECT_EQ(box.Text, "6");
   box = {"50", Tag(kDimmer, 0)};
-  min = 0, max = 100;
-  EXPECT_FALSE(StepValueBox(Context(), true, box, 3, min, max, 20.0));
+  EXPECT_FALSE(StepValueBox(Context(), true, box, 3, 0, 100, 20.0).corrected);
   EXPECT_EQ(box.Text, "70 %");
 }
 

@@ -190,18 +190,18 @@ TEST(LanguageWindow, ClosingWithoutAChoiceChangesNothing) {
 
 class FixedSysInfo : public SysInfo {
  public:
-  FixedSysInfo(int id, float version) : id_(id), version_(version) {}
+  FixedSysInfo(int id, std::string version) : id_(id), version_(std::move(version)) {}
   int PlatformId() const override { return id_; }
-  float OsVersion() const override { return version_; }
+  std::string OsVersionText() const override { return version_; }
 
  private:
   int id_;
-  float version_;
+  std::string version_;
 };
 
 struct SplashCase {
   int platform;
-  float version;
+  const char* version;
   const char* text;
 };
 void PrintTo(const SplashCase& c, std::ostream* os) { *os << "PlatformId_" << c.platform; }
@@ -231,11 +231,11 @@ TEST_P(SplashTest, LabelsShowVersionAndPlatformInArial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, SplashTest,
-                         ::testing::Values(SplashCase{0, 4.1f, "Unidentified"},
-                                           SplashCase{1, 4.1f, "Windows 95, 4.1"},
-                                           SplashCase{2, 5.0f, "Windows NT, 5"},
-                                           SplashCase{kPlatformLinux, 6.1f, "Linux, 6.1"},
-                                           SplashCase{3, 4.0f, "Platform"}));
+                         ::testing::Values(SplashCase{0, "4.1", "Unidentified"},
+                                           SplashCase{1, "4.1", "Windows 95, 4.1"},
+                                           SplashCase{2, "5", "Windows NT, 5"},
+                                           SplashCase{kPlatformLinux, "6.1", "Linux, 6.1"},
+                                           SplashCase{3, "4", "Platform"}));
 
 // ---------------------------------------------------------------------------
 // Centring

@@ -40,7 +40,7 @@ constexpr const char* kPrompt =
 class FixedSysInfo : public SysInfo {
  public:
   int PlatformId() const override { return kPlatformLinux; }
-  float OsVersion() const override { return 6.1f; }
+  std::string OsVersionText() const override { return "6.1"; }
 };
 
 // The Qt host with a journal of the steps and of what was on screen.

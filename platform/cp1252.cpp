@@ -38,6 +38,14 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
+    // Plain ASCII is the same in both: copied a run at a time.
+    std::size_t ascii = i;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      out.append(utf8.substr(i, ascii - i));
+      i = ascii;
+      continue;
+    }
     const Utf8Char c = DecodeUtf8(utf8, i);
     if (c.length == 0) {  // malformed: one byte becomes '?'
       out += '?';

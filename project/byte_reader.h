@@ -10,8 +10,20 @@
 #include <span>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "project/project.h"
+
+// Plain byte copying needs no coverage feedback: under the fuzzer the
+// comparisons of its loops would cost more than the reading itself.
+#if defined(__has_feature)
+#if __has_feature(coverage_sanitizer)
+#define VENDOLAR_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#endif
+#endif
+#ifndef VENDOLAR_NO_COVERAGE
+#define VENDOLAR_NO_COVERAGE
+#endif
 
 namespace vendolar {
 
@@ -176,7 +188,7 @@ class ByteReader {
 
  private:
   template <typename T>
-  bool ReadWhole(T& value) {
+  VENDOLAR_NO_COVERAGE bool ReadWhole(T& value) {
     constexpr std::size_t n = PackedSize<T>();
     if (!ok_ || remaining() < n) return false;
     const std::uint8_t* p = bytes_.data() + pos_;
@@ -186,28 +198,33 @@ class ByteReader {
   }
 
   // Decodes a value whose bytes are known to be there, advancing p.
-  static void Decode(const std::uint8_t*& p, std::uint8_t& v) { v = *p++; }
-  static void Decode(const std::uint8_t*& p, std::int16_t& v) {
+  VENDOLAR_NO_COVERAGE static void Decode(const std::uint8_t*& p, std::uint8_t& v) { v = *p++; }
+  VENDOLAR_NO_COVERAGE static void Decode(const std::uint8_t*& p, std::int16_t& v) {
     v = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
     p += 2;
   }
-  static void Decode(const std::uint8_t*& p, std::int32_t& v) {
+  VENDOLAR_NO_COVERAGE static void Decode(const std::uint8_t*& p, std::int32_t& v) {
     v = static_cast<std::int32_t>(std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
                                   (std::uint32_t{p[3]} << 24));
     p += 4;
   }
   template <std::size_t N>
-  static void Decode(const std::uint8_t*& p, FixedText<N>& text) {
+  VENDOLAR_NO_COVERAGE static void Decode(const std::uint8_t*& p, FixedText<N>& text) {
     std::memcpy(text.bytes.data(), p, N);
     p += N;
   }
   template <typename T, std::size_t N>
-  static void Decode(const std::uint8_t*& p, std::array<T, N>& values) {
+  VENDOLAR_NO_COVERAGE static void Decode(const std::uint8_t*& p, std::array<T, N>& values) {
     for (T& v : values) Decode(p, v);
   }
   template <NbtRecord R>
-  static void Decode(const std::uint8_t*& p, R& record) {
-    std::apply([&](auto... member) { (Decode(p, record.*member), ...); }, NbtLayout<R>::fields);
+  VENDOLAR_NO_COVERAGE static void Decode(const std::uint8_t*& p, R& record) {
+    DecodeFields(p, record, std::make_index_sequence<std::tuple_size_v<decltype(NbtLayout<R>::fields)>>{});
+  }
+  // Field by field, each member named at compile time.
+  template <typename R, std::size_t... I>
+  VENDOLAR_NO_COVERAGE static void DecodeFields(const std::uint8_t*& p, R& record, std::index_sequence<I...>) {
+    (Decode(p, record.*std::get<I>(NbtLayout<R>::fields)), ...);
   }
 
   const std::uint8_t* Take(std::size_t n) {

@@ -7,19 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <exception>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <random>
 #include <system_error>
-#include <vector>
 
 namespace vendolar {
 
 namespace {
-
 
 std::string_view Trim(std::string_view s) { return TrimAny(s, " \t"); }
 
@@ -32,27 +30,87 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The file as lines. Each line keeps its text without the line end; the
-// file's own line end ("\r\n" or "\n") is used again when it is written.
-struct IniLines {
-  std::string bom;                // a leading UTF-8 byte-order mark, kept
-  std::vector<std::string> lines;
-  std::string eol = "\n";
-  bool endsWithEol = true;
+// Closes a file descriptor when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false (errno set) when closing reported an error.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
 };
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
-  } catch (const std::exception&) {
-    return std::nullopt;
+// The settings file as found on disk.
+struct Found {
+  enum Kind { Missing, Read, TooLarge, Failed } kind = Missing;
+  int error = 0;          // for Failed
+  std::string data;       // for Read
+  struct stat info {};    // for Read
+};
+
+// Reads a regular file of at most IniFile::kMaxFileSize bytes. A file that
+// is not there is Missing; a larger one is TooLarge, also when it grows
+// while it is read.
+Found ReadFile(const std::filesystem::path& path) {
+  Found out;
+  // O_NONBLOCK: opening a FIFO put in the file's place must not hang.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    if (errno != ENOENT) {
+      out.kind = Found::Failed;
+      out.error = errno;
+    }
+    return out;
   }
+  if (::fstat(fd.get(), &out.info) != 0) {
+    out.kind = Found::Failed;
+    out.error = errno;
+    return out;
+  }
+  if (!S_ISREG(out.info.st_mode)) {
+    out.kind = Found::Failed;
+    out.error = S_ISDIR(out.info.st_mode) ? EISDIR : EINVAL;
+    return out;
+  }
+  if (static_cast<std::uintmax_t>(out.info.st_size) > IniFile::kMaxFileSize) {
+    out.kind = Found::TooLarge;
+    return out;
+  }
+  std::string data(static_cast<std::size_t>(out.info.st_size) + 1, '\0');
+  std::size_t have = 0;
+  while (true) {
+    if (have == data.size()) {
+      if (data.size() > IniFile::kMaxFileSize) {
+        out.kind = Found::TooLarge;
+        return out;
+      }
+      data.resize(std::min<std::size_t>(data.size() * 2 + 1, IniFile::kMaxFileSize + 1));
+    }
+    const ssize_t n = ::read(fd.get(), data.data() + have, data.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      out.kind = Found::Failed;
+      out.error = errno;
+      return out;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  data.resize(have);
+  out.kind = Found::Read;
+  out.data = std::move(data);
+  return out;
 }
 
 IniLines Split(std::string_view data) {
@@ -77,6 +135,15 @@ IniLines Split(std::string_view data) {
       break;
     }
     data.remove_prefix(nl + 1);
+  }
+  return out;
+}
+
+std::string Join(const IniLines& ini) {
+  std::string out = ini.bom;
+  for (std::size_t i = 0; i < ini.lines.size(); ++i) {
+    out += ini.lines[i];
+    if (i + 1 < ini.lines.size() || ini.endsWithEol) out += ini.eol;
   }
   return out;
 }
@@ -146,6 +213,65 @@ bool HasLineBreakOrNul(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// A line break in any part would add lines of its own to the file (a path
+// could then plant other keys); such an entry is refused, as are names
+// that would read back as another kind of line.
+bool CanStore(const IniEntry& e) {
+  if (HasLineBreakOrNul(e.section) || HasLineBreakOrNul(e.key) || HasLineBreakOrNul(e.value)) return false;
+  if (Trim(e.section).empty() || e.section.find(']') != std::string::npos) return false;
+  const std::string_view key = Trim(e.key);
+  return !key.empty() && key.find('=') == std::string_view::npos && key.front() != '[' && key.front() != ';';
+}
+
+void Set(IniLines& ini, const IniEntry& e) {
+  std::string entry = std::string(Trim(e.key)) + "=" + e.value;
+  if (auto span = FindSection(ini, e.section)) {
+    if (auto line = FindKey(ini, *span, e.key)) {
+      // The key keeps the spelling the file gave it.
+      std::string& text = ini.lines[*line];
+      text = std::string(Trim(std::string_view(text).substr(0, text.find('=')))) + "=" + e.value;
+    } else {
+      // After the section's last non-blank line, so blank separator lines
+      // stay between sections.
+      std::size_t at = span->end;
+      while (at > span->header + 1 && Trim(ini.lines[at - 1]).empty()) --at;
+      ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    }
+  } else {
+    ini.lines.push_back("[" + std::string(Trim(e.section)) + "]");
+    ini.lines.push_back(std::move(entry));
+    ini.endsWithEol = true;
+  }
+}
+
+// The file a write must replace: `path` itself, or the end of the chain of
+// symbolic links that starts there (which need not exist yet). Replacing
+// the link itself would cut it.
+std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& path, int& error) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows when it follows links
+  std::filesystem::path at = path;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0) {
+      if (errno == ENOENT) return at;
+      error = errno;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode)) return at;
+    if (hops == kMaxLinks) {
+      error = ELOOP;
+      return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) {
+      error = ec.value();
+      return std::nullopt;
+    }
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+}
+
 bool WriteAllFd(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
@@ -158,41 +284,67 @@ bool WriteAllFd(int fd, std::string_view data) {
   return true;
 }
 
-// Writes the whole file to a temporary file beside it and renames that over
-// the old one, so a failed write never leaves a half-written file.
-bool ReplaceFile(const std::filesystem::path& path, std::string_view data) {
-  std::error_code ec;
-  std::filesystem::path dir = path.parent_path();
-  if (!dir.empty()) {
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return false;
+// Creates "<name>.XXXXXX" beside `path` with the given permissions (before
+// the umask); the descriptor, or -1 with errno set.
+int CreateTemporary(const std::filesystem::path& path, mode_t mode, std::filesystem::path& tmp) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = path.filename().string() + ".";
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    tmp = path.parent_path() / name;
+    const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  std::string tmpl = (dir / (path.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  std::filesystem::path tmp(name.data());
-
-  struct stat old {};
-  mode_t mode = (::stat(path.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAllFd(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) std::filesystem::remove(tmp, ec);
-  return ok;
+  errno = EEXIST;
+  return -1;
 }
 
-std::string Join(const IniLines& ini) {
-  std::string out = ini.bom;
-  for (std::size_t i = 0; i < ini.lines.size(); ++i) {
-    out += ini.lines[i];
-    if (i + 1 < ini.lines.size() || ini.endsWithEol) out += ini.eol;
+// Writes the whole file to a temporary file in its folder and renames that
+// over it, so a failed write never leaves a half-written file. `old` is the
+// file being replaced, whose owner and permissions the new one keeps; 0 or
+// the errno value that stopped the write.
+int ReplaceFile(const std::filesystem::path& path, std::string_view data, const struct stat* old) {
+  const std::filesystem::path dir = path.parent_path();
+  if (!dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.value();
   }
-  return out;
+  // A new file is created 0666 so that the umask decides; a replacement
+  // starts private and then takes the old file's permissions.
+  std::filesystem::path tmp;
+  Fd fd(CreateTemporary(path, old ? 0600 : 0666, tmp));
+  if (fd.get() < 0) return errno;
+
+  int error = 0;
+  if (old) {
+    // Running as root, keep a user's file that user's; an ordinary user
+    // cannot give a file away and keeps it as it comes.
+    if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
+      (void)::fchown(fd.get(), old->st_uid, old->st_gid);
+    if (::fchmod(fd.get(), old->st_mode & 07777) != 0) error = errno;
+  }
+  if (!error && !WriteAllFd(fd.get(), data)) error = errno;
+  if (!error && ::fsync(fd.get()) != 0) error = errno;
+  if (!fd.Close() && !error) error = errno;
+  if (!error && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(tmp.c_str());
+    return error;
+  }
+  // The rename itself lasts once the folder is on disk.
+  Fd folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) (void)::fsync(folder.get());
+  return 0;
 }
 
 }  // namespace
+
+std::string IniWriteResult::Reason() const {
+  return error == 0 ? std::string() : std::generic_category().message(error);
+}
 
 std::filesystem::path IniFile::DefaultPath() {
   std::filesystem::path base;
@@ -210,58 +362,83 @@ std::filesystem::path IniFile::DefaultPath() {
   return base / "vendolar" / "Galdrin.ini";
 }
 
-std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view def,
-                               std::size_t bufferSize, std::size_t* count) const {
-  std::string_view found = def;
-  std::optional<std::string> data = ReadWhole(path_);
-  IniLines ini;
-  if (data) {
-    ini = Split(*data);
-    if (auto span = FindSection(ini, section))
-      if (auto line = FindKey(ini, *span, key)) found = ValueOf(ini.lines[*line]);
+void IniFile::Load() const {
+  if (state_ != State::Unread) return;
+  Found found = ReadFile(path_);
+  lines_ = IniLines{};
+  switch (found.kind) {
+    case Found::Read:
+      lines_ = Split(found.data);
+      state_ = State::Read;
+      break;
+    case Found::TooLarge:
+      state_ = State::TooLarge;
+      break;
+    case Found::Missing:
+    case Found::Failed:  // unreadable: every look-up gives its default
+      state_ = State::Missing;
+      break;
   }
-  std::string out = bufferSize == 0 ? std::string() : CutUtf8(found, bufferSize - 1);
-  if (count) *count = out.size();
-  return out;
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  // A line break in any part would add lines of its own to the file (a
-  // path could then plant other keys); such a write is refused.
-  if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value)) return false;
-  if (Trim(section).empty() || section.find(']') != std::string_view::npos) return false;
-  if (Trim(key).empty() || key.find('=') != std::string_view::npos || Trim(key).front() == '[' ||
-      Trim(key).front() == ';')
-    return false;
+void IniFile::Reload() {
+  state_ = State::Unread;
+  lines_ = IniLines{};
+}
 
-  IniLines ini;
-  std::error_code ec;
-  if (std::filesystem::exists(path_, ec)) {
-    std::optional<std::string> data = ReadWhole(path_);
-    if (!data) return false;
-    ini = Split(*data);
+bool IniFile::TooLarge() const {
+  Load();
+  return state_ == State::TooLarge;
+}
+
+std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view def,
+                               std::size_t bufferSize) const {
+  Load();
+  std::string_view found = def;
+  if (auto span = FindSection(lines_, section))
+    if (auto line = FindKey(lines_, *span, key)) found = ValueOf(lines_.lines[*line]);
+  return bufferSize == 0 ? std::string() : CutUtf8(found, bufferSize - 1);
+}
+
+IniWriteResult IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  return WriteStrings({IniEntry{std::string(section), std::string(key), std::string(value)}});
+}
+
+IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) {
+  for (const IniEntry& e : entries)
+    if (!CanStore(e)) return {EINVAL};
+
+  int error = 0;
+  const std::optional<std::filesystem::path> target = WriteTarget(path_, error);
+  if (!target) return {error};
+
+  // Read afresh, so that lines another program added since the first read
+  // are kept.
+  Found found = ReadFile(*target);
+  switch (found.kind) {
+    case Found::Failed:
+      return {found.error};
+    case Found::TooLarge:
+      state_ = State::TooLarge;
+      lines_ = IniLines{};
+      return {EFBIG};
+    case Found::Read:
+      // Root may write any file, so the permission bits decide: a file its
+      // owner may not write was made read-only on purpose.
+      if ((found.info.st_mode & S_IWUSR) == 0) return {EACCES};
+      if (::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return {errno};
+      break;
+    case Found::Missing:
+      break;
   }
 
-  std::string entry = std::string(Trim(key)) + "=" + std::string(value);
-  if (auto span = FindSection(ini, section)) {
-    if (auto line = FindKey(ini, *span, key)) {
-      // The key keeps the spelling the file gave it.
-      std::string& text = ini.lines[*line];
-      text = std::string(Trim(std::string_view(text).substr(0, text.find('=')))) + "=" + std::string(value);
-    } else {
-      // After the section's last non-blank line, so blank separator lines
-      // stay between sections.
-      std::size_t at = span->end;
-      while (at > span->header + 1 && Trim(ini.lines[at - 1]).empty()) --at;
-      ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
-    }
-  } else {
-    if (!ini.lines.empty() && !ini.endsWithEol) ini.endsWithEol = true;
-    ini.lines.push_back("[" + std::string(Trim(section)) + "]");
-    ini.lines.push_back(entry);
-    ini.endsWithEol = true;
-  }
-  return ReplaceFile(path_, Join(ini));
+  IniLines ini = Split(found.data);
+  for (const IniEntry& e : entries) Set(ini, e);
+  if (const int failed = ReplaceFile(*target, Join(ini), found.kind == Found::Read ? &found.info : nullptr))
+    return {failed};
+  lines_ = std::move(ini);
+  state_ = State::Read;
+  return {};
 }
 
 }  // namespace vendolar

@@ -2,15 +2,53 @@
 // Profile reading and writing over one settings file ("Galdrin.ini").
 // Sections and keys are case-blind. Writing a key keeps every other line.
 // The file is read and written as UTF-8.
+//
+// The file is read once, on the first look-up, and kept; later look-ups
+// use what was read. Each write reads the file afresh, changes it and puts
+// it in place in one step, and what it wrote becomes what look-ups see.
+// Look-ups fill that store, so one IniFile is not for several threads.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vendolar {
 
+// The file as lines. Each line keeps its text without the line end; the
+// file's own line end ("\r\n" or "\n") is used again when it is written.
+struct IniLines {
+  std::string bom;  // a leading UTF-8 byte-order mark, kept
+  std::vector<std::string> lines;
+  std::string eol = "\n";
+  bool endsWithEol = true;
+};
+
+// One key to set by IniFile::WriteStrings.
+struct IniEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// What a write came to: 0 when the file was written, else the errno value
+// that stopped it. Beside the system's own: EINVAL for a section, key or
+// value that cannot be stored, EACCES for a file without write permission,
+// EFBIG for a file above IniFile::kMaxFileSize.
+struct IniWriteResult {
+  int error = 0;
+  explicit operator bool() const { return error == 0; }
+  // The system's text for `error` ("Permission denied"); empty on success.
+  std::string Reason() const;
+};
+
 class IniFile {
  public:
+  // No settings file of ours comes near this size: a larger file is read
+  // as missing and never written over.
+  static constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
+
   explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
   // $XDG_CONFIG_HOME/vendolar/Galdrin.ini (~/.config/vendolar/ when unset).
@@ -18,19 +56,40 @@ class IniFile {
 
   // The value of section/key, or `def` when the file, section or key is
   // missing, cut to bufferSize - 1 bytes without splitting a UTF-8
-  // sequence. `count` receives the length of the returned text.
+  // sequence.
   std::string GetString(std::string_view section, std::string_view key, std::string_view def,
-                        std::size_t bufferSize, std::size_t* count = nullptr) const;
+                        std::size_t bufferSize) const;
 
-  // Sets section/key, adding the section or key when missing; the file and
-  // its folder are created on first write. Returns false when it could not
-  // be written (the old file is then left as it was).
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Sets every entry in one read-modify-write of the file, adding sections
+  // and keys that are missing; the file and its folder are created on
+  // first write. When the file is a symbolic link, the file it points to is
+  // written (created, for a link to nothing) and the link stays. The new
+  // text goes to a temporary file in that file's folder, which then
+  // replaces it, so a failed write leaves the old file as it was. A new
+  // file gets the permissions the umask gives, an old one keeps its own.
+  // Nothing is written when any entry is refused (EINVAL), when the file
+  // has no write permission (EACCES; also for root, a file whose owner may
+  // not write it counts as read-only), or when it is above kMaxFileSize
+  // (EFBIG).
+  IniWriteResult WriteStrings(const std::vector<IniEntry>& entries);
+  IniWriteResult WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+  // True when the file was found above kMaxFileSize, by the first read or
+  // by a write: it was then read as missing and is left as it is.
+  bool TooLarge() const;
+
+  // Forgets what was read; the next look-up reads the file again.
+  void Reload();
 
   const std::filesystem::path& Path() const { return path_; }
 
  private:
+  enum class State { Unread, Missing, Read, TooLarge };
+  void Load() const;
+
   std::filesystem::path path_;
+  mutable State state_ = State::Unread;
+  mutable IniLines lines_;
 };
 
 }  // namespace vendolar

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "clocks/clock_doc.h"
 #include "project/code_tables.h"
 #include "project/project.h"
 
@@ -16,14 +17,6 @@ namespace vendolar {
 // its ProjectSettings.
 struct ShellSettings : ProjectSettings {
   std::int16_t ComPort = 0;
-};
-
-// The clock document. The clock-line table joins it with the clock editor.
-struct ClockDoc {
-  // Monday 00:00 of the week the week display shows.
-  std::chrono::local_seconds WeekStart{};
-  std::uint8_t TimeSet = 0;
-  std::filesystem::path ClkPath;
 };
 
 struct AppState {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/system.h"
 #include "platform/number_text.h"
@@ -15,15 +16,29 @@ namespace {
 constexpr const char* kGlobal = "Global";
 constexpr const char* kClock = "Clock";
 
-// The first `count` characters of the value, read as a number and rounded
-// to 32 bits; nothing when that fails.
+// The value, read as a number and rounded to 32 bits; nothing when that
+// fails.
 std::optional<std::int32_t> ReadInt32(const IniFile& ini, const char* key, const char* def,
                                       std::size_t bufferSize) {
-  std::size_t count = 0;
-  std::string value = ini.GetString(kGlobal, key, def, bufferSize, &count);
-  auto number = LeadingNumber(std::string_view(value).substr(0, count));
+  auto number = LeadingNumber(ini.GetString(kGlobal, key, def, bufferSize));
   if (!number) return std::nullopt;
   return RoundToInt32(*number);
+}
+
+void AddGlobalEntries(const AppState& state, std::vector<IniEntry>& entries) {
+  const SystemSettingsRec& system = state.project.SystemSettings;
+  entries.push_back({kGlobal, "Language", std::to_string(system.LanguageOffset)});
+  entries.push_back({kGlobal, "Baudrate", std::to_string(system.Baudrate)});
+  entries.push_back({kGlobal, "ComPort", std::to_string(state.shell.ComPort)});
+  // There are no removable-disk drive letters here, so the current folder
+  // is always stored (unless it cannot be told).
+  const std::filesystem::path dir = CurrentDirectory();
+  if (!dir.empty()) entries.push_back({kGlobal, "Path", dir.string()});
+}
+
+void AddClockEntries(const AppState& state, std::vector<IniEntry>& entries) {
+  entries.push_back({kClock, "NBTFile", state.project.NbtPath.string()});
+  entries.push_back({kClock, "TimeSet", std::to_string(state.clocks.TimeSet)});
 }
 
 }  // namespace
@@ -50,47 +65,52 @@ void ReadSettings(AppState& state, const IniFile& ini, const std::function<void(
   if (auto baud = ReadInt32(ini, "Baudrate", "19200", 10)) shell.IniBaudrate = *baud;
   system.Baudrate = shell.IniBaudrate;
 
-  {
-    std::size_t count = 0;
-    std::string value = ini.GetString(kGlobal, "ComPort", "2", 10, &count);
-    if (auto number = LeadingNumber(std::string_view(value).substr(0, count)))
-      if (auto port = RoundToInt16(*number)) shell.ComPort = *port;
-  }
+  if (auto number = LeadingNumber(ini.GetString(kGlobal, "ComPort", "2", 10)))
+    if (auto port = RoundToInt16(*number)) shell.ComPort = *port;
 
-  {
-    std::size_t count = 0;
-    std::string path = ini.GetString(kGlobal, "Path", CurrentDirectory().string(), 500, &count);
-    // A directory that does not exist leaves the current one as it is.
-    ChangeDirectory(std::filesystem::path(path.substr(0, count)));
-  }
+  // A directory that does not exist leaves the current one as it is.
+  ChangeDirectory(std::filesystem::path(ini.GetString(kGlobal, "Path", CurrentDirectory().string(), 500)));
 }
 
-void WriteSettings(const AppState& state, IniFile& ini) {
-  const SystemSettingsRec& system = state.project.SystemSettings;
-  ini.WriteString(kGlobal, "Language", std::to_string(system.LanguageOffset));
-  ini.WriteString(kGlobal, "Baudrate", std::to_string(system.Baudrate));
-  ini.WriteString(kGlobal, "ComPort", std::to_string(state.shell.ComPort));
-  // There are no removable-disk drive letters here, so the current folder
-  // is always stored (unless it cannot be told).
-  const std::filesystem::path dir = CurrentDirectory();
-  if (!dir.empty()) ini.WriteString(kGlobal, "Path", dir.string());
+IniWriteResult WriteSettings(const AppState& state, IniFile& ini) {
+  std::vector<IniEntry> entries;
+  AddGlobalEntries(state, entries);
+  return ini.WriteStrings(entries);
 }
 
 void ReadClockSettings(AppState& state, const IniFile& ini) {
-  std::size_t count = 0;
-  std::string nbt = ini.GetString(kClock, "NBTFile", "", 250, &count);
-  state.project.NbtPath = std::filesystem::path(nbt.substr(0, count));
+  state.project.NbtPath = std::filesystem::path(ini.GetString(kClock, "NBTFile", "", 250));
 
-  std::string timeSet = ini.GetString(kClock, "TimeSet", "0", 250, &count);
   // Only a number from 0 to 255 is taken; anything else keeps TimeSet.
-  if (auto number = WholeNumber(std::string_view(timeSet).substr(0, count)))
+  if (auto number = WholeNumber(ini.GetString(kClock, "TimeSet", "0", 250)))
     if (auto rounded = RoundToInt32(*number); rounded && *rounded >= 0 && *rounded <= 255)
       state.clocks.TimeSet = static_cast<std::uint8_t>(*rounded);
 }
 
-void WriteClockSettings(const AppState& state, IniFile& ini) {
-  ini.WriteString(kClock, "NBTFile", state.project.NbtPath.string());
-  ini.WriteString(kClock, "TimeSet", std::to_string(state.clocks.TimeSet));
+IniWriteResult WriteClockSettings(const AppState& state, IniFile& ini) {
+  std::vector<IniEntry> entries;
+  AddClockEntries(state, entries);
+  return ini.WriteStrings(entries);
+}
+
+IniWriteResult WriteAllSettings(const AppState& state, IniFile& ini) {
+  std::vector<IniEntry> entries;
+  AddGlobalEntries(state, entries);
+  AddClockEntries(state, entries);
+  return ini.WriteStrings(entries);
+}
+
+std::string SettingsWriteFailedText(const IniFile& ini, const IniWriteResult& result) {
+  return "The settings could not be saved to " + ini.Path().string() + ": " + result.Reason() + ".";
+}
+
+bool ShowTooLargeSettingsNotice(const IniFile& ini, UiServices& ui) {
+  if (!ini.TooLarge()) return false;
+  ui.MsgBox("The settings file " + ini.Path().string() +
+                " is larger than 1 MiB, so it is not a settings file of this program. It was not read and is "
+                "left as it is; the default settings are used.",
+            MsgButtons::Ok, MsgIcon::Exclamation, 0, kAppTitle);
+  return true;
 }
 
 std::int32_t LanguageButtonOffset(std::int16_t index) {

@@ -30,6 +30,7 @@ MainOutcome Main(AppState& state, IniFile& ini, UiServices& ui, StartupHost& hos
 
   ReadSettings(state, ini, [&host] { host.ShowLanguageWindow(); });
   ReadClockSettings(state, ini);
+  ShowTooLargeSettingsNotice(ini, ui);
 
   host.ShowSplash();
   host.LoadMainWindow();

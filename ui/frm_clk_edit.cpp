@@ -18,8 +18,8 @@ namespace vendolar {
 namespace {
 
 QLabel* NamedLabel(QWidget* parent, const char* name, const char* design, int x, int y, int w = 130) {
-  auto* l = new QLabel(QString::fromUtf8(design), parent);
-  l->setObjectName(QString::fromUtf8(name));
+  auto* l = new QLabel(ToQ(design), parent);
+  l->setObjectName(ToQ(name));
   l->setGeometry(x, y, w, 22);
   return l;
 }
@@ -36,7 +36,7 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, QWidget* parent)
   NamedLabel(this, "LblTabel", "TABLE", 10, 12);
   const char* tables[5] = {"Cont", "Work", "Wknd", "Simu", "Spec"};
   for (int i = 0; i < 5; ++i) {
-    auto* opt = new QRadioButton(QString::fromUtf8(tables[i]), this);
+    auto* opt = new QRadioButton(ToQ(tables[i]), this);
     opt->setObjectName(ControlObjectName("OptTabel", i));
     opt->setGeometry(145 + 64 * i, 12, 62, 22);
   }
@@ -68,7 +68,7 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, QWidget* parent)
 
   // The level and repeat boxes are value boxes with their own up-down
   // buttons: the level in percent (kind 3), the repeat count (kind 10).
-  const ValueBoxContext boxes{state_.project, texts_, QLocale().decimalPoint().toStdString()};
+  const ValueBoxContext boxes{state_.project, texts_, FromQ(QLocale().decimalPoint())};
   NamedLabel(this, "LblLvl", "Niveau", 10, 192);
   auto* lvl = new ValueBoxWidget(boxes, 3, this);
   lvl->setObjectName(QStringLiteral("TxtLvl"));

@@ -17,16 +17,16 @@ namespace vendolar {
 namespace {
 
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* design, int x, int y, int w, bool checked) {
-  auto* c = new QCheckBox(QString::fromUtf8(design), parent);
-  c->setObjectName(QString::fromUtf8(name));
+  auto* c = new QCheckBox(ToQ(design), parent);
+  c->setObjectName(ToQ(name));
   c->setGeometry(x, y, w, 24);
   c->setChecked(checked);
   return c;
 }
 
 QPushButton* NamedButton(QWidget* parent, const char* name, const char* design, int x, int y) {
-  auto* b = new QPushButton(QString::fromUtf8(design), parent);
-  b->setObjectName(QString::fromUtf8(name));
+  auto* b = new QPushButton(ToQ(design), parent);
+  b->setObjectName(ToQ(name));
   b->setGeometry(x, y, 110, 32);
   return b;
 }
@@ -34,7 +34,7 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* design, 
 }  // namespace
 
 FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
-    : QDialog(parent), state_(state), texts_(texts) {
+    : QDialog(parent), state_(state), texts_(texts), captions_(*this, texts) {
   setObjectName(QStringLiteral("FrmCom"));
   setWindowTitle(QStringLiteral("Communication"));
   setModal(true);
@@ -81,7 +81,7 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
 
   for (const char* name : {"comtimer1", "comtimer2"}) {
     auto* t = new QTimer(this);
-    t->setObjectName(QString::fromUtf8(name));
+    t->setObjectName(ToQ(name));
     t->setSingleShot(true);
   }
 }
@@ -92,17 +92,11 @@ void FrmCom::Form_Load() {
 }
 
 void FrmCom::Form_Activate() {
-  // Qt also reports an activation when a message box of our own closes; the
-  // captions are redone once per showing and whenever the language block
-  // changed, so such a box cannot bring itself back or undo a caption the
-  // window set while it was shown.
-  if (captionedOffset_ && *captionedOffset_ == texts_.Offset()) return;
-  captionedOffset_ = texts_.Offset();
-  SetLanguage(*this, texts_);
+  captions_.Activated();
 }
 
 bool FrmCom::event(QEvent* e) {
-  if (e->type() == QEvent::Show) captionedOffset_.reset();
+  if (e->type() == QEvent::Show) captions_.Shown();
   if (e->type() == QEvent::WindowActivate) Form_Activate();
   return QDialog::event(e);
 }

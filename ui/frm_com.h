@@ -3,11 +3,11 @@
 // progress). The link adds the transfer itself.
 #include <QDialog>
 #include <cstdint>
-#include <optional>
 
 #include "shell/app_state.h"
 #include "shell/captions.h"
 #include "platform/texts.h"
+#include "ui/window_support.h"
 
 class QTimer;
 
@@ -34,7 +34,7 @@ class FrmCom : public QDialog, public CaptionTarget {
  private:
   [[maybe_unused]] AppState& state_;  // read and written by the handlers to come
   const Texts& texts_;
-  std::optional<std::int32_t> captionedOffset_;  // language block of this showing's captions
+  ActivationCaptions captions_;
 };
 
 }  // namespace vendolar

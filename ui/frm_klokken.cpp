@@ -32,23 +32,23 @@ constexpr const char* kToolbarDesign[13] = {nullptr, "New",  "Receive", "Send", 
                                             nullptr, "Cont", "Work",    "Wknd", "Simu", "Spec"};
 
 QAction* NamedAction(QMenu* menu, const char* name, const char* design) {
-  QAction* a = menu->addAction(QString::fromUtf8(design));
-  a->setObjectName(QString::fromUtf8(name));
+  QAction* a = menu->addAction(ToQ(design));
+  a->setObjectName(ToQ(name));
   return a;
 }
 
 QMenu* NamedMenu(QWidget* parent, const char* name, const char* design) {
-  auto* m = new QMenu(QString::fromUtf8(design), parent);
-  m->setObjectName(QString::fromUtf8(name));
+  auto* m = new QMenu(ToQ(design), parent);
+  m->setObjectName(ToQ(name));
   return m;
 }
 
 }  // namespace
 
 FrmKlokken::FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui, QWidget* parent)
-    : QMainWindow(parent), state_(state), ini_(ini), texts_(texts), ui_(ui) {
+    : QMainWindow(parent), state_(state), ini_(ini), texts_(texts), captions_(*this, texts), ui_(ui) {
   setObjectName(QStringLiteral("FrmKlokken"));
-  setWindowTitle(QString::fromUtf8(kAppTitle));
+  setWindowTitle(ToQ(kAppTitle));
   programEnd_ = [] { QCoreApplication::exit(0); };
   BuildMenus();
   BuildToolbar();
@@ -82,7 +82,7 @@ void FrmKlokken::BuildMenus() {
   QMenu* editNew = NamedMenu(edit, "mmuEditNew", "&New");
   const char* tables[5] = {"Continue table", "Workday table", "Weekend table", "Simulation table", "Special table"};
   for (int i = 0; i < 5; ++i) {
-    QAction* a = editNew->addAction(QString::fromUtf8(tables[i]));
+    QAction* a = editNew->addAction(ToQ(tables[i]));
     a->setObjectName(ControlObjectName("mmuNieuw", i));
     connect(a, &QAction::triggered, this, [this, i] { mmuNieuw_Click(i); });
   }
@@ -116,8 +116,8 @@ void FrmKlokken::BuildToolbar() {
     if (!kToolbarKeys[n]) {
       a = tlb->addSeparator();
     } else {
-      a = tlb->addAction(QString::fromUtf8(kToolbarDesign[n]));
-      const QString key = QString::fromUtf8(kToolbarKeys[n]);
+      a = tlb->addAction(ToQ(kToolbarDesign[n]));
+      const QString key = ToQ(kToolbarKeys[n]);
       a->setData(key);
       connect(a, &QAction::triggered, this, [this, key] { Tlb_ButtonClick(key); });
     }
@@ -210,9 +210,10 @@ void FrmKlokken::BuildCentral() {
                  {"CmdTest", "Action Test On-Line", &FrmKlokken::CmdTest_Click}};
   int top = 200;
   for (const auto& b : buttons) {
-    auto* button = new QPushButton(QString::fromUtf8(b.design), central);
-    button->setObjectName(QString::fromUtf8(b.name));
+    auto* button = new QPushButton(ToQ(b.design), central);
+    button->setObjectName(ToQ(b.name));
     button->setGeometry(615, top, 275, 32);
+    button->setAutoDefault(true);  // Return presses the focused button, as in a dialog
     auto handler = b.handler;
     connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     top += 42;
@@ -292,25 +293,22 @@ void FrmKlokken::Form_Load() {
 }
 
 void FrmKlokken::Form_Activate() {
-  // Qt also reports an activation when a message box of our own closes; the
-  // captions are redone once per showing and whenever the language block
-  // changed, so such a box cannot bring itself back or undo a caption the
-  // window set while it was shown.
-  if (captionedOffset_ && *captionedOffset_ == texts_.Offset()) return;
-  captionedOffset_ = texts_.Offset();
-  SetLanguage(*this, texts_);
+  captions_.Activated();
 }
 
 void FrmKlokken::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  WriteSettings(state_, ini_);
-  WriteClockSettings(state_, ini_);
+  // Both sections in one write; a failure is told once, naming the file and
+  // the reason. A file too large to be ours was told about at the start and
+  // is left alone.
+  if (const IniWriteResult r = WriteAllSettings(state_, ini_); !r && !ini_.TooLarge())
+    ui_.MsgBox(SettingsWriteFailedText(ini_, r), MsgButtons::Ok, MsgIcon::Critical, 0, kAppTitle);
   if (programEnd_) programEnd_();
 }
 
 bool FrmKlokken::event(QEvent* e) {
-  if (e->type() == QEvent::Show) captionedOffset_.reset();
+  if (e->type() == QEvent::Show) captions_.Shown();
   if (e->type() == QEvent::WindowActivate) Form_Activate();
   return QMainWindow::event(e);
 }

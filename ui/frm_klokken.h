@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "platform/ini_file.h"
 #include "platform/system.h"
@@ -14,6 +13,7 @@
 #include "shell/captions.h"
 #include "platform/texts.h"
 #include "ui/main_window_actions.h"
+#include "ui/window_support.h"
 
 class QAction;
 class QLabel;
@@ -104,7 +104,7 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   AppState& state_;
   IniFile& ini_;
   const Texts& texts_;
-  std::optional<std::int32_t> captionedOffset_;  // language block of this showing's captions
+  ActivationCaptions captions_;
   UiServices& ui_;
   const Clock* clock_ = nullptr;
   std::function<void()> programEnd_;

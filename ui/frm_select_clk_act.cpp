@@ -44,22 +44,23 @@ FrmSelectClkAct::FrmSelectClkAct(const Texts& texts, MainWindowActions& mainWind
   frame->setObjectName(QStringLiteral("fraSelectA"));
   frame->setGeometry(8, 8, 277, 177);
 
-  auto* openF = new WrappingButton(QStringLiteral("Read Clocks from file"), frame);
+  QPushButton* openF = new WrappingButton(QStringLiteral("Read Clocks from file"), frame);
   openF->setObjectName(QStringLiteral("cmdOpenF"));
   openF->setGeometry(16, 24, 245, 41);
-  auto* load = new WrappingButton(QStringLiteral("Get Clocks from memory of DCU-central"), frame);
+  QPushButton* load = new WrappingButton(QStringLiteral("Get Clocks from memory of DCU-central"), frame);
   load->setObjectName(ControlObjectName("CmdLoad", 0));
   load->setGeometry(16, 72, 245, 41);
-  auto* fresh = new WrappingButton(QStringLiteral("Start with empty table"), frame);
+  QPushButton* fresh = new WrappingButton(QStringLiteral("Start with empty table"), frame);
   fresh->setObjectName(ControlObjectName("CmdNew", 1));
   fresh->setGeometry(16, 120, 245, 41);
 
   auto* cancel = new QPushButton(QStringLiteral("CANCEL"), this);
   cancel->setObjectName(QStringLiteral("CmdCancel"));
   cancel->setGeometry(8, 193, 277, 33);
-  cancel->setAutoDefault(false);
 
-  // Enter presses cmdOpenF.
+  // Return presses the button that has the focus, CANCEL included; cmdOpenF
+  // has it when the dialog opens and is pressed when no button has it.
+  for (QPushButton* button : {openF, load, fresh, cancel}) button->setAutoDefault(true);
   openF->setDefault(true);
   openF->setFocus();
 

@@ -1,7 +1,8 @@
 #pragma once
 // FrmSelectClkAct: the start-action dialog. Read the clock lines from a file
 // (the default button), fetch them from the central unit, start with an
-// empty table, or cancel (Esc).
+// empty table, or cancel (Esc). Return presses the button that has the focus,
+// the default button when none has it.
 #include <QDialog>
 #include <cstdint>
 

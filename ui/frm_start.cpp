@@ -14,7 +14,7 @@ namespace vendolar {
 FrmStart::FrmStart(const SysInfo& sysInfo, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), sysInfo_(sysInfo) {
   setObjectName(QStringLiteral("frmStart"));
-  setWindowTitle(QString::fromUtf8(kAppTitle));
+  setWindowTitle(ToQ(kAppTitle));
   setFixedSize(420, 260);
 
   auto* frame = new QFrame(this);

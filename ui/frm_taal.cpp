@@ -21,7 +21,13 @@ FrmTaal::FrmTaal(AppState& state, QWidget* parent) : QDialog(parent), state_(sta
     auto* button = new QPushButton(frame);
     button->setObjectName(ControlObjectName("CmdTaal", i));
     button->setGeometry(16, 24 + 40 * i, 177, 33);
-    button->setAutoDefault(false);
+    // Return presses the button that has the focus; the first one (English)
+    // has it when the window opens and is pressed when no button has it.
+    button->setAutoDefault(true);
+    if (i == 0) {
+      button->setDefault(true);
+      button->setFocus();
+    }
     const auto index = static_cast<std::int16_t>(i);
     connect(button, &QPushButton::clicked, this, [this, index] { CmdTaal_Click(index); });
   }
@@ -32,7 +38,7 @@ void FrmTaal::Form_Load() {
   CenterWindow(*this);
   for (int i = 0; i < kButtons; ++i)
     if (auto* b = findChild<QPushButton*>(ControlObjectName("CmdTaal", i)))
-      b->setText(QString::fromUtf8(LanguageButtonCaption(i)));
+      b->setText(ToQ(LanguageButtonCaption(i)));
 }
 
 void FrmTaal::CmdTaal_Click(std::int16_t index) {

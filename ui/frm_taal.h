@@ -1,6 +1,8 @@
 #pragma once
 // FrmTaal: the language choice, shown at start-up when no valid language is
-// stored. Each button selects a language block and closes the window.
+// stored. Each button selects a language block and closes the window; the
+// first (English) has the focus when the window opens, and Return presses the
+// button that has it.
 #include <QDialog>
 #include <cstdint>
 

@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include "ui/window_support.h"
+
 namespace vendolar {
 
 namespace {
 
-QString ToQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromQt(const QString& s) { return s.toUtf8().toStdString(); }
 bool InRange(int i, int count) { return i >= 0 && i < count; }
 
 }  // namespace
@@ -34,7 +34,7 @@ void QtComboItemList::Clear() {
 void QtComboItemList::AddItem(const std::string& text, std::int32_t itemData) {
   const QSignalBlocker block(combo_);
   const int selected = combo_->currentIndex();
-  combo_->addItem(ToQt(text), QVariant(static_cast<int>(itemData)));
+  combo_->addItem(ToQ(text), QVariant(static_cast<int>(itemData)));
   // A combo box selects its first entry by itself; undo that.
   if (selected == -1 && combo_->currentIndex() != -1) combo_->setCurrentIndex(-1);
   newIndex_ = combo_->count() - 1;
@@ -53,7 +53,7 @@ void QtComboItemList::SetItemData(int i, std::int32_t data) {
 
 std::string QtComboItemList::ItemText(int i) const {
   if (!InRange(i, combo_->count())) return std::string();
-  return FromQt(combo_->itemText(i));
+  return FromQ(combo_->itemText(i));
 }
 
 int QtComboItemList::ListIndex() const { return combo_->currentIndex(); }
@@ -90,7 +90,7 @@ void QtListItemList::Clear() {
 
 void QtListItemList::AddItem(const std::string& text, std::int32_t itemData) {
   const QSignalBlocker block(list_);
-  auto* item = new QListWidgetItem(ToQt(text));
+  auto* item = new QListWidgetItem(ToQ(text));
   item->setData(Qt::UserRole, QVariant(static_cast<int>(itemData)));
   list_->addItem(item);
   newIndex_ = list_->count() - 1;
@@ -109,7 +109,7 @@ void QtListItemList::SetItemData(int i, std::int32_t data) {
 
 std::string QtListItemList::ItemText(int i) const {
   if (!InRange(i, list_->count())) return std::string();
-  return FromQt(list_->item(i)->text());
+  return FromQ(list_->item(i)->text());
 }
 
 int QtListItemList::ListIndex() const {
@@ -153,7 +153,7 @@ void QtGridItemList::Clear() {
 
 void QtGridItemList::AddItem(const std::string& text, std::int32_t itemData) {
   const QSignalBlocker block(table_);
-  const QStringList cells = ToQt(text).split(QLatin1Char('\t'));
+  const QStringList cells = ToQ(text).split(QLatin1Char('\t'));
   const int row = table_->rowCount();
   table_->insertRow(row);
   if (table_->columnCount() < cells.size()) table_->setColumnCount(static_cast<int>(cells.size()));
@@ -192,7 +192,7 @@ std::string QtGridItemList::ItemText(int i) const {
     const QTableWidgetItem* item = table_->item(i, c);
     cells << (item ? item->text() : QString());
   }
-  return FromQt(cells.join(QLatin1Char('\t')));
+  return FromQ(cells.join(QLatin1Char('\t')));
 }
 
 int QtGridItemList::ListIndex() const {

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/window_support.h"
+
 namespace vendolar {
 
 namespace {
@@ -54,7 +56,7 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
 
 // Texts of several lines end their lines with CR LF.
 QString BoxText(const std::string& text) {
-  QString s = QString::fromStdString(text);
+  QString s = ToQ(text);
   s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
@@ -75,7 +77,7 @@ QString QtFilterString(const std::vector<QtFileFilter>& filters) {
 }  // namespace
 
 std::vector<QtFileFilter> ParseFileFilter(const std::string& filter) {
-  const QStringList fields = QString::fromStdString(filter).split(QLatin1Char('|'));
+  const QStringList fields = ToQ(filter).split(QLatin1Char('|'));
   std::vector<QtFileFilter> out;
   for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
     QtFileFilter f;
@@ -120,7 +122,7 @@ QWidget* QtUiServices::DialogParent() const {
 MsgResult QtUiServices::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                int defaultButton, const std::string& title) {
   QMessageBox box(DialogParent());
-  box.setWindowTitle(QString::fromStdString(title));
+  box.setWindowTitle(ToQ(title));
   // Texts may quote file names and other outside input: never read as markup.
   box.setTextFormat(Qt::PlainText);
   box.setText(BoxText(text));
@@ -150,14 +152,14 @@ FileDialogResult QtUiServices::FileDialog(const FileDialogRequest& request, bool
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   // The labels already name their patterns; the case-blind forms stay hidden.
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-  dialog.setWindowTitle(QString::fromStdString(request.title));
+  dialog.setWindowTitle(ToQ(request.title));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const std::vector<QtFileFilter> filters = ParseFileFilter(request.filter);
   if (!filters.empty()) dialog.setNameFilter(QtFilterString(filters));
   if (!request.initialDir.empty())
     dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.initialDir.native())));
-  if (!request.defaultName.empty()) dialog.selectFile(QString::fromStdString(request.defaultName));
+  if (!request.defaultName.empty()) dialog.selectFile(ToQ(request.defaultName));
 
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
@@ -187,7 +189,7 @@ void QtUiServices::SetBusy(bool busy) {
 int QtUiServices::PopupMenu(const std::vector<std::string>& items) {
   QMenu menu(DialogParent());
   std::vector<QAction*> actions;
-  for (const auto& item : items) actions.push_back(menu.addAction(QString::fromStdString(item)));
+  for (const auto& item : items) actions.push_back(menu.addAction(ToQ(item)));
   QAction* chosen = menu.exec(QCursor::pos());
   for (std::size_t i = 0; i < actions.size(); ++i)
     if (actions[i] == chosen) return static_cast<int>(i);

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <charconv>
 
+#include "ui/window_support.h"
+
 namespace vendolar {
 
 ValueBoxWidget::ValueBoxWidget(const ValueBoxContext& context, int valueKind, QWidget* parent)
@@ -67,17 +69,16 @@ QString ValueBoxWidget::Text() const { return edit_->text(); }
 
 void ValueBoxWidget::SetText(const QString& text) { edit_->setText(text); }
 
-ValueBox ValueBoxWidget::Box() const { return {edit_->text().toUtf8().toStdString(), tag_}; }
+ValueBox ValueBoxWidget::Box() const { return {FromQ(edit_->text()), tag_}; }
 
 void ValueBoxWidget::Show(const ValueBox& box) {
   tag_ = box.Tag;
-  edit_->setText(QString::fromUtf8(box.Text.data(), static_cast<qsizetype>(box.Text.size())));
+  edit_->setText(ToQ(box.Text));
 }
 
 bool ValueBoxWidget::Parse() {
   ValueBox box = Box();
-  double min = min_, max = max_;  // converted in place: pass copies
-  const bool corrected = ParseValueBox(context_, box, kind_, min, max);
+  const bool corrected = ParseValueBox(context_, box, kind_, min_, max_).corrected;
   Show(box);
   emit ValueChanged(corrected);
   return corrected;
@@ -85,8 +86,8 @@ bool ValueBoxWidget::Parse() {
 
 bool ValueBoxWidget::Step(bool up) {
   ValueBox box = Box();
-  double min = stepMin_.value_or(min_), max = stepMax_.value_or(max_);
-  const bool corrected = StepValueBox(context_, up, box, kind_, min, max, step_);
+  const bool corrected =
+      StepValueBox(context_, up, box, kind_, stepMin_.value_or(min_), stepMax_.value_or(max_), step_).corrected;
   Show(box);
   emit ValueChanged(corrected);
   return corrected;

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/texts.h"
+#include "shell/captions.h"
 #include "shell/startup.h"
 
 namespace vendolar {
@@ -82,6 +84,12 @@ bool SetControlCaption(QObject& root, const std::string& control, int index, con
     return true;
   }
   return false;
+}
+
+void ActivationCaptions::Activated() {
+  if (captionedOffset_ && *captionedOffset_ == texts_.Offset()) return;
+  captionedOffset_ = texts_.Offset();
+  SetLanguage(window_, texts_);
 }
 
 }  // namespace vendolar

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ini_file.h"
 
@@ -14,6 +20,73 @@ namespace vendolar {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Records what happens to the files of one folder (inotify), so a test can
+// count how often a file was opened or renamed into place. Closes are
+// watched as well: inotify merges repeated events that follow each other,
+// and a close between two opens keeps them apart.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const fs::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_CREATE | IN_MOVED_TO);
+  }
+  ~FolderWatch() { ::close(fd_); }
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+
+  // Events of `mask` on `name` since the last call; with an empty name,
+  // on any file of the folder.
+  int Count(std::uint32_t mask, const std::string& name = "") {
+    Drain();
+    int n = 0;
+    for (const auto& [m, file] : events_)
+      if ((m & mask) && (name.empty() || file == name)) ++n;
+    return n;
+  }
+  bool Ok() const { return fd_ >= 0; }
+
+ private:
+  void Drain() {
+    alignas(inotify_event) char buf[8192];
+    ssize_t n;
+    while ((n = ::read(fd_, buf, sizeof buf)) > 0) {
+      for (char* p = buf; p < buf + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        events_.emplace_back(e->mask, e->len ? std::string(e->name) : std::string());
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+  }
+  int fd_;
+  std::vector<std::pair<std::uint32_t, std::string>> events_;
+};
+
+// Sets the umask for as long as it lives.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
+mode_t ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+ino_t InodeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 class IniFileTest : public ::testing::Test {
  protected:
@@ -55,18 +128,13 @@ TEST_F(IniFileTest, ReadsValuesCaseBlindAndFallsBackToTheDefault) {
       {"Global", "ComPort", "dflt"},         // missing key
       {"Ports", "COM1", "dflt"},             // missing section
   };
-  for (const auto& c : cases) {
-    std::size_t n = 99;
-    EXPECT_EQ(ini.GetString(c.section, c.key, "dflt", 500, &n), c.expected) << c.section << "/" << c.key;
-    EXPECT_EQ(n, std::string(c.expected).size());
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.GetString(c.section, c.key, "dflt", 500), c.expected) << c.section << "/" << c.key;
 }
 
 TEST_F(IniFileTest, MissingFileGivesTheDefault) {
   IniFile ini(dir_ / "none" / "Galdrin.ini");
-  std::size_t n = 0;
-  EXPECT_EQ(ini.GetString("Global", "Language", "10", 15, &n), "10");
-  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(ini.GetString("Global", "Language", "10", 15), "10");
 }
 
 TEST_F(IniFileTest, CutsToBufferSizeWithoutSplittingUtf8) {
@@ -87,11 +155,8 @@ TEST_F(IniFileTest, CutsToBufferSizeWithoutSplittingUtf8) {
       {"C", 11, "1234567\xE2\x82\xAC"},
       {"missing", 3, "de"},             // the default is cut as well
   };
-  for (const auto& c : cases) {
-    std::size_t n = 99;
-    EXPECT_EQ(ini.GetString("G", c.key, "default", c.buffer, &n), c.expected) << c.key << " " << c.buffer;
-    EXPECT_EQ(n, c.expected.size());
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.GetString("G", c.key, "default", c.buffer), c.expected) << c.key << " " << c.buffer;
 }
 
 TEST_F(IniFileTest, WritingKeepsEveryOtherLine) {
@@ -154,6 +219,9 @@ TEST_F(IniFileTest, ValueWithLineBreakIsRefusedAndFileUnchanged) {
   EXPECT_FALSE(ini.WriteString("Clock", "NBT\rFile", "x"));
   EXPECT_FALSE(ini.WriteString("Clo]ck", "NBTFile", "x"));
   EXPECT_FALSE(ini.WriteString("Clock", "a=b", "x"));
+  // One refused entry keeps the whole batch out of the file.
+  const IniWriteResult batch = ini.WriteStrings({{"Clock", "TimeSet", "1"}, {"Clock", "NBTFile", std::string("/b\0.nbt", 7)}});
+  EXPECT_EQ(batch.error, EINVAL);
   EXPECT_EQ(Contents(), "[Clock]\nNBTFile=/a.nbt\n");
 }
 
@@ -171,7 +239,10 @@ TEST_F(IniFileTest, FailedWriteReportsAndLeavesNoTemporaryFile) {
   // The settings path is taken by a folder: the rename cannot succeed.
   fs::create_directories(path_ / "inside");
   IniFile ini(path_);
-  EXPECT_FALSE(ini.WriteString("Global", "Language", "0"));
+  const IniWriteResult result = ini.WriteString("Global", "Language", "0");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.error, EISDIR);
+  EXPECT_EQ(result.Reason(), "Is a directory");
   int entries = 0;
   for (const auto& e : fs::directory_iterator(dir_)) {
     EXPECT_EQ(e.path(), path_);
@@ -185,8 +256,249 @@ TEST_F(IniFileTest, FailedWriteReportsAndLeavesNoTemporaryFile) {
   fs::remove_all(path_);
   Put("plain file");
   IniFile below(path_ / "Galdrin.ini");
-  EXPECT_FALSE(below.WriteString("Global", "Language", "0"));
+  EXPECT_EQ(below.WriteString("Global", "Language", "0").error, ENOTDIR);
   EXPECT_EQ(Contents(), "plain file");
+}
+
+TEST_F(IniFileTest, ReadsTheFileOnceAndAgainOnlyAfterItsOwnWriteOrWhenAsked) {
+  Put("[Global]\nLanguage=10000\nBaudrate=9600\n");
+  FolderWatch watch(dir_);
+  ASSERT_TRUE(watch.Ok());
+  IniFile ini(path_);
+  EXPECT_EQ(ini.GetString("Global", "Language", "", 15), "10000");
+  EXPECT_EQ(ini.GetString("Global", "Baudrate", "", 10), "9600");
+  EXPECT_EQ(ini.GetString("Global", "ComPort", "2", 10), "2");
+  EXPECT_EQ(ini.GetString("Clock", "TimeSet", "0", 10), "0");
+  EXPECT_EQ(watch.Count(IN_OPEN, "Galdrin.ini"), 1);
+
+  // Changed behind the object's back: look-ups keep what was read.
+  Put("[Global]\nLanguage=20000\nBaudrate=9600\nExtra=new\n");
+  EXPECT_EQ(ini.GetString("Global", "Language", "", 15), "10000");
+  EXPECT_EQ(ini.GetString("Global", "Extra", "none", 15), "none");
+
+  // A write reads the file afresh, so the other program's lines stay, and
+  // look-ups then see what was written.
+  ASSERT_TRUE(ini.WriteString("Global", "Baudrate", "4800"));
+  EXPECT_EQ(Contents(), "[Global]\nLanguage=20000\nBaudrate=4800\nExtra=new\n");
+  EXPECT_EQ(ini.GetString("Global", "Language", "", 15), "20000");
+  EXPECT_EQ(ini.GetString("Global", "Extra", "none", 15), "new");
+
+  Put("[Global]\nLanguage=30000\n");
+  EXPECT_EQ(ini.GetString("Global", "Language", "", 15), "20000");
+  ini.Reload();
+  EXPECT_EQ(ini.GetString("Global", "Language", "", 15), "30000");
+}
+
+TEST_F(IniFileTest, WriteStringsSetsEveryEntryInOneReplacement) {
+  Put("[Global]\nLanguage=0\n\n[Clock]\nTimeSet=1\n");
+  FolderWatch watch(dir_);
+  ASSERT_TRUE(watch.Ok());
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteStrings({{"global", "language", "10000"},
+                                {"Global", "ComPort", "3"},
+                                {"CLOCK", "TimeSet", "0"},
+                                {"Clock", "NBTFile", "/a.nbt"},
+                                {"Ports", "COM3", "/dev/ttyUSB0"},
+                                {"Global", "ComPort", "4"}}));  // the later entry wins
+  EXPECT_EQ(Contents(),
+            "[Global]\nLanguage=10000\nComPort=4\n\n"
+            "[Clock]\nTimeSet=0\nNBTFile=/a.nbt\n"
+            "[Ports]\nCOM3=/dev/ttyUSB0\n");
+  EXPECT_EQ(watch.Count(IN_MOVED_TO), 1);
+  EXPECT_EQ(watch.Count(IN_CREATE), 1);  // the one temporary file
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"Galdrin.ini"});
+}
+
+// The settings file is a symbolic link, or the first of a chain of them.
+TEST_F(IniFileTest, WritingThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link in conf/ -> what it holds
+  } cases[] = {
+      {"absolute", {{"Galdrin.ini", "@/real/settings.ini"}}},
+      {"relative", {{"Galdrin.ini", "../real/settings.ini"}}},
+      {"chain", {{"Galdrin.ini", "middle.ini"}, {"middle.ini", "../real/settings.ini"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path conf = dir_ / "conf";
+    const fs::path real = dir_ / "real";
+    fs::remove_all(conf);
+    fs::remove_all(real);
+    fs::create_directories(conf);
+    fs::create_directories(real);
+    const fs::path target = real / "settings.ini";
+    { std::ofstream(target, std::ios::binary) << "; mine\n[Global]\nLanguage=0\n"; }
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    for (const auto& [link, to] : c.links) {
+      const std::string held = to[0] == '@' ? dir_.string() + to.substr(1) : to;
+      fs::create_symlink(held, conf / link);
+    }
+    FolderWatch linkFolder(conf);
+    FolderWatch targetFolder(real);
+
+    IniFile ini(conf / "Galdrin.ini");
+    ASSERT_TRUE(ini.WriteStrings({{"Global", "Language", "20000"}, {"Clock", "TimeSet", "1"}}));
+
+    for (const auto& [link, to] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(conf / link)) << link;
+      EXPECT_EQ(fs::read_symlink(conf / link).string(), to[0] == '@' ? dir_.string() + to.substr(1) : to);
+    }
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "; mine\n[Global]\nLanguage=20000\n[Clock]\nTimeSet=1\n");
+    EXPECT_EQ(ModeOf(target), 0640u);
+    // The temporary file was made in the target's folder, not beside the link.
+    EXPECT_EQ(targetFolder.Count(IN_CREATE), 1);
+    EXPECT_EQ(targetFolder.Count(IN_MOVED_TO, "settings.ini"), 1);
+    EXPECT_EQ(linkFolder.Count(IN_CREATE | IN_MOVED_TO), 0);
+    EXPECT_EQ(Names(real), std::vector<std::string>{"settings.ini"});
+    EXPECT_EQ(ini.GetString("global", "language", "", 15), "20000");
+  }
+}
+
+TEST_F(IniFileTest, LinkToNothingGetsItsTargetCreatedAndStays) {
+  ScopedUmask mask(022);
+  const fs::path target = dir_ / "later" / "settings.ini";  // neither exists yet
+  fs::create_symlink("later/settings.ini", path_);
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("Global", "Language", "0"));
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(fs::read_symlink(path_), "later/settings.ini");
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Global]\nLanguage=0\n");
+  EXPECT_EQ(ModeOf(target), 0644u);
+}
+
+TEST_F(IniFileTest, LinkLoopIsReportedAndLeftAsItIs) {
+  fs::create_symlink("other.ini", path_);
+  fs::create_symlink("Galdrin.ini", dir_ / "other.ini");
+  IniFile ini(path_);
+  EXPECT_EQ(ini.GetString("Global", "Language", "10", 15), "10");
+  EXPECT_EQ(ini.WriteString("Global", "Language", "0").error, ELOOP);
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "other.ini"));
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"Galdrin.ini", "other.ini"}));
+}
+
+// Root may write any file, so the permission bits are what tells a file the
+// user made read-only: no write bit for the owner means "leave it".
+TEST_F(IniFileTest, FileWithoutWritePermissionIsLeftAsItWas) {
+  struct Case {
+    mode_t mode;
+    bool written;
+  } cases[] = {
+      {0444, false}, {0400, false}, {0555, false}, {0466, false},
+      {0644, true},  {0600, true},  {0640, true},  {0755, true},
+  };
+  const std::string before = "[Global]\nLanguage=0\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::oct << c.mode);
+    fs::remove(path_);
+    Put(before);
+    ASSERT_EQ(::chmod(path_.c_str(), c.mode), 0);
+    const ino_t inode = InodeOf(path_);
+    IniFile ini(path_);
+    EXPECT_EQ(ini.GetString("Global", "Language", "", 15), "0");  // read all the same
+    const IniWriteResult result = ini.WriteString("Global", "Language", "10000");
+    if (c.written) {
+      EXPECT_TRUE(result);
+      EXPECT_EQ(Contents(), "[Global]\nLanguage=10000\n");
+    } else {
+      EXPECT_EQ(result.error, EACCES);
+      EXPECT_EQ(result.Reason(), "Permission denied");
+      EXPECT_EQ(Contents(), before);
+      EXPECT_EQ(InodeOf(path_), inode);  // not replaced by a rename either
+      EXPECT_EQ(ini.GetString("Global", "Language", "", 15), "0");
+    }
+    EXPECT_EQ(ModeOf(path_), c.mode);
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"Galdrin.ini"});
+  }
+}
+
+TEST_F(IniFileTest, ReplacementKeepsTheOwnerOfTheOldFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  Put("[Global]\nLanguage=0\n");
+  ASSERT_EQ(::chown(path_.c_str(), 4321, 4322), 0);
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("Global", "Language", "10000"));
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(Contents(), "[Global]\nLanguage=10000\n");
+}
+
+TEST_F(IniFileTest, NewFileGetsThePermissionsOfTheUmask) {
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}, {0277, 0400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask);
+    fs::remove(path_);
+    ScopedUmask mask(c.umask);
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.WriteString("Global", "Language", "0"));
+    EXPECT_EQ(ModeOf(path_), c.mode);
+  }
+}
+
+// Sizes around the limit; above it the file is not one of ours.
+TEST_F(IniFileTest, FileAboveOneMebibyteIsReadAsMissingAndNeverWritten) {
+  const std::string head = "[Global]\nLanguage=20000\n";
+  const auto Padded = [&](std::uintmax_t size) { return head + std::string(size - head.size() - 1, ';') + "\n"; };
+  struct Case {
+    const char* what;
+    std::uintmax_t size;
+    bool ours;
+  } cases[] = {
+      {"at the limit", IniFile::kMaxFileSize, true},
+      {"one byte above", IniFile::kMaxFileSize + 1, false},
+      {"2 MiB", 2 * IniFile::kMaxFileSize, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Padded(c.size);
+    Put(before);
+    FolderWatch watch(dir_);
+    IniFile ini(path_);
+    EXPECT_EQ(ini.GetString("Global", "Language", "10", 15), c.ours ? "20000" : "10");
+    EXPECT_EQ(ini.TooLarge(), !c.ours);
+    const IniWriteResult result = ini.WriteString("Global", "Language", "30000");
+    if (c.ours) {
+      EXPECT_TRUE(result);
+      EXPECT_EQ(ini.GetString("Global", "Language", "10", 15), "30000");
+    } else {
+      EXPECT_EQ(result.error, EFBIG);
+      EXPECT_EQ(Contents(), before);
+      EXPECT_EQ(watch.Count(IN_CREATE | IN_MOVED_TO), 0);
+    }
+  }
+}
+
+TEST_F(IniFileTest, HugeSparseFileIsNeitherReadNorWritten) {
+  Put("[Global]\nLanguage=20000\n");
+  fs::resize_file(path_, std::uintmax_t{4} << 30);  // 4 GiB of holes
+  const ino_t inode = InodeOf(path_);
+  IniFile ini(path_);
+  EXPECT_EQ(ini.GetString("Global", "Language", "10", 15), "10");
+  EXPECT_TRUE(ini.TooLarge());
+  EXPECT_EQ(ini.WriteString("Global", "Language", "0").error, EFBIG);
+  EXPECT_EQ(fs::file_size(path_), std::uintmax_t{4} << 30);
+  EXPECT_EQ(InodeOf(path_), inode);
+}
+
+TEST_F(IniFileTest, FileThatGrewAboveTheLimitAfterTheFirstReadIsNotWritten) {
+  Put("[Global]\nLanguage=20000\n");
+  IniFile ini(path_);
+  EXPECT_EQ(ini.GetString("Global", "Language", "10", 15), "20000");
+  EXPECT_FALSE(ini.TooLarge());
+  const std::string grown = "[Global]\nLanguage=20000\n" + std::string(IniFile::kMaxFileSize, 'x');
+  Put(grown);
+  EXPECT_EQ(ini.WriteString("Global", "Language", "0").error, EFBIG);
+  EXPECT_EQ(Contents(), grown);
+  EXPECT_TRUE(ini.TooLarge());
 }
 
 TEST(IniFileDefaultPath, FollowsXdgConfigHomeElseHome) {

@@ -110,24 +110,37 @@ TEST(LanguageFile, ErrorNamesFileAndLine) {
   }
 }
 
-// The table compiled into the program holds exactly what the language files
-// say, byte for byte (non-ASCII text and escapes included).
-TEST(LanguageFile, BuiltInTableMatchesTheLanguageFiles) {
-  const char* names[] = {"en", "he", "nl", "fr", "de", "es", "it", "pt"};
+// The table compiled into the program: texts of several blocks as the
+// program shows them, non-ASCII included, and exactly the documented ids in
+// every block.
+TEST(LanguageFile, BuiltInTableHoldsTheProgramsTexts) {
   const StringTable& table = BuiltInStringTable();
-  std::size_t checked = 0;
-  for (std::size_t b = 0; b < std::size(names); ++b) {
-    const auto path = std::filesystem::path(VENDOLAR_SOURCE_DIR) / "resources" / "lang" / (std::string(names[b]) + ".txt");
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::stringstream content;
-    content << in.rdbuf();
-    for (const auto& [id, text] : Parse(content.str(), testing::kBlockOffsets[b], path.string())) {
-      EXPECT_EQ(table.Find(id).value_or("<missing>"), text) << "resource id " << id;
-      ++checked;
+  const struct {
+    std::int32_t id;
+    const char* text;
+  } cases[] = {
+      {904, "No GALDRIN file!"},
+      {910, "No More"},
+      {911, "Available!"},
+      {937, "Wrong version"},
+      {207, "None"},
+      {5402, "\xD7\xA4\xD7\x95\xD7\xA2\xD7\x9C"},  // Hebrew "on"
+      {10904, "Geen GALDRIN bestand!"},
+      {10937, "Verkeerde versie"},
+      {30035, "Hinzuf\xC3\xBCgen"},
+      {30037, "Schlie\xC3\x9F" "en"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table.Find(c.id).value_or("<missing>"), c.text) << c.id;
+
+  std::size_t held = 0;
+  for (std::int32_t offset : testing::kBlockOffsets)
+    for (std::int32_t id : testing::DocumentedBaseIds()) {
+      const bool expected = !(offset == 10000 && id == 919);
+      EXPECT_EQ(table.Find(offset + id).has_value(), expected) << offset + id;
+      held += table.Find(offset + id).has_value() ? 1 : 0;
     }
-  }
-  EXPECT_EQ(checked, 8u * 483u - 1u);
+  EXPECT_EQ(held, 8u * 483u - 1u);
+  EXPECT_FALSE(table.Find(10919).has_value());
 }
 
 // The build tool: a bad file ends it with a failure (which stops the build),

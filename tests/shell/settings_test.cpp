@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/system.h"
 #include "shell/settings.h"
 #include "shell_test_support.h"
+#include "support/fake_ui.h"
 
 namespace vendolar {
 namespace {
@@ -14,6 +22,39 @@ using testing::KeepCurrentDir;
 using testing::ReadText;
 using testing::ScratchDir;
 using testing::WriteText;
+
+// Counts opens of, and renames onto, the files of one folder (inotify).
+// Closes are watched too, so that two opens are never merged into one.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const std::filesystem::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_MOVED_TO);
+  }
+  ~FolderWatch() { ::close(fd_); }
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+  bool Ok() const { return fd_ >= 0; }
+  // Events of `mask` on the file `name` since the watch began.
+  int Count(std::uint32_t mask, const std::string& name) {
+    alignas(inotify_event) char buf[8192];
+    ssize_t n;
+    while ((n = ::read(fd_, buf, sizeof buf)) > 0) {
+      for (char* p = buf; p < buf + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        events_.emplace_back(e->mask, e->len ? std::string(e->name) : std::string());
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    int count = 0;
+    for (const auto& [m, file] : events_)
+      if ((m & mask) && file == name) ++count;
+    return count;
+  }
+
+ private:
+  int fd_;
+  std::vector<std::pair<std::uint32_t, std::string>> events_;
+};
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -234,6 +275,107 @@ TEST_F(SettingsTest, ClockSectionWrittenAndReadBack) {
   ReadClockSettings(back, ini);
   EXPECT_EQ(back.project.NbtPath, state.project.NbtPath);
   EXPECT_EQ(back.clocks.TimeSet, 1);
+}
+
+TEST_F(SettingsTest, StartReadsTheFileOnce) {
+  WriteText(Ini(), "[Global]\nLanguage=20000\nBaudrate=4800\nComPort=3\n[Clock]\nNBTFile=/p.nbt\nTimeSet=1\n");
+  FolderWatch watch(dir_.Path());
+  ASSERT_TRUE(watch.Ok());
+  AppState state;
+  IniFile ini(Ini());
+  ReadSettings(state, ini, [] { FAIL() << "the language is stored"; });
+  ReadClockSettings(state, ini);
+  EXPECT_EQ(watch.Count(IN_OPEN, "Galdrin.ini"), 1);
+  EXPECT_EQ(state.project.SystemSettings.LanguageOffset, 20000);
+  EXPECT_EQ(state.shell.IniBaudrate, 4800);
+  EXPECT_EQ(state.shell.ComPort, 3);
+  EXPECT_EQ(state.project.NbtPath, "/p.nbt");
+  EXPECT_EQ(state.clocks.TimeSet, 1);
+}
+
+TEST_F(SettingsTest, UnloadWritesBothSectionsInOneReplacement) {
+  WriteText(Ini(), "[Clock]\nTimeSet=0\nOther=kept\n");
+  const std::filesystem::path here = std::filesystem::canonical(dir_.Path());
+  ASSERT_TRUE(ChangeDirectory(here));
+  AppState state;
+  state.project.SystemSettings.LanguageOffset = 5000;
+  state.project.SystemSettings.Baudrate = 9600;
+  state.shell.ComPort = 2;
+  state.project.NbtPath = "/data/villa.nbt";
+  state.clocks.TimeSet = 1;
+  FolderWatch watch(dir_.Path());
+  ASSERT_TRUE(watch.Ok());
+  IniFile ini(Ini());
+  EXPECT_TRUE(WriteAllSettings(state, ini));
+  EXPECT_EQ(watch.Count(IN_MOVED_TO, "Galdrin.ini"), 1);
+  EXPECT_EQ(ReadText(Ini()),
+            "[Clock]\n"
+            "TimeSet=1\n"
+            "Other=kept\n"
+            "NBTFile=/data/villa.nbt\n"
+            "[Global]\n"
+            "Language=5000\n"
+            "Baudrate=9600\n"
+            "ComPort=2\n"
+            "Path=" + here.string() + "\n");
+}
+
+// Each write function reports a failure with the system's reason, and the
+// message names the file; the file is left as it was.
+TEST_F(SettingsTest, FailedWriteGivesTheFileAndTheReason) {
+  using Write = IniWriteResult (*)(const AppState&, IniFile&);
+  const struct {
+    const char* what;
+    Write write;
+  } writers[] = {{"WriteSettings", WriteSettings},
+                 {"WriteClockSettings", WriteClockSettings},
+                 {"WriteAllSettings", WriteAllSettings}};
+  const std::string before = "[Global]\nLanguage=0\n";
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    std::filesystem::remove(Ini());
+    WriteText(Ini(), before);
+    ASSERT_EQ(::chmod(Ini().c_str(), 0444), 0);  // read-only, also to root
+    AppState state;
+    state.project.SystemSettings.LanguageOffset = 10000;
+    IniFile ini(Ini());
+    const IniWriteResult result = w.write(state, ini);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error, EACCES);
+    EXPECT_EQ(SettingsWriteFailedText(ini, result),
+              "The settings could not be saved to " + Ini().string() + ": Permission denied.");
+    EXPECT_EQ(ReadText(Ini()), before);
+  }
+}
+
+TEST_F(SettingsTest, TooLargeFileIsReadAsMissingUntouchedAndToldOnce) {
+  const std::string big = "[Global]\nLanguage=20000\n[Clock]\nNBTFile=/p.nbt\nTimeSet=1\n;" +
+                          std::string(IniFile::kMaxFileSize, 'x') + "\n";
+  WriteText(Ini(), big);
+  AppState state;
+  IniFile ini(Ini());
+  int asked = 0;
+  ReadSettings(state, ini, [&] { ++asked; });
+  ReadClockSettings(state, ini);
+  EXPECT_EQ(asked, 1);  // no language stored, as with no file at all
+  EXPECT_TRUE(state.project.NbtPath.empty());
+  EXPECT_EQ(state.clocks.TimeSet, 0);
+
+  testing::FakeUi ui;
+  EXPECT_TRUE(ShowTooLargeSettingsNotice(ini, ui));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_NE(ui.boxes[0].text.find(Ini().string()), std::string::npos) << ui.boxes[0].text;
+  EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::Ok);
+
+  EXPECT_EQ(WriteAllSettings(state, ini).error, EFBIG);
+  EXPECT_EQ(ReadText(Ini()), big);
+
+  // An ordinary file gives no notice.
+  WriteText(Ini(), "[Global]\nLanguage=0\n");
+  IniFile small(Ini());
+  testing::FakeUi quiet;
+  EXPECT_FALSE(ShowTooLargeSettingsNotice(small, quiet));
+  EXPECT_TRUE(quiet.boxes.empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "texts/function_texts.h"
 #include "texts_fixture.h"
 
@@ -39,6 +41,8 @@ TEST(OutputNames, OutputNumbersMapToModuleAddressAndChannel) {
   EnglishState::Channel(motors1, 0, "M5");
   EnglishState::Channel(motors1, 4, "not a motor channel");
 
+  // An empty name that no channel holds, so that a missing module shows.
+  s.project.EmptyName.Assign("(no name)");
   struct Case {
     char group;
     long n;
@@ -51,10 +55,14 @@ TEST(OutputNames, OutputNumbersMapToModuleAddressAndChannel) {
     const FixedText<50> name = c.group == 'R'   ? GetRelayName(s.project, c.n)
                                : c.group == 'D' ? GetDimmerName(s.project, c.n)
                                                 : GetMotorName(s.project, c.n);
-    EXPECT_EQ(Trimmed(name), c.name) << c.group << c.n;
-    EXPECT_EQ(name.Str().size(), 50u);
+    if (*c.name == '\0') {
+      // No module serves the output: exactly the project's empty name.
+      EXPECT_EQ(name, s.project.EmptyName) << c.group << c.n;
+    } else {
+      // The channel's name as stored, trailing blanks included.
+      EXPECT_EQ(name.Str(), std::string(c.name) + std::string(50 - std::strlen(c.name), ' ')) << c.group << c.n;
+    }
   }
-  EXPECT_EQ(GetRelayName(s.project, 17), s.project.EmptyName);
 }
 
 // ---- Rooms and output kinds ---------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/memory_item_list.h"
 #include "texts/pick_lists.h"
 #include "texts_fixture.h"
 

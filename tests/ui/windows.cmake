@@ -3,6 +3,7 @@ vendolar_add_ui_test(test_ui_windows
   ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_captions_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_forms_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_ui_services_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_startup_test.cpp
 )

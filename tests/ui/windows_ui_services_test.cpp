@@ -146,15 +146,15 @@ class FileDialogTest : public ::testing::Test {
       std::ofstream(dir_.Path() / name) << "x";
   }
 
-  // The names the dialog lists in its folder once the folder is read.
-  static std::set<std::string> Listed(QFileDialog* dialog) {
+  // The names the dialog lists in its folder once it has read at least
+  // `atLeast` of them (the folder is read in the background).
+  static std::set<std::string> Listed(QFileDialog* dialog, int atLeast) {
     auto* model = dialog->findChild<QFileSystemModel*>();
     EXPECT_NE(model, nullptr);
     std::set<std::string> names;
     if (!model) return names;
     const QModelIndex root = model->index(dialog->directory().absolutePath());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 3000));
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= atLeast; }, 3000));
     for (int r = 0; r < model->rowCount(root); ++r) {
       const QModelIndex i = model->index(r, 0, root);
       if (!model->isDir(i)) names.insert(model->fileName(i).toStdString());
@@ -170,7 +170,7 @@ TEST_F(FileDialogTest, OpenListsMatchingFilesInEitherCaseAndReturnsTheTypedChoic
   std::set<std::string> listed;
   std::string filterShown;
   testing::WhenModalOf<QFileDialog>([&](QFileDialog* d) {
-    listed = Listed(d);
+    listed = Listed(d, 3);
     if (auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
       filterShown = types->currentText().toStdString();
     auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -213,7 +213,7 @@ TEST_F(FileDialogTest, OpenRefusesAFileThatDoesNotExist) {
       QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
     });
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return warned; }, 3000));
     stillOpen = d->isVisible();
     d->reject();
   });
@@ -255,7 +255,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeOverwriting) {
         QTest::mouseClick(box->button(c.answer), Qt::LeftButton);
       });
       QTest::keyClick(edit, Qt::Key_Return);
-      QTest::qWait(20);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return asked; }, 3000));
       if (d->isVisible()) d->reject();
     });
     const FileDialogResult r =

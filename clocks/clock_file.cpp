@@ -1,0 +1,204 @@
+#include "clocks/clock_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "project/maintenance.h"
+
+namespace vendolar {
+
+namespace {
+
+constexpr std::uint8_t kSignature[3] = {'D', 'C', 'U'};
+constexpr std::size_t kRecordsAt = 5;
+constexpr std::size_t kTrailerAt = kRecordsAt + kClockLineCount * kClockLineBytes;
+
+bool HasSignatureAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return bytes.size() >= at + 3 && bytes[at] == kSignature[0] && bytes[at + 1] == kSignature[1] &&
+         bytes[at + 2] == kSignature[2];
+}
+
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+ClockFileResult Failure(std::string text) { return {ClockFileStatus::Failed, std::move(text)}; }
+
+// Writes `bytes` to `target` through a temporary file beside it.
+ClockFileResult WriteReplacing(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  std::filesystem::path temp = target;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return Failure(ErrnoText(errno));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      const int error = errno;
+      out.close();
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      return Failure(ErrnoText(error));
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    return Failure(ec.message());
+  }
+  return {};
+}
+
+void ShowFailure(const Texts& texts, const ClockFileResult& result) {
+  if (result.status == ClockFileStatus::Failed)
+    texts.Ui().MsgBox(result.errorText, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
+}
+
+}  // namespace
+
+void ClearClockTable(ClockDoc& doc) {
+  for (ClockLine& line : doc.ClockLines) {
+    line.RepeatUnit = 0;
+    line.RepeatCount = 0;
+    line.FunctionType = 0;
+    line.FunctionNumber = 0;
+    line.Level = 0;
+  }
+  doc.SelectedClock = 0;
+  doc.DragClock = 0;
+}
+
+std::vector<std::uint8_t> ClockFileBytes(const ClockDoc& doc, std::uint8_t version, std::uint8_t systemType) {
+  std::vector<std::uint8_t> bytes(kClockFileBytes);
+  std::copy(std::begin(kSignature), std::end(kSignature), bytes.begin());
+  bytes[3] = version;
+  bytes[4] = systemType;
+  for (std::size_t i = 0; i < kClockLineCount; ++i)
+    PutClockLine(doc.ClockLines[i],
+                 std::span<std::uint8_t, kClockLineBytes>(bytes.data() + kRecordsAt + i * kClockLineBytes,
+                                                          kClockLineBytes));
+  std::copy(std::begin(kSignature), std::end(kSignature), bytes.begin() + kTrailerAt);
+  return bytes;
+}
+
+ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Texts& texts) {
+  if (doc.ClkVersion != kClockFileVersion) {
+    const std::string question = texts.LoadText(957) + "\n\r" + texts.LoadText(958);
+    if (texts.Ui().MsgBox(question, MsgButtons::OkCancel, MsgIcon::Exclamation, 1, kDuvantorTitle) !=
+        MsgResult::Ok)
+      return {ClockFileStatus::Cancelled, {}};
+  }
+  if (doc.ClkPath.empty()) return Failure(ErrnoText(ENOENT));
+  const auto bytes = ClockFileBytes(doc, kClockFileVersion, project.SystemType);
+  ClockFileResult result = WriteReplacing(doc.ClkPath, bytes);
+  // The version question is answered: a write that failed afterwards does
+  // not ask it again.
+  doc.ClkVersion = kClockFileVersion;
+  return result;
+}
+
+ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts,
+                               std::span<const std::uint8_t> bytes) {
+  ClearClockTable(doc);
+  if (!HasSignatureAt(bytes, 0)) {
+    texts.Ui().MsgBox("NO DCU Clock file!", MsgButtons::Ok, MsgIcon::None, 0, kAppTitle);
+    doc.ClkPath.clear();
+    return {ClockFileStatus::Foreign, {}};
+  }
+  // Version and system type: each taken when the file holds it.
+  if (bytes.size() > 3) doc.ClkVersion = bytes[3];
+  if (bytes.size() > 4) SetSystemLimits(project, codes, texts, bytes[4]);
+  for (std::size_t i = 0; i < kClockLineCount; ++i) {
+    const std::size_t at = kRecordsAt + i * kClockLineBytes;
+    if (bytes.size() < at + kClockLineBytes) break;
+    doc.ClockLines[i] = GetClockLine(std::span<const std::uint8_t, kClockLineBytes>(bytes.data() + at, kClockLineBytes));
+  }
+  if (!HasSignatureAt(bytes, kTrailerAt)) {
+    texts.Ui().MsgBox("Read error in CLOCK File", MsgButtons::Ok, MsgIcon::None, 0, kAppTitle);
+    return {ClockFileStatus::Damaged, {}};
+  }
+  return {};
+}
+
+ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts) {
+  std::ifstream in(doc.ClkPath, std::ios::binary);
+  if (!in) {
+    // Cleared as a foreign file leaves it, and for the same reason without
+    // a path: a later Save asks for a name instead of writing the empty
+    // table over a file it could not read.
+    const int error = errno;
+    ClearClockTable(doc);
+    doc.ClkPath.clear();
+    return Failure(ErrnoText(error != 0 ? error : ENOENT));
+  }
+  // Nothing past the trailer is looked at.
+  std::vector<std::uint8_t> bytes(kClockFileBytes);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) {
+    ClearClockTable(doc);
+    doc.ClkPath.clear();
+    return Failure(ErrnoText(EIO));
+  }
+  return ReadClockBytes(doc, project, codes, texts, bytes);
+}
+
+MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts) {
+  const std::string question = texts.LoadText(600) + " " + doc.ClkPath.string() + " " + texts.LoadText(907) +
+                               "\n\r" + texts.LoadText(908);
+  return texts.Ui().MsgBox(question, MsgButtons::YesNoCancel, MsgIcon::Question, 0, "DUVANTOR Domotic system");
+}
+
+ClockFileResult SaveClocks(ClockDoc& doc, const Project& project, const Texts& texts) {
+  if (doc.ClkPath.empty()) return SaveClocksAs(doc, project, texts);
+  texts.Ui().SetBusy(true);
+  ClockFileResult result = WriteClockFile(doc, project, texts);
+  if (result.status == ClockFileStatus::Done) doc.ClocksChanged = false;
+  texts.Ui().SetBusy(false);
+  ShowFailure(texts, result);
+  return result;
+}
+
+ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts& texts) {
+  FileDialogRequest request;
+  request.filter = std::string("Klok bestanden (*.clk) |*.clk|") + texts.LoadText(5) + " (*.*) |*.*";
+  request.defaultName = doc.ClkPath.string();
+  const FileDialogResult chosen = texts.Ui().SaveFileDialog(request);
+  if (!chosen.path || chosen.path->empty()) return ClockFileResult{ClockFileStatus::Cancelled, {}};
+  const std::filesystem::path previous = doc.ClkPath;
+  doc.ClkPath = *chosen.path;
+  ClockFileResult result = WriteClockFile(doc, project, texts);
+  if (result.status == ClockFileStatus::Done)
+    doc.ClocksChanged = false;
+  else if (result.status == ClockFileStatus::Cancelled)
+    doc.ClkPath = previous;  // nothing was written under the new name
+  ShowFailure(texts, result);
+  return result;
+}
+
+ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts) {
+  FileDialogRequest request;
+  request.filter = kClkFileFilter;
+  const FileDialogResult chosen = texts.Ui().OpenFileDialog(request);
+  if (!chosen.path || chosen.path->empty()) return ClockFileResult{ClockFileStatus::Cancelled, {}};
+  doc.ClkPath = *chosen.path;
+  ClockFileResult result;
+  {
+    const BusyPointer busy(texts.Ui());
+    result = ReadClockFile(doc, project, codes, texts);
+  }
+  if (result.status != ClockFileStatus::Failed) doc.ClocksChanged = false;
+  ShowFailure(texts, result);
+  return result;
+}
+
+std::filesystem::path ClockFileNameFor(const std::filesystem::path& projectFile) {
+  std::filesystem::path name = projectFile.stem();
+  if (name.empty()) return {};
+  name += ".clk";
+  return name;
+}
+
+}  // namespace vendolar

@@ -1,0 +1,86 @@
+#pragma once
+// The clock file (".clk"): "DCU", version, system type, the 100 clock
+// lines of 13 bytes, "DCU" — 1,308 bytes. Reading and writing, the save
+// question and the Save / Save As commands without their window.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "clocks/clock_doc.h"
+#include "platform/texts.h"
+#include "platform/ui_services.h"
+#include "project/code_tables.h"
+#include "project/project.h"
+
+namespace vendolar {
+
+inline constexpr std::size_t kClockFileBytes = 3 + 1 + 1 + kClockLineCount * kClockLineBytes + 3;
+inline constexpr std::uint8_t kClockFileVersion = 1;
+// Filter of the clock-file dialogs.
+inline constexpr const char* kClkFileFilter = "Klok bestanden (*.clk) |*.clk|Alle bestanden (*.*) |*.*";
+
+enum class ClockFileStatus {
+  Done,       // read or written
+  Cancelled,  // the version question or a file dialog was cancelled: nothing written
+  Foreign,    // not a clock file: the table stays cleared
+  Damaged,    // short or without its trailer: the records read stay
+  Failed,     // the file system refused; errorText says why
+};
+
+struct ClockFileResult {
+  ClockFileStatus status = ClockFileStatus::Done;
+  std::string errorText;
+};
+
+// Frees all 100 entries: RepeatUnit, RepeatCount, FunctionType,
+// FunctionNumber and Level become 0; date, time, table and the link bytes
+// stay. Clears the selection; the window redraws the week afterwards.
+void ClearClockTable(ClockDoc& doc);
+
+// The 1,308 bytes of the file for the document, with the given version and
+// system type.
+std::vector<std::uint8_t> ClockFileBytes(const ClockDoc& doc, std::uint8_t version, std::uint8_t systemType);
+
+// Writes ClockLines to ClkPath, through a temporary file in the same folder
+// renamed over the old one. A version other than 1 asks the conversion
+// question first; its Cancel writes nothing and keeps ClkVersion. ClkVersion
+// is 1 after a completed write. ClocksChanged is the caller's.
+ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Texts& texts);
+
+// Replaces ClockLines with the file's bytes. Clears the table first; a
+// foreign file leaves it cleared, shows "NO DCU Clock file!" and empties
+// ClkPath, so that no later Save can overwrite the foreign file or the
+// previous clock file with the empty table. Otherwise the version and the
+// system type are taken (the system type with its limits, through
+// SetSystemLimits), then the records; a missing trailer shows "Read error in
+// CLOCK File". The window redraws afterwards.
+ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts,
+                               std::span<const std::uint8_t> bytes);
+// The same over the file ClkPath; a file that cannot be opened gives Failed
+// with the table cleared and ClkPath empty.
+ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
+
+// "File <path> is changed!" / "Save now?" with Yes, No and Cancel.
+MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts);
+
+// Save: with an empty ClkPath, Save As; otherwise WriteClockFile.
+// Save As: the save dialog (default name ClkPath); a chosen name becomes
+// ClkPath and is written. Only a completed write clears ClocksChanged: a
+// cancelled dialog or version question, or a failed write, leaves the table
+// marked changed so that closing asks again. A failure is shown with the
+// critical icon.
+ClockFileResult SaveClocks(ClockDoc& doc, const Project& project, const Texts& texts);
+ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts& texts);
+
+// Open clock file: the open dialog; a chosen file is read and the table
+// marked unchanged. A cancelled dialog changes nothing.
+ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
+
+// The clock file that goes with a project file: its bare name without the
+// extension, followed by ".clk" (no folder). Never throws.
+std::filesystem::path ClockFileNameFor(const std::filesystem::path& projectFile);
+
+}  // namespace vendolar

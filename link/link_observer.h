@@ -1,0 +1,28 @@
+#pragma once
+// What the link tells the window while it works, and how the window asks
+// it to stop. The window implements it; every member has a do-nothing
+// default.
+namespace vendolar {
+
+// The label text that goes with a progress report: the percentage itself,
+// or one of the modem steps (the bar then keeps its value).
+enum class ProgressLabel { Percent, ModemInit, ModemCarrierWait, ModemCallbackWait };
+
+class LinkObserver {
+ public:
+  virtual ~LinkObserver() = default;
+  // `percent` is 0..100; with a modem label it is the bar's unchanged value.
+  virtual void Progress(int /*percent*/, ProgressLabel /*label*/) {}
+  // The port could not be opened or refused its settings: the window shows
+  // its "select another port" message; the link then returns StoppedByUser,
+  // so no second message follows.
+  virtual void PortRefused() {}
+  // One beep: the central unit accepted the connection.
+  virtual void Beep() {}
+  // Polled by the waits at least every 25 ms: true asks the transfer to
+  // stop (Cancel, or closing the window). Waits::RequestStop is the faster
+  // way when the window runs the link on another thread.
+  virtual bool StopRequested() { return false; }
+};
+
+}  // namespace vendolar

@@ -1,0 +1,396 @@
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <string>
+#include <utility>
+
+#include "platform/ini_file.h"
+
+namespace vendolar {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool ParseWhole(std::string_view s, std::int32_t& value) {
+  if (s.empty()) return false;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+struct RateEntry {
+  std::int32_t baud;
+  speed_t code;
+};
+
+// Every standard rate termios names on Linux.
+constexpr RateEntry kRates[] = {
+    {50, B50},         {75, B75},         {110, B110},       {134, B134},         {150, B150},
+    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},       {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},     {38400, B38400},
+    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800},   {500000, B500000},
+    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000},
+};
+
+std::optional<speed_t> RateCode(std::int32_t baud) {
+  for (const RateEntry& r : kRates)
+    if (r.baud == baud) return r.code;
+  return std::nullopt;
+}
+
+// Waits on up to two descriptors, retrying on signals, with the time left.
+PortWake PollTwo(int fd, int wakeFd, std::chrono::milliseconds timeout) {
+  using Steady = std::chrono::steady_clock;
+  const auto deadline = Steady::now() + timeout;
+  for (;;) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const nfds_t n = wakeFd >= 0 ? 2 : 1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
+    const int r = ::poll(fds, n, left > 0 ? static_cast<int>(left) : 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return PortWake::Timeout;
+    if (n == 2 && (fds[1].revents & POLLIN)) return PortWake::WakeFd;
+    if (fds[0].revents & POLLIN) return PortWake::Input;
+    if (fds[0].revents) {
+      // A hung-up or failed line polls ready for ever: sleep the rest of
+      // the time on the wake-up alone instead of spinning.
+      if (wakeFd < 0) {
+        const auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
+        if (rest > 0) ::poll(nullptr, 0, static_cast<int>(rest));
+        return PortWake::Timeout;
+      }
+      fd = -1;  // poll ignores a negative descriptor
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<PortSettings> ParsePortSettings(std::string_view text) {
+  std::string_view fields[4];
+  std::size_t count = 0;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    if (count == 4) return std::nullopt;
+    fields[count++] = TrimBlanks(text.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (count != 4) return std::nullopt;
+  PortSettings s;
+  std::int32_t dataBits = 0;
+  std::int32_t stopBits = 0;
+  if (!ParseWhole(fields[0], s.baud) || s.baud <= 0) return std::nullopt;
+  if (fields[1].size() != 1) return std::nullopt;
+  const char p = fields[1][0];
+  if (p == 'n' || p == 'N') s.parity = 'n';
+  else if (p == 'e' || p == 'E') s.parity = 'e';
+  else if (p == 'o' || p == 'O') s.parity = 'o';
+  else return std::nullopt;
+  if (!ParseWhole(fields[2], dataBits) || (dataBits != 7 && dataBits != 8)) return std::nullopt;
+  if (!ParseWhole(fields[3], stopBits) || (stopBits != 1 && stopBits != 2)) return std::nullopt;
+  s.dataBits = dataBits;
+  s.stopBits = stopBits;
+  return s;
+}
+
+bool IsSupportedBaudRate(std::int32_t baud) { return RateCode(baud).has_value(); }
+
+// ---------------------------------------------------------------------------
+// TermiosPort
+
+TermiosPort::~TermiosPort() { Close(); }
+
+std::filesystem::path TermiosPort::DevicePath(const IniFile* ini, int number) {
+  if (number < 1) return {};
+  const std::string fallback = "/dev/ttyS" + std::to_string(number - 1);
+  if (!ini) return fallback;
+  const std::string key = "COM" + std::to_string(number);
+  const std::string value(TrimBlanks(ini->GetString("Ports", key, "", 4096)));
+  return value.empty() ? std::filesystem::path(fallback) : std::filesystem::path(value);
+}
+
+bool TermiosPort::SetSettings(std::string_view text) {
+  const std::optional<PortSettings> parsed = ParsePortSettings(text);
+  if (!parsed || !RateCode(parsed->baud)) return false;
+  if (fd_ >= 0 && !Apply(*parsed)) return false;
+  settings_ = *parsed;
+  return true;
+}
+
+bool TermiosPort::Apply(const PortSettings& s) {
+  const std::optional<speed_t> code = RateCode(s.baud);
+  if (!code) return false;
+  termios t{};
+  if (::tcgetattr(fd_, &t) != 0) return false;
+  // Raw: no echo, no line editing, no character translation, no signals,
+  // no software or hardware flow control.
+  ::cfmakeraw(&t);
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  t.c_cflag |= (s.dataBits == 7 ? CS7 : CS8) | CREAD | CLOCAL | HUPCL;
+  if (s.parity != 'n') {
+    t.c_cflag |= PARENB;
+    if (s.parity == 'o') t.c_cflag |= PARODD;
+    t.c_iflag |= INPCK;
+  }
+  if (s.stopBits == 2) t.c_cflag |= CSTOPB;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  if (::cfsetispeed(&t, *code) != 0 || ::cfsetospeed(&t, *code) != 0) return false;
+  if (::tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+  // Some drivers take a part of the request silently: read it back.
+  termios back{};
+  if (::tcgetattr(fd_, &back) != 0) return false;
+  return ::cfgetospeed(&back) == *code && (back.c_cflag & CSIZE) == (t.c_cflag & CSIZE);
+}
+
+bool TermiosPort::Open() {
+  if (fd_ >= 0) return true;
+  const std::filesystem::path device = DevicePath(ini_, number_);
+  if (device.empty()) return false;
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (!::isatty(fd)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  if (!Apply(settings_)) {
+    Close();
+    return false;
+  }
+  ::tcflush(fd_, TCIOFLUSH);
+  return true;
+}
+
+void TermiosPort::Close() {
+  if (fd_ < 0) return;
+  ::close(fd_);  // HUPCL drops the modem lines
+  fd_ = -1;
+}
+
+bool TermiosPort::Output(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The driver's buffer is full: sleep until it takes more. A line
+      // without flow control always drains; a second without room is a
+      // fault of the device.
+      pollfd p{fd_, POLLOUT, 0};
+      const int r = ::poll(&p, 1, 1000);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::uint8_t> TermiosPort::Input() {
+  if (fd_ < 0) return std::nullopt;
+  for (;;) {
+    std::uint8_t b = 0;
+    const ssize_t n = ::read(fd_, &b, 1);
+    if (n == 1) return b;
+    if (n < 0 && errno == EINTR) continue;
+    return std::nullopt;
+  }
+}
+
+int TermiosPort::InBufferCount() const {
+  if (fd_ < 0) return -1;
+  int n = 0;
+  return ::ioctl(fd_, FIONREAD, &n) == 0 ? n : -1;  // a device gone is a fault
+}
+
+int TermiosPort::OutBufferCount() const {
+  if (fd_ < 0) return -1;
+  int n = 0;
+  return ::ioctl(fd_, TIOCOUTQ, &n) == 0 ? n : -1;
+}
+
+void TermiosPort::ClearInput() {
+  if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+}
+
+void TermiosPort::ClearOutput() {
+  if (fd_ >= 0) ::tcflush(fd_, TCOFLUSH);
+}
+
+bool TermiosPort::CarrierDetect() const {
+  if (fd_ < 0) return false;
+  int lines = 0;
+  if (::ioctl(fd_, TIOCMGET, &lines) != 0) return false;  // no modem lines
+  return (lines & TIOCM_CD) != 0;
+}
+
+PortWake TermiosPort::WaitInput(std::chrono::milliseconds timeout, int wakeFd) {
+  if (fd_ < 0) {
+    if (wakeFd < 0) return PortWake::Timeout;
+    // Nothing can arrive; still honour the wake-up.
+    pollfd p{wakeFd, POLLIN, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(timeout.count()));
+    return r > 0 ? PortWake::WakeFd : PortWake::Timeout;
+  }
+  if (InBufferCount() > 0) return PortWake::Input;
+  return PollTwo(fd_, wakeFd, timeout);
+}
+
+void TermiosPort::Drain() {
+  if (fd_ < 0) return;
+  while (::tcdrain(fd_) != 0 && errno == EINTR) {
+  }
+}
+
+// ---------------------------------------------------------------------------
+// MemoryPort
+
+MemoryPort::MemoryPort() : eventFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+MemoryPort::~MemoryPort() {
+  if (eventFd_ >= 0) ::close(eventFd_);
+}
+
+void MemoryPort::Signal() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(eventFd_, &one, sizeof one);
+}
+
+void MemoryPort::SetPortNumber(int number) {
+  std::lock_guard lock(mu_);
+  number_ = number;
+}
+int MemoryPort::PortNumber() const {
+  std::lock_guard lock(mu_);
+  return number_;
+}
+bool MemoryPort::SetSettings(std::string_view text) {
+  const std::optional<PortSettings> parsed = ParsePortSettings(text);
+  if (!parsed || !IsSupportedBaudRate(parsed->baud)) return false;
+  std::lock_guard lock(mu_);
+  settings_ = std::string(text);
+  return true;
+}
+bool MemoryPort::Open() {
+  std::lock_guard lock(mu_);
+  if (refuseOpen_) return false;
+  if (!open_) ++openCount_;
+  open_ = true;
+  return true;
+}
+void MemoryPort::Close() {
+  std::lock_guard lock(mu_);
+  open_ = false;
+}
+bool MemoryPort::IsOpen() const {
+  std::lock_guard lock(mu_);
+  return open_;
+}
+bool MemoryPort::Output(std::string_view bytes) {
+  std::function<void(std::string_view)> callback;
+  {
+    std::lock_guard lock(mu_);
+    if (!open_) return false;
+    written_.append(bytes);
+    callback = onOutput_;
+  }
+  if (callback) callback(bytes);
+  return true;
+}
+std::optional<std::uint8_t> MemoryPort::Input() {
+  std::lock_guard lock(mu_);
+  if (!open_ || input_.empty()) return std::nullopt;
+  const std::uint8_t b = input_.front();
+  input_.pop_front();
+  return b;
+}
+int MemoryPort::InBufferCount() const {
+  std::lock_guard lock(mu_);
+  return open_ ? static_cast<int>(input_.size()) : -1;
+}
+int MemoryPort::OutBufferCount() const {
+  std::lock_guard lock(mu_);
+  return open_ ? 0 : -1;
+}
+void MemoryPort::ClearInput() {
+  std::lock_guard lock(mu_);
+  input_.clear();
+}
+void MemoryPort::ClearOutput() {}
+bool MemoryPort::CarrierDetect() const {
+  std::lock_guard lock(mu_);
+  return open_ && carrier_;
+}
+PortWake MemoryPort::WaitInput(std::chrono::milliseconds timeout, int wakeFd) {
+  using Steady = std::chrono::steady_clock;
+  const auto deadline = Steady::now() + timeout;
+  for (;;) {
+    {
+      std::lock_guard lock(mu_);
+      if (open_ && !input_.empty()) return PortWake::Input;
+    }
+    const auto left = deadline - Steady::now();
+    if (left <= Steady::duration::zero()) return PortWake::Timeout;
+    const PortWake w = PollTwo(eventFd_, wakeFd, std::chrono::ceil<std::chrono::milliseconds>(left));
+    if (w == PortWake::WakeFd) return w;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(eventFd_, &count, sizeof count);  // rearm
+  }
+}
+void MemoryPort::PushInput(std::string_view bytes) {
+  {
+    std::lock_guard lock(mu_);
+    for (char c : bytes) input_.push_back(static_cast<std::uint8_t>(c));
+  }
+  Signal();
+}
+void MemoryPort::SetCarrier(bool on) {
+  {
+    std::lock_guard lock(mu_);
+    carrier_ = on;
+  }
+  Signal();
+}
+void MemoryPort::SetOnOutput(std::function<void(std::string_view)> callback) {
+  std::lock_guard lock(mu_);
+  onOutput_ = std::move(callback);
+}
+std::string MemoryPort::Written() const {
+  std::lock_guard lock(mu_);
+  return written_;
+}
+std::string MemoryPort::Settings() const {
+  std::lock_guard lock(mu_);
+  return settings_;
+}
+int MemoryPort::OpenCount() const {
+  std::lock_guard lock(mu_);
+  return openCount_;
+}
+void MemoryPort::SetRefuseOpen(bool refuse) {
+  std::lock_guard lock(mu_);
+  refuseOpen_ = refuse;
+}
+
+}  // namespace vendolar

@@ -1,0 +1,185 @@
+#pragma once
+// The serial port the central-unit link talks through: what the link uses of
+// a Windows serial-port control, over POSIX termios, and an in-memory port
+// for tests and the modem paths.
+//
+// A port is named by its number n. The settings file maps numbers to devices
+// (section [Ports], key COMn, value a device path); without an entry, port n
+// is /dev/ttyS<n-1>. The settings text is "rate,parity,data bits,stop bits",
+// as "19200,n,8,1".
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vendolar {
+
+class IniFile;
+
+// Line settings parsed from a settings text.
+struct PortSettings {
+  std::int32_t baud = 9600;
+  char parity = 'n';  // 'n', 'e' or 'o'
+  int dataBits = 8;   // 7 or 8
+  int stopBits = 1;   // 1 or 2
+};
+
+// Parses "rate,n,8,1" (parity n/e/o in either case, 7 or 8 data bits, 1 or 2
+// stop bits). Blanks around the fields are allowed; anything else is refused.
+// The rate is not checked here: a port refuses a rate it cannot set.
+std::optional<PortSettings> ParsePortSettings(std::string_view text);
+
+// What a wait on the port ended with.
+enum class PortWake { Input, Timeout, WakeFd };
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+
+  // The port number; taking effect at the next Open.
+  virtual void SetPortNumber(int number) = 0;
+  virtual int PortNumber() const = 0;
+
+  // Stores the settings text; on an open port it takes effect at once.
+  // False (and nothing changed) when the text or the rate is refused.
+  virtual bool SetSettings(std::string_view text) = 0;
+
+  // False when the device does not exist, cannot be opened or is not a
+  // serial line, or the stored settings cannot be applied.
+  virtual bool Open() = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // Hands the bytes to the driver, all of them. False on a fault (port not
+  // open, device gone).
+  virtual bool Output(std::string_view bytes) = 0;
+  bool OutputByte(std::uint8_t byte) {
+    const char c = static_cast<char>(byte);
+    return Output(std::string_view(&c, 1));
+  }
+
+  // One received byte, or none when nothing is waiting (never blocks).
+  virtual std::optional<std::uint8_t> Input() = 0;
+
+  // Bytes received and not yet read; bytes handed over and not yet sent.
+  // -1 when the port is not open or the device no longer answers.
+  virtual int InBufferCount() const = 0;
+  virtual int OutBufferCount() const = 0;
+  virtual void ClearInput() = 0;
+  virtual void ClearOutput() = 0;
+
+  // Carrier detect. A line without modem lines reports no carrier.
+  virtual bool CarrierDetect() const = 0;
+
+  // Sleeps until a byte is waiting, `wakeFd` (when >= 0) is readable, or
+  // the time has passed; returns at once when a byte is already waiting.
+  virtual PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) = 0;
+
+  // Blocks until what was handed over has left the line (the last byte's
+  // stop bit included, where the driver can tell).
+  virtual void Drain() = 0;
+};
+
+// The termios port.
+class TermiosPort : public SerialPort {
+ public:
+  // `ini` (may be null) maps port numbers to devices; it is read at Open.
+  explicit TermiosPort(const IniFile* ini = nullptr) : ini_(ini) {}
+  ~TermiosPort() override;
+  TermiosPort(const TermiosPort&) = delete;
+  TermiosPort& operator=(const TermiosPort&) = delete;
+
+  // The device of a port number: [Ports] COMn, else /dev/ttyS<n-1>; empty
+  // for a number below 1.
+  static std::filesystem::path DevicePath(const IniFile* ini, int number);
+
+  void SetPortNumber(int number) override { number_ = number; }
+  int PortNumber() const override { return number_; }
+  bool SetSettings(std::string_view text) override;
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() const override { return fd_ >= 0; }
+  bool Output(std::string_view bytes) override;
+  std::optional<std::uint8_t> Input() override;
+  int InBufferCount() const override;
+  int OutBufferCount() const override;
+  void ClearInput() override;
+  void ClearOutput() override;
+  bool CarrierDetect() const override;
+  PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
+  void Drain() override;
+
+ private:
+  bool Apply(const PortSettings& settings);
+
+  const IniFile* ini_;
+  int number_ = 1;
+  PortSettings settings_;
+  int fd_ = -1;
+};
+
+// True when the rate is one termios can set on this system.
+bool IsSupportedBaudRate(std::int32_t baud);
+
+// An in-memory port. The link's side is the SerialPort interface; the peer's
+// side (a test, a scripted modem) pushes input, sets the carrier and sees
+// what the link writes. Safe to use from two threads; the link's waits sleep
+// on an event descriptor the peer's calls signal.
+class MemoryPort : public SerialPort {
+ public:
+  MemoryPort();
+  ~MemoryPort() override;
+  MemoryPort(const MemoryPort&) = delete;
+  MemoryPort& operator=(const MemoryPort&) = delete;
+
+  // Link side.
+  void SetPortNumber(int number) override;
+  int PortNumber() const override;
+  bool SetSettings(std::string_view text) override;
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() const override;
+  bool Output(std::string_view bytes) override;
+  std::optional<std::uint8_t> Input() override;
+  int InBufferCount() const override;
+  int OutBufferCount() const override;
+  void ClearInput() override;
+  void ClearOutput() override;
+  bool CarrierDetect() const override;
+  PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
+  void Drain() override {}
+
+  // Peer side.
+  void PushInput(std::string_view bytes);
+  void SetCarrier(bool on);
+  // Called (on the writer's thread, without the port's lock held) with
+  // every Output of the link, after it is recorded.
+  void SetOnOutput(std::function<void(std::string_view)> callback);
+  std::string Written() const;  // everything the link wrote, in order
+  std::string Settings() const;
+  int OpenCount() const;
+  // Makes Open fail (an unknown port).
+  void SetRefuseOpen(bool refuse);
+
+ private:
+  void Signal();
+
+  mutable std::mutex mu_;
+  int eventFd_ = -1;
+  int number_ = 1;
+  std::string settings_;
+  bool open_ = false;
+  bool refuseOpen_ = false;
+  int openCount_ = 0;
+  bool carrier_ = false;
+  std::deque<std::uint8_t> input_;
+  std::string written_;
+  std::function<void(std::string_view)> onOutput_;
+};
+
+}  // namespace vendolar

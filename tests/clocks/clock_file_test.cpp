@@ -1,0 +1,307 @@
+// The clock file: bytes written and read, damaged and foreign files, the
+// conversion question and the save commands.
+#include "clocks/clock_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/clocks/clock_fixture.h"
+
+namespace vendolar::testing {
+namespace {
+
+class ClockFileTest : public ClockTest {
+ protected:
+  ClockFileResult Read(const std::vector<std::uint8_t>& bytes) {
+    WriteBytes(dir / "in.clk", bytes);
+    doc.ClkPath = dir / "in.clk";
+    return ReadClockFile(doc, *project, codes, texts);
+  }
+
+  TempFolder dir;
+};
+
+TEST_F(ClockFileTest, WritesTheDocumentedLayoutByteForByte) {
+  L(0) = GetClockLine(std::span<const std::uint8_t, 13>(
+      std::array<std::uint8_t, 13>{9, 7, 3, 4, 5, 0, 3, 1, 1, 1, 0xFF, 0xFE, 0x00}));
+  L(99).Minute = 0x42;
+  L(99).TableHead = 0x17;
+  project->SystemType = 0;
+  doc.ClkVersion = 1;
+  doc.ClkPath = dir / "week.clk";
+
+  const ClockFileResult r = WriteClockFile(doc, *project, texts);
+
+  ASSERT_EQ(r.status, ClockFileStatus::Done) << r.errorText;
+  std::array<std::uint8_t, 13> last{};
+  last[0] = 0x42;
+  last[12] = 0x17;
+  std::vector<std::array<std::uint8_t, 13>> lines(100);
+  lines[0] = {9, 7, 3, 4, 5, 0, 3, 1, 1, 1, 0xFF, 0xFE, 0x00};
+  lines[99] = last;
+  const auto bytes = ReadBytes(doc.ClkPath);
+  EXPECT_EQ(bytes.size(), 1308u);
+  EXPECT_EQ(bytes, ClkFile(1, 0, lines));
+  const std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 7);
+  EXPECT_EQ(head, (std::vector<std::uint8_t>{0x44, 0x43, 0x55, 0x01, 0x00, 0x09, 0x07}));
+  EXPECT_TRUE(ui.boxes.empty());
+  // Nothing but the clock file is left in its folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(ClockFileTest, ReadsEveryRecordAndTakesSystemTypeAndLimits) {
+  std::vector<std::array<std::uint8_t, 13>> lines(100);
+  for (std::size_t i = 0; i < 100; ++i)
+    for (std::size_t b = 0; b < 13; ++b) lines[i][b] = static_cast<std::uint8_t>(i * 13 + b + 1);
+  const auto file = ClkFile(1, 3, lines);
+  project->SystemType = 0;
+
+  const ClockFileResult r = Read(file);
+
+  EXPECT_EQ(r.status, ClockFileStatus::Done);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(doc.ClkVersion, 1);
+  EXPECT_EQ(project->SystemType, 3);
+  EXPECT_EQ(project->MaxClockLines, 50);
+  for (std::size_t i = 0; i < 100; ++i) {
+    std::array<std::uint8_t, 13> got{};
+    PutClockLine(doc.ClockLines[i], got);
+    EXPECT_EQ(got, lines[i]) << "line " << i;
+  }
+  // Lines past the limit are kept and written again.
+  doc.ClkPath = dir / "out.clk";
+  ASSERT_EQ(WriteClockFile(doc, *project, texts).status, ClockFileStatus::Done);
+  EXPECT_EQ(ReadBytes(doc.ClkPath), file);
+}
+
+TEST_F(ClockFileTest, FiveByteFileFreesEveryLineAndTakesTheSystemType) {
+  L(4) = Line(3, 4, 5, 7, 9);
+  project->SystemType = 0;
+
+  const ClockFileResult r = Read({'D', 'C', 'U', 1, 3});
+
+  EXPECT_EQ(r.status, ClockFileStatus::Damaged);
+  EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"Read error in CLOCK File"});
+  EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::None);
+  for (const ClockLine& l : doc.ClockLines) EXPECT_TRUE(l.IsFree());
+  EXPECT_EQ(L(4).Day, 3);  // the date stays, the line is free
+  EXPECT_EQ(project->SystemType, 3);
+  EXPECT_EQ(project->MaxClockLines, 50);
+}
+
+TEST_F(ClockFileTest, DamagedFileKeepsTheRecordsWhollyRead) {
+  std::vector<std::array<std::uint8_t, 13>> lines(100);
+  for (auto& l : lines) l = {0, 8, 1, 2, 26, 0, 0, 0, 2, 5, 128, 0xFF, 0xFE};
+  const auto whole = ClkFile(1, 0, lines);
+  struct Case {
+    const char* what;
+    std::size_t size;
+    bool badTrailer;
+    std::size_t linesRead;
+  } cases[] = {
+      {"trailer missing", 1305, false, 100},
+      {"cut inside line 10", 5 + 13 * 10 + 6, false, 10},
+      {"trailer wrong", 1308, true, 100},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> file(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+    if (c.badTrailer) file[1307] = 'X';
+    ui.boxes.clear();
+    EXPECT_EQ(Read(file).status, ClockFileStatus::Damaged) << c.what;
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"Read error in CLOCK File"}) << c.what;
+    for (std::size_t i = 0; i < 100; ++i)
+      EXPECT_EQ(doc.ClockLines[i].FunctionType, i < c.linesRead ? 2 : 0) << c.what << " line " << i;
+  }
+}
+
+TEST_F(ClockFileTest, ForeignFileLeavesTheTableClearedAndNoPathToOverwrite) {
+  const std::vector<std::uint8_t> foreign[] = {{}, {'D', 'C'}, {'D', 'C', 'X', 1, 0}, {'d', 'c', 'u', 1, 0}};
+  for (const auto& bytes : foreign) {
+    L(0) = Line(1, 2, 26, 8, 0);
+    doc.ClkVersion = 1;
+    project->SystemType = 1;
+    ui.boxes.clear();
+
+    EXPECT_EQ(Read(bytes).status, ClockFileStatus::Foreign);
+
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"NO DCU Clock file!"});
+    EXPECT_EQ(ui.boxes[0].title, kAppTitle);
+    EXPECT_TRUE(L(0).IsFree());
+    EXPECT_TRUE(doc.ClkPath.empty());
+    EXPECT_EQ(doc.ClkVersion, 1);
+    EXPECT_EQ(project->SystemType, 1);
+  }
+  // A later Save asks for a name; cancelled, nothing is written and the
+  // foreign file stays as it was.
+  doc.ClocksChanged = true;
+  const ClockFileResult r = SaveClocks(doc, *project, texts);
+  EXPECT_EQ(r.status, ClockFileStatus::Cancelled);
+  EXPECT_EQ(ui.saveRequests.size(), 1u);
+  EXPECT_TRUE(doc.ClocksChanged);
+  EXPECT_EQ(ReadBytes(dir / "in.clk"), (std::vector<std::uint8_t>{'d', 'c', 'u', 1, 0}));
+}
+
+TEST_F(ClockFileTest, OlderVersionLoadsQuietlyAndIsConvertedOnlyWhenTheUserAgrees) {
+  std::vector<std::array<std::uint8_t, 13>> lines(1);
+  lines[0] = {30, 6, 1, 2, 26, 0, 3, 1, 1, 4, 255, 0xFF, 0xFE};
+  const auto file = ClkFile(7, 0, lines);
+  ASSERT_EQ(Read(file).status, ClockFileStatus::Done);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(doc.ClkVersion, 7);
+  doc.ClocksChanged = true;
+
+  ui.boxAnswers = {MsgResult::Cancel};
+  EXPECT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Cancelled);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "File is from an earlier Galdrin version and will be converted!\n\r"
+            "(The file will no longer be usable by earlier Galdrin version!)");
+  EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(ui.boxes[0].defaultButton, 1);
+  EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
+  EXPECT_EQ(ReadBytes(doc.ClkPath), file);
+  EXPECT_EQ(doc.ClkVersion, 7);
+  EXPECT_TRUE(doc.ClocksChanged) << "a cancelled save must ask again on closing";
+
+  ui.boxAnswers = {MsgResult::Ok};
+  EXPECT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Done);
+  EXPECT_EQ(doc.ClkVersion, 1);
+  EXPECT_FALSE(doc.ClocksChanged);
+  EXPECT_EQ(ReadBytes(doc.ClkPath), ClkFile(1, 0, lines));
+
+  // Written once as version 1, the next save asks nothing.
+  ui.boxes.clear();
+  EXPECT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Done);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(ClockFileTest, FailedSaveKeepsTheOldFileAndTheChangedMark) {
+  // The target is a folder: the rename over it fails after the temporary
+  // file was written.
+  std::filesystem::create_directory(dir / "taken.clk");
+  struct Case {
+    std::filesystem::path path;
+  } cases[] = {{dir / "taken.clk"}, {dir / "no" / "such" / "folder.clk"}};
+  for (const Case& c : cases) {
+    doc.ClkPath = c.path;
+    doc.ClkVersion = 1;
+    doc.ClocksChanged = true;
+    ui.boxes.clear();
+
+    const ClockFileResult r = SaveClocks(doc, *project, texts);
+
+    EXPECT_EQ(r.status, ClockFileStatus::Failed) << c.path;
+    EXPECT_FALSE(r.errorText.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
+    EXPECT_TRUE(doc.ClocksChanged);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.clk"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "taken.clk.tmp"));
+}
+
+TEST_F(ClockFileTest, SaveAsWritesUnderTheChosenNameAndACancelChangesNothing) {
+  doc.ClkPath = "house.clk";
+  doc.ClkVersion = 1;
+  doc.ClocksChanged = true;
+
+  ui.CancelSave();
+  EXPECT_EQ(SaveClocksAs(doc, *project, texts).status, ClockFileStatus::Cancelled);
+  ASSERT_EQ(ui.saveRequests.size(), 1u);
+  EXPECT_EQ(ui.saveRequests[0].defaultName, "house.clk");
+  EXPECT_EQ(ui.saveRequests[0].filter, "Klok bestanden (*.clk) |*.clk|5 (*.*) |*.*");
+  EXPECT_EQ(doc.ClkPath, "house.clk");
+  EXPECT_TRUE(doc.ClocksChanged);
+  EXPECT_TRUE(ui.boxes.empty());
+
+  ui.AnswerSave(dir / "villa.clk");
+  EXPECT_EQ(SaveClocksAs(doc, *project, texts).status, ClockFileStatus::Done);
+  EXPECT_EQ(doc.ClkPath, dir / "villa.clk");
+  EXPECT_FALSE(doc.ClocksChanged);
+  EXPECT_EQ(ReadBytes(dir / "villa.clk").size(), 1308u);
+
+  // Cancelled at the version question: the old name stays.
+  doc.ClkVersion = 7;
+  doc.ClocksChanged = true;
+  ui.AnswerSave(dir / "other.clk");
+  ui.boxAnswers = {MsgResult::Cancel};
+  EXPECT_EQ(SaveClocksAs(doc, *project, texts).status, ClockFileStatus::Cancelled);
+  EXPECT_EQ(doc.ClkPath, dir / "villa.clk");
+  EXPECT_FALSE(std::filesystem::exists(dir / "other.clk"));
+  EXPECT_TRUE(doc.ClocksChanged);
+}
+
+TEST_F(ClockFileTest, OpenReadsTheChosenFileAndMarksItUnchanged) {
+  doc.ClocksChanged = true;
+  doc.ClkPath = "before.clk";
+  L(0) = Line(1, 2, 26, 8, 0);
+  ui.CancelOpen();
+  EXPECT_EQ(OpenClocks(doc, *project, codes, texts).status, ClockFileStatus::Cancelled);
+  EXPECT_EQ(doc.ClkPath, "before.clk");
+  EXPECT_FALSE(L(0).IsFree());
+  EXPECT_TRUE(doc.ClocksChanged);
+
+  std::vector<std::array<std::uint8_t, 13>> lines(1);
+  lines[0] = {0, 9, 14, 12, 26, 3, 0, 0, 2, 1, 128, 0xFF, 0xFE};
+  WriteBytes(dir / "open.clk", ClkFile(1, 1, lines));
+  ui.AnswerOpen(dir / "open.clk");
+  EXPECT_EQ(OpenClocks(doc, *project, codes, texts).status, ClockFileStatus::Done);
+  EXPECT_EQ(doc.ClkPath, dir / "open.clk");
+  EXPECT_EQ(L(0), GetClockLine(lines[0]));
+  EXPECT_FALSE(doc.ClocksChanged);
+  EXPECT_EQ(ui.openRequests.at(1).filter, kClkFileFilter);
+
+  // A file that cannot be opened: the error is shown, the table is left
+  // cleared without a path to save it to, and stays marked as it was.
+  doc.ClocksChanged = true;
+  ui.AnswerOpen(dir / "missing.clk");
+  EXPECT_EQ(OpenClocks(doc, *project, codes, texts).status, ClockFileStatus::Failed);
+  EXPECT_EQ(ui.boxes.back().icon, MsgIcon::Critical);
+  EXPECT_EQ(ui.boxes.back().title, kDuvantorTitle);
+  EXPECT_TRUE(L(0).IsFree());
+  EXPECT_TRUE(doc.ClkPath.empty());
+  EXPECT_TRUE(doc.ClocksChanged);
+  EXPECT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Cancelled);  // asks for a name
+  EXPECT_EQ(ui.saveRequests.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "open.clk.tmp"));
+  EXPECT_EQ(ReadBytes(dir / "open.clk"), ClkFile(1, 1, lines));
+}
+
+TEST_F(ClockFileTest, SaveQuestionNamesTheFileAndReturnsTheAnswer) {
+  doc.ClkPath = "Villa.clk";
+  ui.boxAnswers = {MsgResult::No};
+  EXPECT_EQ(AskSaveClockFile(doc, texts), MsgResult::No);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "600 Villa.clk 907\n\r908");
+  EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::YesNoCancel);
+  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Question);
+  EXPECT_EQ(ui.boxes[0].defaultButton, 0);
+  EXPECT_EQ(ui.boxes[0].title, "DUVANTOR Domotic system");
+}
+
+TEST_F(ClockFileTest, ClearingFreesLinesButKeepsDateTimeTableAndLinks) {
+  ClockLine l = Line(3, 4, 5, 7, 9, 4, 3, 2, 9, 128);
+  l.FunctionNumber = 12;
+  l.NextInTable = 7;
+  l.TableHead = 0xFE;
+  L(17) = l;
+  doc.SelectedClock = 18;
+  ClearClockTable(doc);
+  ClockLine expected = l;
+  expected.RepeatUnit = expected.RepeatCount = expected.FunctionType = expected.FunctionNumber = expected.Level = 0;
+  EXPECT_EQ(L(17), expected);
+  EXPECT_EQ(doc.SelectedClock, 0);
+}
+
+TEST(ClockFileName, IsTheProjectFilesBareNameWithClk) {
+  const std::pair<std::filesystem::path, std::filesystem::path> cases[] = {
+      {"/home/a/Villa.nbt", "Villa.clk"}, {"Villa.nbt", "Villa.clk"}, {"/home/a/Villa", "Villa.clk"},
+      {"/home/my.proj/house", "house.clk"}, {"", ""}, {"/home/a/", ""},
+  };
+  for (const auto& [project, clk] : cases) EXPECT_EQ(ClockFileNameFor(project), clk) << project;
+}
+
+}  // namespace
+}  // namespace vendolar::testing

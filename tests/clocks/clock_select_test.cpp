@@ -1,0 +1,200 @@
+// Hit test, selection, dragging and the information text, with "now" fixed
+// at Thursday 17 December 2026 12:00 (shown week from Monday 14 December).
+#include "clocks/clock_select.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/clocks/clock_fixture.h"
+
+namespace vendolar::testing {
+namespace {
+
+using namespace std::chrono;
+
+class SelectTest : public ClockTest {
+ protected:
+  std::vector<int> Hits(double x, double y) {
+    std::array<int, kMaxClocksAtSpot> tabs{};
+    const int n = CheckCoord(doc, *project, clock, x, y, tabs);
+    return {tabs.begin(), tabs.begin() + n};
+  }
+  SpotSelection spot;
+};
+
+TEST_F(SelectTest, HitAreaIsTheMarkersElevenByFiftyOnePixels) {
+  L(0) = Line(16, 12, 26, 10, 0);  // once, Wednesday 10:00: centre (220, 180)
+  const std::tuple<double, double, bool> cases[] = {
+      {225, 155, true}, {226, 180, false}, {215, 205, true}, {214, 180, false},
+      {220, 154, false}, {220, 206, false}, {220, 180, true}, {220, 110, false},
+  };
+  for (auto [x, y, hit] : cases)
+    EXPECT_EQ(Hits(x, y), hit ? std::vector<int>{1} : std::vector<int>{}) << x << "," << y;
+}
+
+TEST_F(SelectTest, ElevenLinesAtOneSpotListTheFirstTenInLineOrder) {
+  for (int i = 0; i < 11; ++i) L(i * 3) = Line(16, 12, 26, 10, 0);
+  EXPECT_EQ(Hits(220, 180), (std::vector<int>{1, 4, 7, 10, 13, 16, 19, 22, 25, 28}));
+}
+
+TEST_F(SelectTest, OccurrencesCountWithoutTheChartsDrawingLimits) {
+  // Every 30 minutes from Monday 08:00: Thursday 08:00 is the 144th step,
+  // where the chart draws no marker.
+  L(0) = Line(14, 12, 26, 8, 0, kTableContinue, kRepeatMinutes, 30);
+  Redraw();
+  EXPECT_EQ(Hits(180, 3 * 70 + 40), std::vector<int>{1});
+  for (const Marker& m : layout.KlokR) EXPECT_FALSE(m.Visible && m.Top == 225);
+  // Dated decades back, a daily line is still found in the shown week.
+  L(1) = Line(1, 1, 31, 9, 0, kTableContinue, kRepeatDays, 1);
+  // (Sunday 09:00 lies past the 30-minute line's 250 steps.)
+  EXPECT_EQ(Hits(200, 6 * 70 + 40), std::vector<int>{2});
+}
+
+TEST_F(SelectTest, DayFiltersAndUnusableLinesAreNotFound) {
+  L(0) = Line(13, 12, 26, 10, 0, kTableWorkday);
+  EXPECT_EQ(Hits(220, 4 * 70 + 40), std::vector<int>{1});  // Friday
+  EXPECT_EQ(Hits(220, 5 * 70 + 40), std::vector<int>{});   // Saturday
+  L(0) = Line(16, 12, 26, 10, 0, 5);                        // table 5
+  EXPECT_EQ(Hits(220, 180), std::vector<int>{});
+  L(0) = Line(16, 12, 26, 10, 0, kTableContinue, kRepeatDays, 0);  // a step of nothing: own marker only
+  EXPECT_EQ(Hits(220, 180), std::vector<int>{1});
+  EXPECT_EQ(Hits(220, 250), std::vector<int>{});
+}
+
+TEST_F(SelectTest, ALineUnderThePointTwiceIsListedOnce) {
+  // Own marker at 07:00 (x 160) and the 07:15 occurrence (x 165).
+  L(2) = Line(14, 12, 26, 7, 0, kTableContinue, kRepeatMinutes, 15);
+  EXPECT_EQ(Hits(162, 40), std::vector<int>{3});
+}
+
+TEST_F(SelectTest, DragSlotsAndTheirBounds) {
+  struct Case {
+    double x, y;
+    std::optional<std::pair<int, int>> slotDay;
+  } cases[] = {
+      {100, 145, std::pair{16, 2}}, {100, 215, std::pair{16, 2}}, {540, 100, std::nullopt},
+      {539, 100, std::pair{96, 1}}, {0, 100, std::nullopt},       {100, 15, std::nullopt},
+      {100, 485, std::nullopt},     {1, 16, std::pair{0, 0}},     {100, 484, std::pair{16, 6}},
+      {22.5, 40, std::pair{0, 0}},  {27.5, 40, std::pair{2, 0}},
+  };
+  for (const Case& c : cases) {
+    const auto s = DragSlotAt(c.x, c.y);
+    ASSERT_EQ(s.has_value(), c.slotDay.has_value()) << c.x << "," << c.y;
+    if (s) EXPECT_EQ(std::pair(s->slot, s->day), *c.slotDay) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(SelectTest, MoveStoresTheDroppedTimeSteppedBackByWholeRepeats) {
+  struct Case {
+    const char* what;
+    ClockLine line;
+    int weekOffset, slot, day;
+    ClockLine expected;
+  } cases[] = {
+      {"weekly, three weeks on", Line(1, 1, 26, 7, 0, 0, kRepeatWeeks, 1), 3, 40, 2,
+       Line(9, 12, 26, 10, 0, 0, kRepeatWeeks, 1)},
+      {"once keeps the dropped date", Line(1, 1, 26, 7, 0, 3), 3, 40, 2, Line(6, 1, 27, 10, 0, 3)},
+      {"daily", Line(1, 1, 26, 7, 0, 4, kRepeatDays, 1), 0, 40, 2, Line(13, 12, 26, 10, 0, 4, kRepeatDays, 1)},
+      {"far right is 23:59", Line(1, 1, 26, 7, 0), 0, 96, 6, Line(20, 12, 26, 23, 59)},
+      {"workday table: time only", Line(13, 12, 26, 7, 0, kTableWorkday), 2, 41, 4,
+       Line(13, 12, 26, 10, 15, kTableWorkday)},
+      // The steps back cross midnight: the time stored is the one reached.
+      {"2-hourly", Line(1, 1, 26, 7, 0, 0, kRepeatHours, 2), 0, 1, 0, Line(13, 12, 26, 22, 15, 0, kRepeatHours, 2)},
+  };
+  for (const Case& c : cases) {
+    L(0) = c.line;
+    layout.WeekOffset = c.weekOffset;
+    Redraw();
+    MoveClockTo(doc, 0, c.slot, c.day, clock);
+    EXPECT_EQ(L(0), c.expected) << c.what;
+  }
+}
+
+TEST_F(SelectTest, PressDragAndReleaseMoveTheFirstLineFound) {
+  L(0) = Line(16, 12, 26, 10, 0);
+  L(1) = Line(20, 12, 26, 12, 0);
+  Redraw();
+  doc.SelectedClock = 2;
+
+  // Nothing under the point: the selection stays, no drag.
+  EXPECT_EQ(PressAt(doc, layout, spot, *project, clock, 1, 400, 40), 0);
+  EXPECT_EQ(doc.SelectedClock, 2);
+  EXPECT_EQ(doc.DragClock, 0);
+  EXPECT_FALSE(DragTo(doc, layout, *project, clock, 1, 300, 250));
+
+  // The right button selects without dragging.
+  EXPECT_EQ(PressAt(doc, layout, spot, *project, clock, 2, 220, 180), 1);
+  EXPECT_EQ(doc.SelectedClock, 1);
+  EXPECT_EQ(doc.DragClock, 0);
+
+  EXPECT_EQ(PressAt(doc, layout, spot, *project, clock, 1, 220, 180), 1);
+  EXPECT_EQ(doc.DragClock, 1);
+  EXPECT_FALSE(DragTo(doc, layout, *project, clock, 2, 300, 250));  // not the left button
+  EXPECT_FALSE(doc.ClocksChanged);
+  // Unmoved, the drag still marks the table changed.
+  EXPECT_TRUE(DragTo(doc, layout, *project, clock, 1, 220, 180));
+  EXPECT_TRUE(doc.ClocksChanged);
+  // Thursday 10:00.
+  EXPECT_TRUE(DragTo(doc, layout, *project, clock, 1, 220, 250));
+  EXPECT_EQ(L(0), Line(17, 12, 26, 10, 0));
+  EXPECT_TRUE(layout.Klok[0].Visible);
+  EXPECT_EQ(layout.Klok[0].Top, 225);
+  EXPECT_FALSE(DragTo(doc, layout, *project, clock, 1, 540, 250));  // outside: nothing
+  EXPECT_EQ(L(0).Day, 17);
+
+  ReleaseAt(doc, layout, spot, *project, clock, 220, 250);
+  EXPECT_EQ(doc.DragClock, 0);
+  EXPECT_EQ(doc.SelectedClock, 1);
+  EXPECT_EQ(spot.ClocksAtSpot, 1);
+}
+
+TEST_F(SelectTest, SelectionPicksATabAndClearsWithNothing) {
+  for (int i = 0; i < 3; ++i) L(i) = Line(16, 12, 26, 10, 0);
+  Redraw();
+  spot.ClocksAtSpot = CheckCoord(doc, *project, clock, 220, 180, spot.TabClocks);
+  SetSelected(doc, layout, spot, *project, clock, spot.ClocksAtSpot, 1);
+  EXPECT_EQ(doc.SelectedClock, 1);
+  SelectTab(doc, layout, spot, *project, clock, 3);
+  EXPECT_EQ(doc.SelectedClock, 3);
+  // The repaints keep the count on the spot where it was.
+  EXPECT_EQ(layout.Klok[2].ClkCount, 3);
+
+  SetSelected(doc, layout, spot, *project, clock, 0, 0);
+  EXPECT_EQ(doc.SelectedClock, 0);
+  EXPECT_EQ(spot.ClocksAtSpot, 0);
+  // A line not found at a spot (count 0) clears the selection.
+  doc.SelectedClock = 2;
+  SetSelected(doc, layout, spot, *project, clock, 0, 1);
+  EXPECT_EQ(doc.SelectedClock, 0);
+}
+
+TEST_F(SelectTest, InfoTextShowsLevelTimeAndRepeat) {
+  const std::string pad44(44, ' '), pad46(46, ' ');
+  struct Case {
+    ClockLine line;
+    std::string text;
+  } cases[] = {
+      {Line(13, 12, 26, 7, 0, 0, kRepeatDays, 1, 1, 255), "On : 07:00 Elke 1 Day(s)" + pad44},
+      {Line(13, 12, 26, 23, 5, 0, kRepeatOnce, 0, 1, 0), "Off : 23:05 Once" + pad46},
+      {Line(13, 12, 26, 9, 30, 0, kRepeatWeeks, 12, 2, 3), "Uncoupled : 09:30 Elke 12 Week(s)" + std::string(43, ' ')},
+      {Line(13, 12, 26, 9, 30, 0, 9, 2, 1, 255), "On : 09:30 Elke 2 "},
+  };
+  for (const Case& c : cases) {
+    L(4) = c.line;
+    EXPECT_EQ(InfoText(doc, *project, codes, texts, clock, 4), c.text);
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(SelectTest, EditBringsTheLinesWeekIntoViewForwardOnly) {
+  L(0) = Line(6, 1, 27, 10, 0);
+  EXPECT_EQ(WeekOffsetForLine(doc, 0, clock), 3);
+  L(0) = Line(6, 1, 25, 10, 0);
+  EXPECT_EQ(WeekOffsetForLine(doc, 0, clock), 0);
+  L(0) = Line(20, 12, 26, 23, 59);
+  EXPECT_EQ(WeekOffsetForLine(doc, 0, clock), 0);
+  L(0) = Line(21, 12, 26, 0, 0);
+  EXPECT_EQ(WeekOffsetForLine(doc, 0, clock), 1);
+}
+
+}  // namespace
+}  // namespace vendolar::testing

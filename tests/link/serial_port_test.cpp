@@ -1,0 +1,156 @@
+// The termios port on a pseudo-terminal, and the settings text.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ini_file.h"
+#include "platform/serial_port.h"
+
+namespace vendolar {
+namespace {
+
+TEST(PortSettings, TextsTakenAndRefused) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::int32_t baud;
+  };
+  for (const Case c : {Case{"19200,n,8,1", true, 19200}, Case{" 2400 , N , 8 , 1 ", true, 2400},
+                       Case{"115200,e,7,2", true, 115200}, Case{"9600,x,8,1", false, 0}, Case{"9600,n,9,1", false, 0},
+                       Case{"9600,n,8,3", false, 0}, Case{"9600,n,8", false, 0}, Case{"9600,n,8,1,1", false, 0},
+                       Case{"-9600,n,8,1", false, 0}, Case{"96O0,n,8,1", false, 0}, Case{"", false, 0}}) {
+    SCOPED_TRACE(c.text);
+    const auto s = ParsePortSettings(c.text);
+    ASSERT_EQ(s.has_value(), c.ok);
+    if (c.ok) EXPECT_EQ(s->baud, c.baud);
+  }
+  for (std::int32_t rate : {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200})
+    EXPECT_TRUE(IsSupportedBaudRate(rate)) << rate;
+  EXPECT_FALSE(IsSupportedBaudRate(12345));
+}
+
+class PtyPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    char tmpl[] = "/tmp/vendolar-port-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ini_ = std::make_unique<IniFile>(dir_ / "Galdrin.ini");
+    ASSERT_TRUE(ini_->WriteString("Ports", "COM5", ::ttyname(slave_)));
+    port_ = std::make_unique<TermiosPort>(ini_.get());
+    port_->SetPortNumber(5);
+  }
+  void TearDown() override {
+    port_.reset();
+    ::close(master_);
+    ::close(slave_);
+    std::filesystem::remove_all(dir_);
+  }
+  // Reads n bytes from the master side (what the port sent).
+  std::string ReadMaster(std::size_t n) {
+    std::string out;
+    while (out.size() < n) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 2000) <= 0) break;
+      char buf[512];
+      const ssize_t r = ::read(master_, buf, std::min(sizeof buf, n - out.size()));
+      if (r <= 0) break;
+      out.append(buf, static_cast<std::size_t>(r));
+    }
+    return out;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::filesystem::path dir_;
+  std::unique_ptr<IniFile> ini_;
+  std::unique_ptr<TermiosPort> port_;
+};
+
+TEST_F(PtyPortTest, PortNumbersNameDevicesThroughTheSettingsFile) {
+  EXPECT_EQ(TermiosPort::DevicePath(ini_.get(), 5), ::ttyname(slave_));
+  EXPECT_EQ(TermiosPort::DevicePath(ini_.get(), 1), "/dev/ttyS0");
+  EXPECT_EQ(TermiosPort::DevicePath(nullptr, 8), "/dev/ttyS7");
+  EXPECT_EQ(TermiosPort::DevicePath(ini_.get(), 0), "");
+  ASSERT_TRUE(ini_->WriteString("ports", "com6", (dir_ / "nothing").string()));
+  EXPECT_EQ(TermiosPort::DevicePath(ini_.get(), 6), dir_ / "nothing");
+
+  TermiosPort missing(ini_.get());
+  missing.SetPortNumber(6);
+  EXPECT_FALSE(missing.Open());
+  std::ofstream(dir_ / "plain") << "x";
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM7", (dir_ / "plain").string()));
+  missing.SetPortNumber(7);
+  EXPECT_FALSE(missing.Open());  // not a serial line
+}
+
+TEST_F(PtyPortTest, OpensRawEightNoneOneWithHangUpOnClose) {
+  ASSERT_TRUE(port_->Open());
+  ASSERT_TRUE(port_->SetSettings("19200,n,8,1"));
+  termios t{};
+  ASSERT_EQ(::tcgetattr(slave_, &t), 0);
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_FALSE(t.c_cflag & (PARENB | CSTOPB | CRTSCTS));
+  EXPECT_TRUE(t.c_cflag & HUPCL);
+  EXPECT_TRUE(t.c_cflag & CREAD);
+  EXPECT_FALSE(t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN));
+  EXPECT_FALSE(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP));
+  EXPECT_FALSE(t.c_oflag & OPOST);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B19200));
+
+  EXPECT_TRUE(port_->SetSettings("115200,n,8,1"));
+  ASSERT_EQ(::tcgetattr(slave_, &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B115200));
+  EXPECT_FALSE(port_->SetSettings("12345,n,8,1"));  // refused; the rate in force stays
+  ASSERT_EQ(::tcgetattr(slave_, &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B115200));
+}
+
+TEST_F(PtyPortTest, EveryByteValueCrossesUntouchedBothWays) {
+  ASSERT_TRUE(port_->Open());
+  ASSERT_TRUE(port_->SetSettings("9600,n,8,1"));
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  ASSERT_TRUE(port_->Output(all));
+  EXPECT_EQ(ReadMaster(all.size()), all);
+
+  ASSERT_EQ(::write(master_, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+  ASSERT_EQ(port_->WaitInput(std::chrono::milliseconds(2000), -1), PortWake::Input);
+  std::string got;
+  for (int tries = 0; got.size() < all.size() && tries < 100; ++tries) {
+    port_->WaitInput(std::chrono::milliseconds(100), -1);
+    while (auto b = port_->Input()) got.push_back(static_cast<char>(*b));
+  }
+  EXPECT_EQ(got, all);
+  EXPECT_EQ(port_->InBufferCount(), 0);
+}
+
+TEST_F(PtyPortTest, CountsEmptyingAndCarrier) {
+  EXPECT_EQ(port_->InBufferCount(), -1);  // not open
+  EXPECT_FALSE(port_->Output("x"));
+  ASSERT_TRUE(port_->Open());
+  ASSERT_EQ(::write(master_, "abc", 3), 3);
+  ASSERT_EQ(port_->WaitInput(std::chrono::milliseconds(2000), -1), PortWake::Input);
+  for (int i = 0; i < 100 && port_->InBufferCount() < 3; ++i) port_->WaitInput(std::chrono::milliseconds(10), -1);
+  EXPECT_EQ(port_->InBufferCount(), 3);
+  port_->ClearInput();
+  EXPECT_EQ(port_->InBufferCount(), 0);
+  EXPECT_FALSE(port_->Input().has_value());
+  EXPECT_FALSE(port_->CarrierDetect());  // a pseudo-terminal has no modem lines
+  EXPECT_GE(port_->OutBufferCount(), 0);
+  EXPECT_EQ(port_->WaitInput(std::chrono::milliseconds(1), -1), PortWake::Timeout);
+  port_->Close();
+  EXPECT_FALSE(port_->IsOpen());
+  EXPECT_FALSE(port_->Input().has_value());
+}
+
+}  // namespace
+}  // namespace vendolar

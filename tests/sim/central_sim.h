@@ -1,0 +1,156 @@
+#pragma once
+// A simulated central unit on a pseudo-terminal, for the link's tests and
+// for trying the transfer window by hand. It reads every frame with its own
+// code, checks checksums, order and time limits (what it finds wrong goes
+// into Violations()), stores the tables it receives, answers as the central
+// unit does, paces its bytes at the baud rate when asked, traces every byte
+// both ways, and has a knob for every failure the link must survive.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vendolar::sim {
+
+inline constexpr int kTableCount = 22;
+inline constexpr std::size_t kTableLimit = 20001;
+
+struct Knobs {
+  // The handshake constants (the same settings the program reads).
+  std::string idConstantA;
+  std::string idConstantB;
+  std::uint8_t handshakeMask = 0;
+
+  // Wake-up and identification.
+  bool silent = false;               // never answers a wake-up
+  int wrongReplyTimes = 0;           // the first N wake-ups get `wrongReply`
+  std::string wrongReply = "DCV";
+  std::uint8_t systemType = 0;       // gives the identification pair
+  std::optional<std::uint8_t> idByte;  // another identification byte
+  std::uint8_t version = 41;
+  std::uint8_t version2 = 0;
+  std::uint8_t spare = 0;
+  std::optional<std::uint8_t> challenge;   // fixed challenge (else varies)
+  std::optional<std::uint8_t> finalByte;   // final byte instead of C0/E0
+
+  // Table commands.
+  int echoMissing = 0;  // the first N table commands are not echoed
+  int echoWrong = 0;    // the first N are echoed wrongly
+  int echoLate = 0;     // the first N are echoed after `echoLateMs`
+  int echoLateMs = 0;
+
+  // Blocks the PC sends (index counted from 0 within a table).
+  int refuseBlock = -1;                   // this block is refused ...
+  int refuseTimes = 0;                    // ... this many times
+  bool refuseSilently = false;            // by not answering instead of E0
+  std::optional<std::uint8_t> lateAnswer;  // after the last refusal, this byte ...
+  int lateAnswerDelayMs = 0;              // ... after this pause
+  int slowAckBlock = -1;                  // this block's acceptance comes ...
+  int slowAckDelayMs = 0;                 // ... after this pause (once)
+  bool closingBlockSilent = false;        // no answer to the closing empty block
+  std::optional<std::uint8_t> closingBlockAck;  // another answer to it
+
+  // Blocks the simulator sends.
+  int badChecksumBlock = -1;  // this block goes with a wrong checksum
+  bool oversize = false;      // sends more than 20,001 bytes
+  int silentAfterBytes = -1;  // stops sending after this many data bytes
+
+  // The end byte.
+  bool endSilent = false;
+  std::optional<std::uint8_t> endReply;
+
+  // Pacing: bytes take 10 bit times each way (0: no pacing).
+  int baud = 0;
+};
+
+struct TraceByte {
+  bool fromPc;
+  std::uint8_t byte;
+};
+
+class CentralSim {
+ public:
+  explicit CentralSim(Knobs knobs);
+  ~CentralSim();
+  CentralSim(const CentralSim&) = delete;
+  CentralSim& operator=(const CentralSim&) = delete;
+
+  // Opens the pseudo-terminal and starts answering. False when no
+  // pseudo-terminal could be opened.
+  bool Start();
+  void Stop();
+  // The device the program opens.
+  const std::string& Path() const { return path_; }
+
+  void SetKnobs(const Knobs& knobs);
+  // A table as stored (what a send left, or what a receive will send).
+  std::vector<std::uint8_t> Table(int number) const;
+  void SetTable(int number, std::vector<std::uint8_t> bytes);
+  // How often a table was completely received.
+  int TablesReceived(int number) const;
+  std::vector<TraceByte> Trace() const;
+  std::vector<std::uint8_t> BytesFromPc() const;
+  void ClearTrace();
+  std::vector<std::string> Violations() const;
+  int WakeUps() const { return wakeUps_.load(); }
+  int Connections() const { return connections_.load(); }
+  int BlocksSeen() const { return blocksSeen_.load(); }
+  int EndBytes() const { return endBytes_.load(); }
+
+ private:
+  struct Stopping {};
+  struct FrameTimeout {};
+
+  void Run();
+  std::uint8_t ReadByte(int timeoutMs);  // -1: no limit; throws FrameTimeout
+  void WriteByte(std::uint8_t b);
+  void WriteBytes(const std::vector<std::uint8_t>& bytes);
+  void Pause(int ms);
+  void Violation(std::string what);
+  Knobs K() const;
+
+  void WakeUp(bool first);
+  void Handshake();
+  void TakeTable(std::uint8_t command);
+  void TakeShortBlocks(std::uint8_t command);
+  void TakeLongBlocks(int table);
+  void GiveTable(std::uint8_t command);
+  bool EchoCommand(std::uint8_t command);
+
+  mutable std::mutex mu_;
+  Knobs knobs_;
+  std::array<std::vector<std::uint8_t>, kTableCount> tables_{};
+  std::array<int, kTableCount> received_{};
+  std::vector<std::vector<std::uint8_t>> longImages_;
+  std::vector<TraceByte> trace_;
+  std::vector<std::string> violations_;
+
+  int master_ = -1;
+  int slave_ = -1;
+  int stopFd_ = -1;
+  std::string path_;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> wakeUps_{0};
+  std::atomic<int> connections_{0};
+  std::atomic<int> blocksSeen_{0};
+  std::atomic<int> endBytes_{0};
+
+  // Simulator-thread state.
+  bool sawA_ = false;
+  bool connected_ = false;
+  int commandsSeen_ = 0;
+  int replies_ = 0;
+  unsigned seed_ = 12345;
+  std::int64_t inFreeNs_ = 0;
+  std::int64_t outFreeNs_ = 0;
+};
+
+// The identification byte of a system type, as the central unit has it.
+std::uint8_t SimIdByte(std::uint8_t systemType);
+
+}  // namespace vendolar::sim

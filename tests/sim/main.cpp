@@ -1,0 +1,81 @@
+// central_sim: a simulated central unit on a pseudo-terminal, to try the
+// transfer window against by hand. Prints the device path; runs until
+// interrupted. Map a port to it in the settings file ([Ports] COMn=path).
+//
+//   central_sim [--baud N] [--system-type N] [--trace]
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/ini_file.h"
+#include "sim/central_sim.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+// The handshake constants from the settings file, read here with the
+// simulator's own rules (eight printable characters; 0..255).
+void ReadConstants(vendolar::sim::Knobs& k) {
+  const vendolar::IniFile ini(vendolar::IniFile::DefaultPath());
+  auto eight = [](const std::string& v, const char* def) {
+    if (v.size() != 8) return std::string(def);
+    for (char c : v)
+      if (c < 0x20 || c > 0x7E) return std::string(def);
+    return v;
+  };
+  k.idConstantA = eight(ini.GetString("Link", "IdConstantA", "", 64), "VNDLR-W1");
+  k.idConstantB = eight(ini.GetString("Link", "IdConstantB", "", 64), "VNDLR-W2");
+  const std::string mask = ini.GetString("Link", "HandshakeMask", "", 64);
+  k.handshakeMask = 0x5A;
+  if (!mask.empty()) {
+    char* end = nullptr;
+    const long v = std::strtol(mask.c_str(), &end, 0);
+    if (end && *end == '\0' && v >= 0 && v <= 255) k.handshakeMask = static_cast<std::uint8_t>(v);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vendolar::sim::Knobs knobs;
+  bool trace = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--baud" && i + 1 < argc) {
+      knobs.baud = std::atoi(argv[++i]);
+    } else if (a == "--system-type" && i + 1 < argc) {
+      knobs.systemType = static_cast<std::uint8_t>(std::atoi(argv[++i]));
+    } else if (a == "--trace") {
+      trace = true;
+    } else {
+      std::fprintf(stderr, "usage: central_sim [--baud N] [--system-type N] [--trace]\n");
+      return 2;
+    }
+  }
+  ReadConstants(knobs);
+  vendolar::sim::CentralSim sim(knobs);
+  if (!sim.Start()) {
+    std::perror("openpty");
+    return 1;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::printf("%s\n", sim.Path().c_str());
+  std::fflush(stdout);
+  while (!g_stop) ::poll(nullptr, 0, 200);
+  sim.Stop();
+  for (int t = 0; t < vendolar::sim::kTableCount; ++t)
+    if (sim.TablesReceived(t) > 0) std::printf("table %d: %zu bytes\n", t, sim.Table(t).size());
+  for (const std::string& v : sim.Violations()) std::printf("violation: %s\n", v.c_str());
+  if (trace)
+    for (const vendolar::sim::TraceByte& b : sim.Trace()) std::printf("%s %02X\n", b.fromPc ? "pc>" : "<cu", b.byte);
+  return 0;
+}

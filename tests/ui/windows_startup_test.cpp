@@ -224,10 +224,12 @@ TEST_F(StartupWindowsTest, RememberedProjectInAnotherLanguageRecaptionsTheMainWi
 
   // The main window was captioned in English when it was shown; the project
   // brought Italian, which the start-action dialog (loaded afterwards) shows
-  // at once and the main window at its next activation, when the dialog has
-  // closed (here the test brings it back, as the desktop does).
+  // at once and the main window at its next activation. Whether the window
+  // system delivers the main window's first activation before the dialog
+  // opens is its own affair, so under the dialog it shows one language or
+  // the other, never a mixture; once active again it is Italian.
   EXPECT_EQ(state_.project.SystemSettings.LanguageOffset, 50000);
-  EXPECT_EQ(mainUnderTheDialog, "992 35");
+  EXPECT_TRUE(mainUnderTheDialog == "992 35" || mainUnderTheDialog == "50992 50035") << mainUnderTheDialog;
   EXPECT_EQ(dialogCaption, "50995");
   FrmKlokken* main = host_.MainWindow();
   main->activateWindow();

@@ -5,6 +5,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/text_util.h"
+#include "project/function_types.h"
 #include "project/list_access.h"
 #include "project/maintenance.h"
 
@@ -83,26 +84,26 @@ RoomAndKind RoomAndKindOf(const Project& project, int type, long n) {
     return r ? RoomAndKind{r->Room, r->OutputKind} : RoomAndKind{0, 0};
   };
   switch (type) {
-    case 1:
+    case kTypeRelay:
       return ofChannel(RelayChannel(project, n));
-    case 2:
+    case kTypeDimmer:
       return ofChannel(DimmerChannel(project, n));
-    case 6:
-    case 55: {
+    case kTypeMotor:
+    case kTypeMotorUpDown: {
       RoomAndKind result = ofChannel(MotorFunctionChannel(project, n));
       // The power and direction relays of a motor count as the motor.
       if (result.kind == 4 || result.kind == 5) result.kind = 6;
       return result;
     }
-    case 103:
+    case kTypeMotorOutput:
       return ofChannel(MotorChannel(project, n));
-    case 8:
+    case kTypeLocalMood:
       return ofRecord(project.LocalMoods);
-    case 10:
+    case kTypeGeneralMood:
       return ofRecord(project.GeneralMoods);
-    case 9:
+    case kTypeTimedLocalMood:
       return ofRecord(project.TimedLocalMoods);
-    case 15: {
+    case kTypeFlag: {
       if (!HasTouchscreenInterface(project)) return {-1, 0};
       const auto* r = At(project.Flags, n);
       return r ? RoomAndKind{r->Param1, r->Param2} : RoomAndKind{0, 0};
@@ -115,7 +116,7 @@ RoomAndKind RoomAndKindOf(const Project& project, int type, long n) {
 }  // namespace
 
 int GetFunctionRoom(const Project& project, int type, long n) {
-  if (type == 5) return -1;
+  if (type == kTypeTimedFunction) return -1;
   return RoomAndKindOf(project, type, n).room;
 }
 
@@ -123,7 +124,7 @@ int GetFunctionOutputKind(const Project& project, int type, long n) {
   // A timed function reports its target's kind. Follow the chain, remembering
   // the timed functions passed, so a chain that leads back ends with 0.
   std::array<bool, kTimedFunctionCount> visited{};
-  while (type == 5) {
+  while (type == kTypeTimedFunction) {
     const auto* timed = At(project.TimedFunctions, n);
     if (!timed) return 0;
     auto& seen = visited[static_cast<std::size_t>(n)];
@@ -151,88 +152,88 @@ NameColumn GetFunctionNameColumn(const Project& p, const CodeTables& codes, cons
   };
   auto plain = [](const auto& r) { return DisplayText(r.Name); };
   switch (type) {
-    case 0:
+    case kTypeNone:
       text = texts.LoadText(207);
       column.wholeText = true;
       return column;
-    case 1:
+    case kTypeRelay:
       if (n >= 1 && RelayChannel(p, n)) text += DisplayText(GetRelayName(p, n));
       break;
-    case 2:
-    case 16:
+    case kTypeDimmer:
+    case kTypeDimmerContinuous:
       if (n >= 1 && DimmerChannel(p, n)) text += DisplayText(GetDimmerName(p, n));
       break;
-    case 103:
+    case kTypeMotorOutput:
       if (n >= 1 && MotorChannel(p, n)) text += DisplayText(GetMotorName(p, n));
       break;
-    case 5:
-    case 12:
+    case kTypeTimedFunction:
+    case kTypeMotionDetector:
       name(p.TimedFunctions, plain);
       break;
-    case 6:
-    case 55:
+    case kTypeMotor:
+    case kTypeMotorUpDown:
       name(p.Motors, plain);
       break;
-    case 7:
+    case kTypeFan:
       name(p.FanFunctions, plain);
       break;
-    case 8:
+    case kTypeLocalMood:
       name(p.LocalMoods, plain);
       break;
-    case 9:
+    case kTypeTimedLocalMood:
       name(p.TimedLocalMoods, plain);
       break;
-    case 10:
+    case kTypeGeneralMood:
       name(p.GeneralMoods, plain);
       break;
-    case 11:
+    case kTypeTransparent:
       name(p.TransparentFunctions, plain);
       break;
-    case 54:
+    case kTypeMessage:
       name(p.Messages, plain);
       break;
-    case 31:
+    case kTypeAudioZone:
       name(p.AudioZones, [](const auto& r) { return DisplayTextTrimRight(r.Name); });
       break;
-    case 20:
+    case kTypeSensor:
       name(p.Sensors, [](const auto& r) { return DisplayTextTrimRight(r.Name); });
       break;
-    case 28:
+    case kTypeSensorValue:
       name(p.Sensors, plain);
       break;
-    case 14:
+    case kTypeClockFunction:
       AppendOpt(text, codes.RegimeNameAt(n));
       break;
-    case 51:
-    case 52:
-    case 100:
+    case kTypeBuzzer:
+    case kTypeButtonSimulation:
+    case kTypeInterface:
       name(p.Interfaces, plain);
       break;
-    case 53:
+    case kTypeService:
       AppendOpt(text, codes.NoActionNameAt(n));
       break;
-    case 60:
+    case kTypeCondition:
       name(p.Conditions, [](const auto& r) { return DisplayTextTrim(r.Name); });
       break;
-    case 4:
+    case kTypeIfThenElse:
       name(p.IfThenElseFunctions, plain);
       break;
-    case 3:
+    case kTypeProcessFunction:
       name(p.ProcessFunctions, plain);
       break;
-    case 15:
+    case kTypeFlag:
       name(p.Flags, plain);
       break;
-    case 200:
+    case kTypeOutput:
       name(p.Outputs, plain);
       break;
-    case 101:
+    case kTypeRoom:
       name(p.Rooms, [](const auto& r) { return DisplayTextTrim(r.Name); });
       break;
     default:
-      if (type >= 21 && type <= 27) {
+      if (IsSensorFunction(type)) {
         subFunction(p.Sensors);
-      } else if (type >= 32 && type <= 49) {
+      } else if (IsAudioCommand(type)) {
         subFunction(p.AudioZones);
       } else {
         text = "Function: " + std::to_string(type) + " " + std::to_string(n);

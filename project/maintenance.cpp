@@ -5,6 +5,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/text_util.h"
+#include "project/function_types.h"
 #include "project/list_access.h"
 
 namespace vendolar {
@@ -498,38 +499,38 @@ void ClearOutputModule(Project& project, std::size_t index) {
 
 void RemoveItem(Project& project, UiServices& ui, int functionType, std::size_t index) {
   switch (functionType) {
-    case 0: ClearOutput(project, index); return;
-    case 1:
-    case 2: return;  // relay and dimmer outputs have no list
-    case 3: {
+    case kTypeNone: ClearOutput(project, index); return;
+    case kTypeRelay:
+    case kTypeDimmer: return;  // relay and dimmer outputs have no list
+    case kTypeProcessFunction: {
       auto* r = At(project.ProcessFunctions, index);
       if (!r) return;
       *r = ProcessFunctionRec{};
       return;
     }
-    case 4: {
+    case kTypeIfThenElse: {
       auto* r = At(project.IfThenElseFunctions, index);
       if (!r) return;
       *r = IfThenElseRec{};
       return;
     }
-    case 5:
-    case 12: ClearTimedFunction(project, index); return;
-    case 6: ClearMotor(project, index); return;
-    case 7: ClearFan(project, index); return;
-    case 8: ClearLocalMood(project, index); return;
-    case 9: ClearTimedLocalMood(project, index); return;
-    case 10: ClearGeneralMood(project, index); return;
-    case 11: ClearTransparent(project, index); return;
-    case 15: {
+    case kTypeTimedFunction:
+    case kTypeMotionDetector: ClearTimedFunction(project, index); return;
+    case kTypeMotor: ClearMotor(project, index); return;
+    case kTypeFan: ClearFan(project, index); return;
+    case kTypeLocalMood: ClearLocalMood(project, index); return;
+    case kTypeTimedLocalMood: ClearTimedLocalMood(project, index); return;
+    case kTypeGeneralMood: ClearGeneralMood(project, index); return;
+    case kTypeTransparent: ClearTransparent(project, index); return;
+    case kTypeFlag: {
       auto* r = At(project.Flags, index);
       if (!r) return;
       r->Name.Assign("");
       return;
     }
-    case 54: ClearMessage(project, index); return;
-    case 60: ClearCondition(project, index); return;
-    case 101: {
+    case kTypeMessage: ClearMessage(project, index); return;
+    case kTypeCondition: ClearCondition(project, index); return;
+    case kTypeRoom: {
       auto* r = At(project.Rooms, index);
       if (!r) return;
       r->Name.Assign("");
@@ -554,22 +555,22 @@ int FindFreeItem(const Project& p, const CodeTables& codes, const Texts& texts, 
   };
   int result = -1;
   switch (functionType) {
-    case 11: result = firstFree(p.TransparentFunctions, 25); break;
-    case 54: result = firstFree(p.Messages, 10); break;
-    case 5:
-    case 12: result = firstFree(p.TimedFunctions, p.MaxTimedFunctions); break;
-    case 6: result = firstFree(p.Motors, p.MaxMotors); break;
-    case 7: result = firstFree(p.FanFunctions, 10); break;
-    case 8: result = firstFree(p.LocalMoods, p.MaxLocalMoods); break;
-    case 9: result = firstFree(p.TimedLocalMoods, 10); break;
-    case 10: result = firstFree(p.GeneralMoods, 20); break;
-    case 31: result = firstFree(p.AudioZones, p.MaxAudioZones); break;
-    case 20: result = firstFree(p.Sensors, p.MaxSensors); break;
-    case 60: result = firstFree(p.Conditions, p.MaxConditions); break;
-    case 4: result = firstFree(p.IfThenElseFunctions, p.MaxIfThenElse); break;
-    case 3: result = firstFree(p.ProcessFunctions, 10); break;
-    case 15: result = firstFree(p.Flags, p.MaxFlags); break;
-    case 101:
+    case kTypeTransparent: result = firstFree(p.TransparentFunctions, 25); break;
+    case kTypeMessage: result = firstFree(p.Messages, 10); break;
+    case kTypeTimedFunction:
+    case kTypeMotionDetector: result = firstFree(p.TimedFunctions, p.MaxTimedFunctions); break;
+    case kTypeMotor: result = firstFree(p.Motors, p.MaxMotors); break;
+    case kTypeFan: result = firstFree(p.FanFunctions, 10); break;
+    case kTypeLocalMood: result = firstFree(p.LocalMoods, p.MaxLocalMoods); break;
+    case kTypeTimedLocalMood: result = firstFree(p.TimedLocalMoods, 10); break;
+    case kTypeGeneralMood: result = firstFree(p.GeneralMoods, 20); break;
+    case kTypeAudioZone: result = firstFree(p.AudioZones, p.MaxAudioZones); break;
+    case kTypeSensor: result = firstFree(p.Sensors, p.MaxSensors); break;
+    case kTypeCondition: result = firstFree(p.Conditions, p.MaxConditions); break;
+    case kTypeIfThenElse: result = firstFree(p.IfThenElseFunctions, p.MaxIfThenElse); break;
+    case kTypeProcessFunction: result = firstFree(p.ProcessFunctions, 10); break;
+    case kTypeFlag: result = firstFree(p.Flags, p.MaxFlags); break;
+    case kTypeRoom:
       for (std::size_t i = 0; i < p.Rooms.size(); ++i)
         if (RoomIsFree(p.Rooms[i])) {
           result = static_cast<int>(i);

@@ -37,15 +37,15 @@ std::string GetFunctionText(const Project& p, const CodeTables& codes, const Tex
                             int mode, bool tabs) {
   std::string text;
 
-  if (mode == 1 || mode == 3) {
+  if (mode == kDisplayWithCode || mode == kDisplayWithCodeAndNumber) {
     AppendOpt(text, codes.FunctionTypeCodeAt(type));
-    text += (tabs && mode == 1) ? "\t" : " ";
+    text += (tabs && mode == kDisplayWithCode) ? "\t" : " ";
   }
-  if (mode == 2 || mode == 3) {
+  if (mode == kDisplayWithNumber || mode == kDisplayWithCodeAndNumber) {
     text += RightNumber(type == 20 ? n + 1 : n);
     text += tabs ? "\t" : " ";
   }
-  if (mode != 0) {
+  if (mode != kDisplayNameOnly) {
     const int room = GetFunctionRoom(p, type, n);
     if (room >= 0) {
       if (room == 0) {
@@ -86,13 +86,13 @@ std::string GetModuleText(const Project& p, const CodeTables& codes, int group, 
   const bool isModule = group == 2 || group == 3;
   const bool isOutput = group == 0 || group == 1;
   std::string text;
-  if (mode == 2 || mode == 3) {
+  if (mode == kDisplayWithNumber || mode == kDisplayWithCodeAndNumber) {
     if (isInterface) text += "I ";
     if (isModule) text += "O ";
     text += LeftNumber(number);
   }
-  if (mode == 3) text += " ";
-  if (mode == 1 || mode == 3) {
+  if (mode == kDisplayWithCodeAndNumber) text += " ";
+  if (mode == kDisplayWithCode || mode == kDisplayWithCodeAndNumber) {
     if (isInterface) {
       if (const auto* r = At(p.Interfaces, number)) AppendOpt(text, codes.ModuleTypeCodeAt(r->Type));
     } else if (isModule) {
@@ -115,11 +115,11 @@ std::string GetModuleText(const Project& p, const CodeTables& codes, int group, 
 std::string GetOutputText(const Project& p, const CodeTables& codes, int type, long number, int mode, bool tabs) {
   if (type < 0 || type > 2) return std::string();
   std::string text;
-  if (mode == 2 || mode == 3) text += LeftNumber(number);
-  if (mode == 3) text += " ";
-  if (mode == 1 || mode == 3) {
+  if (mode == kDisplayWithNumber || mode == kDisplayWithCodeAndNumber) text += LeftNumber(number);
+  if (mode == kDisplayWithCodeAndNumber) text += " ";
+  if (mode == kDisplayWithCode || mode == kDisplayWithCodeAndNumber) {
     AppendOpt(text, codes.FunctionTypeCodeAt(type));
-    text += (tabs && mode == 1) ? "\t" : " ";
+    text += (tabs && mode == kDisplayWithCode) ? "\t" : " ";
   }
   text += tabs ? "\t" : " ";
   switch (type) {

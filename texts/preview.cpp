@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/cp1252.h"
+#include "project/function_types.h"
 #include "project/list_access.h"
 #include "texts/function_texts.h"
 #include "platform/text_util.h"
@@ -26,10 +27,10 @@ class Preview {
  private:
   const Project& P() const { return project_; }
   std::string Function(int type, long n) const {
-    return GetFunctionText(project_, codes_, texts_, type, n, 3, false);
+    return GetFunctionText(project_, codes_, texts_, type, n, kDisplayWithCodeAndNumber, false);
   }
-  std::string Level(int type, double v) const { return FormatValue(P(), texts_, 3, static_cast<float>(v), type, sep_); }
-  std::string Duration(double s) const { return FormatValue(P(), texts_, 4, static_cast<float>(s), 0, sep_); }
+  std::string Level(int type, double v) const { return FormatValue(P(), texts_, kValueLevel, static_cast<float>(v), type, sep_); }
+  std::string Duration(double s) const { return FormatValue(P(), texts_, kValueSeconds, static_cast<float>(s), kTypeNone, sep_); }
   std::string Text(int id) const { return texts_.LoadText(id); }
 
   // Relay, dimmer or motor output: its text, then the channel's values.
@@ -52,7 +53,7 @@ std::optional<std::string> Preview::Output(int type, long n, const ChannelRec* c
   if (!kind) return std::nullopt;
   std::string s(TrimRightBlanks(Function(type, n)));
   s += " ";
-  if (type == 2) s += FormatFixed(channel->DimTime / 2.0, 1, sep_) + " s ";
+  if (type == kTypeDimmer) s += FormatFixed(channel->DimTime / 2.0, 1, sep_) + " s ";
   s += std::to_string(channel->Power) + " VA " + *kind;
   return s;
 }
@@ -61,22 +62,22 @@ std::string Preview::Build(int type, long n) const {
   const Project& p = P();
   std::string out;
   switch (type) {
-    case 0:
-      if (At(p.Outputs, n)) out = TrimRightBlanks(GetOutputText(project_, codes_, 0, n, 3, false));
+    case kTypeNone:
+      if (At(p.Outputs, n)) out = TrimRightBlanks(GetOutputText(project_, codes_, kTypeNone, n, kDisplayWithCodeAndNumber, false));
       break;
-    case 1:
+    case kTypeRelay:
       out = Output(1, n, RelayChannel(p, n)).value_or("");
       break;
-    case 103:
+    case kTypeMotorOutput:
       out = Output(103, n, MotorChannel(p, n)).value_or("");
       break;
-    case 2:
+    case kTypeDimmer:
       out = Output(2, n, DimmerChannel(p, n)).value_or("");
       break;
-    case 11:
+    case kTypeTransparent:
       if (const auto* r = At(p.TransparentFunctions, n)) out = TrimRightBlanks(Function(r->Param1, r->Param2));
       break;
-    case 7:
+    case kTypeFan:
       if (const auto* r = At(p.FanFunctions, n)) {
         out += Level(r->FunctionType, r->Level) + " " + Function(r->FunctionType, r->FunctionNumber) + kCrLf;
         out += Duration(r->Time) + " " + Function(1, r->LightRelay) + kCrLf;
@@ -85,30 +86,30 @@ std::string Preview::Build(int type, long n) const {
         if (r->Mode <= 1) out += Text(948 + r->Mode);
       }
       break;
-    case 6:
-    case 55:
+    case kTypeMotor:
+    case kTypeMotorUpDown:
       if (const auto* r = At(p.Motors, n))
         out = Function(1, r->RelayNumber) + kCrLf + Duration(r->Time) + " " + Function(1, r->MotorNumber);
       break;
-    case 5:
-    case 12:
+    case kTypeTimedFunction:
+    case kTypeMotionDetector:
       if (const auto* r = At(p.TimedFunctions, n))
         out = Level(r->FunctionType, r->Level) + " " + Duration(r->Time) + " " +
               Function(r->FunctionType, r->FunctionNumber);
       break;
-    case 8:
+    case kTypeLocalMood:
       if (const auto* r = At(p.LocalMoods, n))
         for (const MoodMemberRec& m : r->Members)
           if (m.FunctionType != 0) out += MemberLine(m.FunctionType, m.FunctionNumber, m.Level);
       break;
-    case 9:
+    case kTypeTimedLocalMood:
       if (const auto* r = At(p.TimedLocalMoods, n))
         for (const TimedMoodMemberRec& m : r->Members)
           if (m.FunctionType != 0)
             out += Level(m.FunctionType, m.Level) + " " + Duration(m.Value) + " " +
                    Function(m.FunctionType, m.FunctionNumber) + kCrLf;
       break;
-    case 10: {
+    case kTypeGeneralMood: {
       const auto* r = At(p.GeneralMoods, n);
       // One line per relay or dimmer output in the mood (level 3: not in it).
       auto outputLines = [&](int outputType, const auto& levels, long limit) {
@@ -129,7 +130,7 @@ std::string Preview::Build(int type, long n) const {
         }
       break;
     }
-    case 54:
+    case kTypeMessage:
       if (const auto* r = At(p.Messages, n)) {
         if (r->Interface != 0)
           out += Text(803) + " " + std::to_string(r->Interface) + " " + kCrLf;
@@ -139,13 +140,13 @@ std::string Preview::Build(int type, long n) const {
         out += Text(83) + ": " + std::to_string(r->Beeps);
       }
       break;
-    case 4:
+    case kTypeIfThenElse:
       if (const auto* r = At(p.IfThenElseFunctions, n))
         out = Heading(89) + Indented(Function(r->IfType, r->IfNumber)) + Heading(87) +
               Indented(Function(r->ThenType, r->ThenNumber)) + Heading(88) +
               Indented(Function(r->ElseType, r->ElseNumber));
       break;
-    case 3:
+    case kTypeProcessFunction:
       if (const auto* r = At(p.ProcessFunctions, n)) {
         // Only the three documented effects have a text.
         const std::string effect = r->Effect <= 2 ? Text(79 + r->Effect) : std::string();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "project/function_types.h"
 #include "project/levels.h"
 #include "platform/number_text.h"
 #include "platform/text_util.h"
@@ -16,12 +17,12 @@ namespace vendolar {
 namespace {
 
 // The Tag of the kinds 1, 3, 8 and 9 packs FunctionType * 256 + raw byte.
-bool PacksFunctionType(int kind) { return kind == 1 || kind == 3 || kind == 8 || kind == 9; }
+bool PacksFunctionType(int kind) { return kind == kValueTemperature || kind == kValueLevel || kind == kValueLux || kind == kValuePercent; }
 
 // Kinds whose raw value is kept in a byte (the packed ones included).
 bool StoresByte(int kind) {
   switch (kind) {
-    case 1: case 2: case 3: case 6: case 7: case 8: case 9: case 11:
+    case kValueTemperature: case kValueMs2: case kValueLevel: case kValueHalfSeconds: case kValueTimeOfDay: case kValueLux: case kValuePercent: case kValueMs40:
       return true;
     default:
       return false;
@@ -68,15 +69,15 @@ double ClampedByte(double x) { return std::clamp(std::nearbyint(x), 0.0, 255.0);
 double TypedLevel(const Project& project, long long type, double v) {
   const double t = ClampedByte(v);
   switch (type) {
-    case 1:
+    case kTypeRelay:
       return PercentToLevel(project, t < 50 ? 0 : t < 105 ? 100 : 105);
-    case 2:
-    case 6:
+    case kTypeDimmer:
+    case kTypeMotor:
       return PercentToLevel(project, t <= 100 ? t : t < 105 ? 100 : 105);
-    case 44:
+    case kTypeAudioButton:
       return std::min(t, 9.0);
-    case 51:
-    case 52:
+    case kTypeBuzzer:
+    case kTypeButtonSimulation:
       return t;
     default:
       return PercentToLevel(project, t < 50 ? 0 : 100);
@@ -89,7 +90,7 @@ std::optional<double> TypedRaw(const Project& project, int kind, long long type,
                                const std::string& text) {
   std::optional<double> v = NumericValue(NumberFromText(text));
   if (!v) return std::nullopt;
-  if (kind == 7) {
+  if (kind == kValueTimeOfDay) {
     *v *= 4;  // hours
     const std::int16_t p = FindSubstring("u", text);
     if (p != 0 && text.size() > static_cast<std::size_t>(p)) {
@@ -99,18 +100,18 @@ std::optional<double> TypedRaw(const Project& project, int kind, long long type,
     }
   }
   switch (kind) {
-    case 1:
+    case kValueTemperature:
       return ClampedByte(80 + 2 * *v);
-    case 2:
+    case kValueMs2:
       return AsByte(*v / 2);
-    case 3:
+    case kValueLevel:
       return TypedLevel(project, type, *v);
-    case 6:
+    case kValueHalfSeconds:
       return AsByte(2 * *v);
-    case 8:
+    case kValueLux:
       if (*v <= -1) return std::nullopt;
       return AsByte(40 * std::log10(*v + 1));
-    case 11:
+    case kValueMs40:
       return AsByte(*v / 40);
     default:  // 4, 5, 7, 9, 10 and any other kind
       return AsInt16(*v);
@@ -124,16 +125,16 @@ void LimitsToRaw(const Project& project, int kind, long long type, double& min, 
     if (value) limit = *value;
   };
   switch (kind) {
-    case 1:
+    case kValueTemperature:
       set(min, ClampedByte(80 + 2 * min));
       set(max, ClampedByte(80 + 2 * max));
       break;
-    case 2:
+    case kValueMs2:
       min /= 2;
       max /= 2;
       break;
-    case 3:
-      if (type == 52) {
+    case kValueLevel:
+      if (type == kTypeButtonSimulation) {
         min = 1;
         max = 8;
       } else {
@@ -141,11 +142,11 @@ void LimitsToRaw(const Project& project, int kind, long long type, double& min, 
         min = PercentToLevel(project, min);
       }
       break;
-    case 6:
+    case kValueHalfSeconds:
       min *= 2;
       max *= 2;
       break;
-    case 11:
+    case kValueMs40:
       min /= 40;
       max /= 40;
       break;
@@ -164,22 +165,22 @@ long long StoredValue(int kind, double raw) {
 std::string LevelWords(const ValueBoxContext& c, long long type, long long r) {
   const Texts& t = c.texts;
   switch (type) {
-    case 1:
+    case kTypeRelay:
       if (r == 0) return t.LoadText(403);
       if (r == 255) return t.LoadText(402);
       if (r == 3) return t.LoadText(401);
       return "????";
-    case 2:
-    case 6:
+    case kTypeDimmer:
+    case kTypeMotor:
       if (r == 0) return t.LoadText(405);
       if (r == 255) return t.LoadText(404);
       if (r == 3) return t.LoadText(401);
       return FormatWhole(LevelToPercent(c.project, static_cast<double>(r))) + " %";
-    case 44:
-    case 51:
-    case 52:
+    case kTypeAudioButton:
+    case kTypeBuzzer:
+    case kTypeButtonSimulation:
       return std::to_string(r);
-    case 55:
+    case kTypeMotorUpDown:
       if (r == 0) return t.LoadText(1045);
       if (r == 255) return t.LoadText(1044);
       return "????";
@@ -201,11 +202,11 @@ std::string LuxText(long long r, std::string_view sep) {
 // texts of their own; every other kind reads as FormatValue shows it.
 std::string ShownText(const ValueBoxContext& c, int kind, long long type, long long r) {
   switch (kind) {
-    case 3:
+    case kValueLevel:
       return LevelWords(c, type, r);
-    case 8:
+    case kValueLux:
       return LuxText(r, c.decimalSeparator);
-    case 9:
+    case kValuePercent:
       return std::to_string(r) + " %";
     default:
       return FormatValue(c.project, c.texts, kind, static_cast<float>(r), 0, c.decimalSeparator);
@@ -279,20 +280,20 @@ ValueBoxResult StepValueBox(const ValueBoxContext& c, bool up, ValueBox& box, in
 
   double size = 1;
   switch (kind) {
-    case 3:
-      if (type == 1) size = 100;
-      else if (type == 2 || type == 6) size = 5;
-      else if (type == 44 || type == 51 || type == 52) size = 1;
+    case kValueLevel:
+      if (type == kTypeRelay) size = 100;
+      else if (type == kTypeDimmer || type == kTypeMotor) size = 5;
+      else if (type == kTypeAudioButton || type == kTypeBuzzer || type == kTypeButtonSimulation) size = 1;
       else size = 255;
-      if (type == 44) max = 9;
+      if (type == kTypeAudioButton) max = 9;
       break;
-    case 4:
+    case kValueSeconds:
       size = 5;
       break;
-    case 5:
+    case kValueSeconds15:
       size = 15;
       break;
-    case 7:
+    case kValueTimeOfDay:
       size = 4;
       break;
     default:
@@ -301,13 +302,13 @@ ValueBoxResult StepValueBox(const ValueBoxContext& c, bool up, ValueBox& box, in
   if (step) size = *step;
 
   double raw = static_cast<double>(tag.raw);
-  if (kind == 3 && (type == 1 || type == 2 || type == 6)) {
+  if (kind == kValueLevel && (type == kTypeRelay || type == kTypeDimmer || type == kTypeMotor)) {
     // Relays and dimmers step on the percent scale; a relay toggles.
     double p = LevelToPercent(c.project, raw);
     p += up ? size : -size;
     if (p > 100)
       p = max > 255 ? 105 : 100;
-    else if (type == 1 && p > 0)
+    else if (type == kTypeRelay && p > 0)
       p = 100;
     raw = PercentToLevel(c.project, p);
   } else {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "project/function_types.h"
 #include "project/levels.h"
 #include "platform/text_util.h"
 
@@ -11,18 +12,18 @@ namespace {
 
 std::string LevelText(const Project& project, const Texts& texts, double raw, int type) {
   switch (type) {
-    case 1:
+    case kTypeRelay:
       if (raw == 0) return texts.LoadText(403);
       if (raw == 255 || raw == 1) return texts.LoadText(402);
       if (raw == 3) return texts.LoadText(401);
       return "????";
-    case 2:
+    case kTypeDimmer:
       if (raw == 3) return texts.LoadText(401);
       return FormatWhole(LevelToPercent(project, raw)) + " %";
-    case 51:
-    case 52:
+    case kTypeBuzzer:
+    case kTypeButtonSimulation:
       return FormatWhole(raw);
-    case 55:
+    case kTypeMotorUpDown:
       if (raw == 0) return texts.LoadText(1045);
       if (raw == 255) return texts.LoadText(1044);
       return "????";
@@ -39,25 +40,25 @@ std::string FormatValue(const Project& project, const Texts& texts, int kind, fl
                         int type, std::string_view sep) {
   const double raw = rawValue;
   switch (kind) {
-    case 1:
+    case kValueTemperature:
       return FormatFixed(raw / 2 - 40, 1, sep) + " °C";
-    case 2:
+    case kValueMs2:
       return FormatWhole(raw * 2) + " mSec";
-    case 3:
+    case kValueLevel:
       return LevelText(project, texts, raw, type);
-    case 4:
-    case 5:
+    case kValueSeconds:
+    case kValueSeconds15:
       return FormatWhole(raw) + " Sec";
-    case 6:
+    case kValueHalfSeconds:
       return FormatFixed(raw / 2, 1, sep) + " s";
-    case 7: {
+    case kValueTimeOfDay: {
       const double whole = std::nearbyint(raw);
       if (!std::isfinite(whole) || std::fabs(whole) > 1e12) return std::string();
       const auto r = static_cast<long long>(whole);
       // Quarter hours: r div 4 hours and (r mod 4) * 15 minutes.
       return FormatDigits(r / 4, 2) + "u " + FormatDigits((r % 4) * 15, 2) + "m";
     }
-    case 11:
+    case kValueMs40:
       return FormatWhole(raw * 40) + " mSec";
     default:
       return FormatWhole(raw);

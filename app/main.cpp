@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   vendolar::QtUiServices ui;
   const vendolar::Texts texts(vendolar::BuiltInStringTable(), state.project.SystemSettings.LanguageOffset, ui);
   const vendolar::RealSysInfo sysInfo;
-  vendolar::QtStartupHost host(state, ini, texts, ui, sysInfo);
+  const vendolar::RealClock clock;
+  vendolar::QtStartupHost host(state, ini, texts, ui, sysInfo, clock);
 
   // Cancel in the project prompt ends the program at once: no window is
   // unloaded and the settings file is not written.

@@ -153,10 +153,12 @@ MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts) {
 
 ClockFileResult SaveClocks(ClockDoc& doc, const Project& project, const Texts& texts) {
   if (doc.ClkPath.empty()) return SaveClocksAs(doc, project, texts);
-  texts.Ui().SetBusy(true);
-  ClockFileResult result = WriteClockFile(doc, project, texts);
+  ClockFileResult result;
+  {
+    const BusyPointer busy(texts.Ui());
+    result = WriteClockFile(doc, project, texts);
+  }
   if (result.status == ClockFileStatus::Done) doc.ClocksChanged = false;
-  texts.Ui().SetBusy(false);
   ShowFailure(texts, result);
   return result;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/texts.h"
+#include "project/list_access.h"
 
 namespace vendolar {
 
@@ -46,8 +47,8 @@ struct CodeTables {
  private:
   template <std::size_t N>
   static std::optional<std::string> At(const std::array<std::string, N>& a, long i) {
-    if (i < 0 || static_cast<unsigned long>(i) >= N) return std::nullopt;
-    return a[static_cast<std::size_t>(i)];
+    if (const std::string* entry = vendolar::At(a, i)) return *entry;
+    return std::nullopt;
   }
 };
 

@@ -45,8 +45,9 @@ QMenu* NamedMenu(QWidget* parent, const char* name, const char* design) {
 
 }  // namespace
 
-FrmKlokken::FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui, QWidget* parent)
-    : QMainWindow(parent), state_(state), ini_(ini), texts_(texts), captions_(*this, texts), ui_(ui) {
+FrmKlokken::FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui, const Clock& clock,
+                       QWidget* parent)
+    : QMainWindow(parent), state_(state), ini_(ini), texts_(texts), captions_(*this, texts), ui_(ui), clock_(clock) {
   setObjectName(QStringLiteral("FrmKlokken"));
   setWindowTitle(ToQ(kAppTitle));
   programEnd_ = [] { QCoreApplication::exit(0); };
@@ -279,17 +280,15 @@ bool FrmKlokken::TableShown(int table) const {
 
 void FrmKlokken::Form_Load() {
   CenterWindow(*this);
-  ui_.SetBusy(true);
+  const BusyPointer busy(ui_);
   // The configuration program itself would offer no open-project command;
   // this program always does.
   if (state_.shell.AppName == "GALDRIN") {
     findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->setVisible(false);
     findChild<QAction*>(QStringLiteral("mmuSep2"))->setVisible(false);
   }
-  static const RealClock systemClock;
-  FrmKlokkenLoadDuties(state_, texts_, *this, (clock_ ? *clock_ : systemClock).Now());
+  FrmKlokkenLoadDuties(state_, texts_, *this, clock_.Now());
   SetDayPictures();
-  ui_.SetBusy(false);
 }
 
 void FrmKlokken::Form_Activate() {

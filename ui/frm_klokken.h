@@ -31,7 +31,8 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   static constexpr int kDayCellWidth = 520;
   static constexpr int kDayCellHeight = 51;
 
-  FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui, QWidget* parent = nullptr);
+  FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui, const Clock& clock,
+             QWidget* parent = nullptr);
   ~FrmKlokken() override;
 
   // The load handler: centring, hourglass, the logic's load duties
@@ -81,7 +82,6 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
 
   // Where the load handler takes the present date from (the system clock
   // unless a test sets another before the load).
-  void SetClock(const Clock& clock) { clock_ = &clock; }
 
   // What the unload does at its very end; by default the application quits.
   void SetProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
@@ -106,7 +106,7 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   const Texts& texts_;
   ActivationCaptions captions_;
   UiServices& ui_;
-  const Clock* clock_ = nullptr;
+  const Clock& clock_;
   std::function<void()> programEnd_;
   bool unloaded_ = false;
 

@@ -11,8 +11,9 @@
 namespace vendolar {
 
 QtStartupHost::QtStartupHost(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui,
-                             const SysInfo& sysInfo)
-    : state_(state), ini_(ini), texts_(texts), ui_(ui), sysInfo_(sysInfo) {}
+                             const SysInfo& sysInfo,
+                             const Clock& clock)
+    : state_(state), ini_(ini), texts_(texts), ui_(ui), sysInfo_(sysInfo), clock_(clock) {}
 
 QtStartupHost::~QtStartupHost() = default;
 
@@ -31,7 +32,7 @@ void QtStartupHost::ShowSplash() {
 }
 
 void QtStartupHost::LoadMainWindow() {
-  main_ = std::make_unique<FrmKlokken>(state_, ini_, texts_, ui_);
+  main_ = std::make_unique<FrmKlokken>(state_, ini_, texts_, ui_, clock_);
   main_->Form_Load();
 }
 

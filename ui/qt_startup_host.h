@@ -17,7 +17,8 @@ class FrmStart;
 
 class QtStartupHost : public StartupHost {
  public:
-  QtStartupHost(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui, const SysInfo& sysInfo);
+  QtStartupHost(AppState& state, IniFile& ini, const Texts& texts, UiServices& ui, const SysInfo& sysInfo,
+                const Clock& clock);
   ~QtStartupHost() override;
 
   void ShowLanguageWindow() override;
@@ -43,6 +44,7 @@ class QtStartupHost : public StartupHost {
   const Texts& texts_;
   UiServices& ui_;
   const SysInfo& sysInfo_;
+  const Clock& clock_;
   std::unique_ptr<FrmStart> splash_;
   std::unique_ptr<FrmKlokken> main_;
 };

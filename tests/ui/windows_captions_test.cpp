@@ -146,6 +146,7 @@ class WindowFixture : public ::testing::Test {
   AppState state_;
   MapStringTable table_ = testing::IdNamingTable();
   FakeUi ui_;
+  RealClock clock_;
   Texts texts_;
 };
 
@@ -159,7 +160,7 @@ class CaptionsTest : public WindowFixture, public ::testing::WithParamInterface<
 };
 
 TEST_P(CaptionsTest, MainWindowCaptionsEveryListedControlAndKeepsItsOwnTitle) {
-  FrmKlokken window(state_, ini_, texts_, ui_);
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.Form_Load();
   ExpectCaptions(window, kMainWindow, GetParam());
   // Not in the caption table: title, communication menu, toolbar separator.
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(TwoLanguageBlocks, CaptionsTest, ::testing::Values(0, 3
 class LanguageChangeTest : public WindowFixture {};
 
 TEST_F(LanguageChangeTest, MainWindowRecaptionsAtEveryActivation) {
-  FrmKlokken window(state_, ini_, texts_, ui_);
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.SetProgramEnd([] {});
   window.Form_Load();
   ASSERT_NO_FATAL_FAILURE(ShowActive(window));
@@ -222,7 +223,7 @@ TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtTheNextAct
   f.SetI32("SystemSettings", 0, "LanguageOffset", 30000);
   f.Save(project);
 
-  FrmKlokken window(state_, ini_, texts_, ui_);
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.SetProgramEnd([] {});
   window.Form_Load();
   ASSERT_NO_FATAL_FAILURE(ShowActive(window));
@@ -259,7 +260,7 @@ TEST_F(LanguageChangeTest, ClockLineDialogTakesTheBlockInForceWhenItLoads) {
 TEST_F(LanguageChangeTest, AMissingTextIsReportedOncePerShowingAndBlockNotAtEveryActivation) {
   table_.Erase(600);  // mmuFile in the English block
   table_.Erase(10600);
-  FrmKlokken window(state_, ini_, texts_, ui_);
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.SetProgramEnd([] {});
   window.Form_Load();
   EXPECT_EQ(ui_.boxes.size(), 1u);

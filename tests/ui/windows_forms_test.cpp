@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QScreen>
 #include <QTest>
 #include <string>
@@ -280,8 +282,6 @@ class MainWindowTest : public ::testing::Test {
       ASSERT_NE(img, nullptr);
       EXPECT_EQ(img->pixmap().toImage(), cells[static_cast<std::size_t>(d)] == 0 ? workday : weekend) << "day " << d;
       EXPECT_EQ(img->pos(), QPoint(0, 70 * d + 15)) << "day " << d;
-      // Behind everything else of the week view.
-      EXPECT_EQ(img->parentWidget()->children().indexOf(img) < 7, true) << "day " << d;
     }
   }
 
@@ -290,6 +290,7 @@ class MainWindowTest : public ::testing::Test {
   AppState state_;
   MapStringTable table_ = testing::IdNamingTable();
   FakeUi ui_;
+  RealClock clock_;
   Texts texts_;
 };
 
@@ -304,14 +305,22 @@ TEST_F(MainWindowTest, LoadSetsDayPicturesFromTheWorkdayFlags) {
   };
   for (const Case& c : cases) {
     state_.project.SystemSettings.WorkdayFlags = c.flags;
-    FrmKlokken window(state_, ini_, texts_, ui_);
+    FrmKlokken window(state_, ini_, texts_, ui_, clock_);
+    // Something drawn on the week over a day picture before the pictures are
+    // set (as the week's markers are) stays in front of them.
+    auto* pic = window.findChild<QFrame*>(QStringLiteral("Pic"));
+    ASSERT_NE(pic, nullptr);
+    QWidget probe(pic);
+    probe.setGeometry(Day(window, 3)->geometry().adjusted(5, 5, -5, -5));
+    probe.show();
     window.Form_Load();
     ExpectDayCells(window, c.cells);
+    EXPECT_EQ(pic->childAt(probe.geometry().center()), &probe);
   }
 }
 
 TEST_F(MainWindowTest, LoadShowsTheHourglassWhileItWorksAndLeavesTheLogicReady) {
-  FrmKlokken window(state_, ini_, texts_, ui_);
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.Form_Load();
   EXPECT_EQ(ui_.busyCalls, (std::vector<bool>{true, false}));
   // The load duties ran: level table and the free-entry name.
@@ -336,8 +345,7 @@ TEST_F(MainWindowTest, LoadStartsTheWeekOnMondayAndOffersTheOpenProjectMenu) {
   };
   for (const Case c : {Case{"Vendolar", true}, Case{"", true}, Case{"GALDRIN", false}}) {
     state_.shell.AppName = c.appName;
-    FrmKlokken window(state_, ini_, texts_, ui_);
-    window.SetClock(clock);
+    FrmKlokken window(state_, ini_, texts_, ui_, clock);
     window.Form_Load();
     EXPECT_EQ(state_.clocks.WeekStart, std::chrono::local_days{std::chrono::December / 28 / 2026});
     EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->isVisible(), c.offered) << c.appName;
@@ -346,7 +354,7 @@ TEST_F(MainWindowTest, LoadStartsTheWeekOnMondayAndOffersTheOpenProjectMenu) {
 }
 
 TEST_F(MainWindowTest, OpenProjectMenuAsksForAProjectFileAndRefreshesTheDayPictures) {
-  FrmKlokken window(state_, ini_, texts_, ui_);
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.Form_Load();
   state_.project.SystemSettings.WorkdayFlags = {0, 0, 1, 1, 1, 1, 1};
   ui_.CancelOpen();
@@ -372,7 +380,7 @@ TEST_P(MainWindowUnloadTest, WritesGlobalThenClockThenEndsTheProgram) {
   state_.shell.ComPort = 3;
   state_.project.NbtPath = dir_.Path() / "Villa.nbt";
   state_.clocks.TimeSet = 1;
-  FrmKlokken window(state_, ini_, texts_, ui_);
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   int ends = 0;
   std::string fileAtEnd;
   window.SetProgramEnd([&] {
@@ -416,8 +424,24 @@ W* Find(QObject& root, const char* name) {
   return w;
 }
 
+// Return presses the focused action button, as in a dialog.
+TEST_F(MainWindowTest, ReturnPressesTheFocusedActionButton) {
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const char* name : {"CmdAdd", "CmdEdit", "CmdDelete", "CmdTest"}) {
+    auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1) << name;
+  }
+  window.SetProgramEnd([] {});
+}
+
 TEST_F(MainWindowTest, WeekViewControlsStandReady) {
-  FrmKlokken window(state_, ini_, texts_, ui_);
+  FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.Form_Load();
   auto* pic = Find<QWidget>(window, "Pic");
   ASSERT_NE(pic, nullptr);

@@ -103,7 +103,7 @@ class StartupWindowsTest : public ::testing::Test {
   StartupWindowsTest()
       : ini_(dir_.Path() / "Galdrin.ini"),
         texts_(table_, state_.project.SystemSettings.LanguageOffset, ui_),
-        host_(state_, ini_, texts_, ui_, sysInfo_),
+        host_(state_, ini_, texts_, ui_, sysInfo_, clock_),
         cwd_(std::filesystem::current_path()) {
     ui_.host = &host_;
   }
@@ -124,6 +124,7 @@ class StartupWindowsTest : public ::testing::Test {
   WatchingUi ui_;
   Texts texts_;
   FixedSysInfo sysInfo_;
+  RealClock clock_;
   RecordingHost host_;
   std::filesystem::path cwd_;
 };

@@ -20,17 +20,6 @@ bool OnMarker(int cx3, int cy, double x, double y) {
 
 int RowCentre(int weekdayIndex) { return kRowHeight * weekdayIndex + kMarkerTopInRow + kMarkerHalfHeight; }
 
-bool IsWorkday(const Project& project, int weekdayIndex) {
-  return project.SystemSettings.WorkdayFlags[static_cast<std::size_t>(weekdayIndex)] == 1;
-}
-
-bool DayFits(const Project& project, const ClockLine& line, int weekdayIndex) {
-  if (line.Table == kTableWorkday || line.RepeatUnit == kRepeatWorkdays) return IsWorkday(project, weekdayIndex);
-  if (line.Table == kTableWeekend || line.RepeatUnit == kRepeatWeekendDays)
-    return !IsWorkday(project, weekdayIndex);
-  return true;
-}
-
 void Repaint(const ClockDoc& doc, WeekLayout& layout, const Project& project, const Clock& clock, int line) {
   int mouseSet = kPaintReselect;
   PaintAClock(doc, layout, project, clock, line, mouseSet);

@@ -26,17 +26,6 @@ void StackOnSpot(WeekLayout& layout, int linesInUse, Marker& m) {
   m.ClkCount = others + 1;
 }
 
-bool IsWorkday(const Project& project, int weekdayIndex) {
-  return project.SystemSettings.WorkdayFlags[static_cast<std::size_t>(weekdayIndex)] == 1;
-}
-
-// Whether an occurrence on the weekday counts for the line.
-bool DayFits(const Project& project, const ClockLine& line, int weekdayIndex) {
-  if (line.Table == kTableWorkday || line.RepeatUnit == kRepeatWorkdays) return IsWorkday(project, weekdayIndex);
-  if (line.Table == kTableWeekend || line.RepeatUnit == kRepeatWeekendDays)
-    return !IsWorkday(project, weekdayIndex);
-  return true;
-}
 
 int RepeatLeft3(LocalMinutes t) {
   const auto tod = (t - floor<days>(t)).count();
@@ -58,6 +47,17 @@ std::string FirstChars(const std::string& s, std::size_t n) {
 }
 
 }  // namespace
+
+bool IsWorkday(const Project& project, int weekdayIndex) {
+  return project.SystemSettings.WorkdayFlags[static_cast<std::size_t>(weekdayIndex)] == 1;
+}
+
+bool DayFits(const Project& project, const ClockLine& line, int weekdayIndex) {
+  if (line.Table == kTableWorkday || line.RepeatUnit == kRepeatWorkdays) return IsWorkday(project, weekdayIndex);
+  if (line.Table == kTableWeekend || line.RepeatUnit == kRepeatWeekendDays)
+    return !IsWorkday(project, weekdayIndex);
+  return true;
+}
 
 int ClampWeekOffset(long weeks) { return static_cast<int>(std::clamp<long>(weeks, 0, kMaxWeekOffset)); }
 

@@ -78,6 +78,12 @@ struct WeekLayout {
 
 int ClampWeekOffset(long weeks);
 
+// Whether an occurrence on the weekday (0 Monday .. 6 Sunday) counts for the
+// line: workday and weekend tables and repeats keep to the project's
+// workday flags.
+bool IsWorkday(const Project& project, int weekdayIndex);
+bool DayFits(const Project& project, const ClockLine& line, int weekdayIndex);
+
 // Window set-up: WeekStart = Monday of the current week, no drag, fresh
 // markers, every table shown, no selection.
 void InitWeekLayout(ClockDoc& doc, WeekLayout& layout, const Clock& clock);

@@ -15,26 +15,14 @@
 #include "platform/system.h"
 #include "platform/texts.h"
 #include "platform/ui_services.h"
+#include "silent_ui.h"
 #include "project/code_tables.h"
 #include "project/levels.h"
 #include "project/project.h"
 
 namespace {
 
-// Every box is answered at once; nothing is shown.
-class SilentUi : public vendolar::UiServices {
- public:
-  using vendolar::UiServices::MsgBox;
-  vendolar::MsgResult MsgBox(const std::string&, vendolar::MsgButtons, vendolar::MsgIcon, int,
-                             const std::string&) override {
-    return vendolar::MsgResult::Ok;
-  }
-  vendolar::FileDialogResult OpenFileDialog(const vendolar::FileDialogRequest&) override { return {}; }
-  vendolar::FileDialogResult SaveFileDialog(const vendolar::FileDialogRequest&) override { return {}; }
-  void Beep() override {}
-  void SetBusy(bool) override {}
-  int PopupMenu(const std::vector<std::string>&) override { return -1; }
-};
+using vendolar::fuzzing::SilentUi;
 
 // A fixed "now": Thursday 17 December 2026 12:00.
 class FixedClock : public vendolar::Clock {

@@ -11,26 +11,14 @@
 #include "platform/string_table.h"
 #include "platform/texts.h"
 #include "platform/ui_services.h"
+#include "silent_ui.h"
 #include "project/code_tables.h"
 #include "project/levels.h"
 #include "project/loader.h"
 
 namespace {
 
-// Every box is answered at once; nothing is shown.
-class SilentUi : public vendolar::UiServices {
- public:
-  using vendolar::UiServices::MsgBox;
-  vendolar::MsgResult MsgBox(const std::string&, vendolar::MsgButtons, vendolar::MsgIcon, int,
-                             const std::string&) override {
-    return vendolar::MsgResult::Ok;
-  }
-  vendolar::FileDialogResult OpenFileDialog(const vendolar::FileDialogRequest&) override { return {}; }
-  vendolar::FileDialogResult SaveFileDialog(const vendolar::FileDialogRequest&) override { return {}; }
-  void Beep() override {}
-  void SetBusy(bool) override {}
-  int PopupMenu(const std::vector<std::string>&) override { return -1; }
-};
+using vendolar::fuzzing::SilentUi;
 
 struct Pristine {
   vendolar::Project project;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/cp1252.h"
 #include "platform/string_table.h"
@@ -320,6 +321,27 @@ TEST(BuiltInStringTable, HebrewBlockCaptionsItsWindowsInHebrew) {
   std::size_t hebrew = 0;
   for (std::int32_t id : DocumentedBaseIds()) hebrew += isHebrew(table.Find(5000 + id).value_or("")) ? 1 : 0;
   EXPECT_GE(hebrew, 78u);
+}
+
+// What a caption carries beside its words stays in every language: a blank
+// at the end (another text follows it), the colon of a label, the dots of a
+// command that opens a dialog, and the doubled ampersand that shows one.
+TEST(BuiltInStringTable, TranslationsKeepTheEnglishEndsAndAmpersands) {
+  const StringTable& table = BuiltInStringTable();
+  auto endsWith = [](const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  for (std::int32_t id : DocumentedBaseIds()) {
+    const std::string english = table.Find(id).value_or("");
+    for (std::int32_t offset : kBlockOffsets) {
+      if (!InBlock(offset, id)) continue;
+      const std::string text = table.Find(offset + id).value_or("");
+      for (std::string_view end : {" ", ":", "..."})
+        if (endsWith(english, end)) EXPECT_TRUE(endsWith(text, end)) << "resource id " << offset + id;
+      EXPECT_EQ(english.find("&&") != std::string::npos, text.find("&&") != std::string::npos)
+          << "resource id " << offset + id;
+    }
+  }
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ bool BuildInterfaceTable(const Project& p, CentralTableStore& store, int table) 
 }
 
 std::string LuxText(int lightValue, std::string_view decimalSeparator) {
-  const std::string separator = Utf8ToCp1252(decimalSeparator);
+  const std::string separator = decimalSeparator.empty() ? std::string(".") : Utf8ToCp1252(decimalSeparator);
   // Computed in double precision, held in single precision.
   const double v = static_cast<float>(std::pow(10.0, lightValue / 40.0) - 1.0);
   if (v < 1) return FormatFixed(v, 2, separator) + "Lx";

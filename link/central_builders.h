@@ -60,8 +60,8 @@ bool BuildSettingsTable(const Project& project, CentralTableStore& store, int ta
 // 34 × (MaxInterfaces + 1), the length the central unit has always received.
 bool BuildInterfaceTable(const Project& project, CentralTableStore& store, int table);
 // Table 21: the six-character texts of light values 0..200. The decimal
-// separator is the PC's regional one, as UTF-8; it is stored in the
-// single-byte code page ('?' when it has no code there).
+// separator is the PC's regional one, as UTF-8 (empty: a point); it is
+// stored in the single-byte code page ('?' when it has no code there).
 bool BuildLuxTextTable(CentralTableStore& store, int table, std::string_view decimalSeparator);
 // The text for light value i (0..200), before it is cut to six characters.
 std::string LuxText(int lightValue, std::string_view decimalSeparator);

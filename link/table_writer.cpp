@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/bytes.h"
+
 namespace vendolar {
 
 TableWriter::TableWriter(CentralTable& table, std::size_t nominalLength) : table_(table) {
@@ -27,10 +29,7 @@ void TableWriter::Byte(std::uint8_t v) {
 }
 
 void TableWriter::U16(std::uint16_t v) {
-  if (Reserve(2)) {
-    table_.RawBytes[position_] = static_cast<std::uint8_t>(v >> 8);
-    table_.RawBytes[position_ + 1] = static_cast<std::uint8_t>(v & 0xFF);
-  }
+  if (Reserve(2)) PutU16High(table_.RawBytes, position_, v);
   position_ += 2;
 }
 
@@ -40,9 +39,7 @@ void TableWriter::Bytes(std::span<const std::uint8_t> bytes) {
 }
 
 void TableWriter::Text(std::string_view text, std::size_t width, std::uint8_t pad) {
-  if (Reserve(width))
-    for (std::size_t i = 0; i < width; ++i)
-      table_.RawBytes[position_ + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : pad;
+  if (Reserve(width)) PutFixedText(table_.RawBytes, position_, width, text, pad);
   position_ += width;
 }
 

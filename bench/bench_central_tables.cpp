@@ -1,0 +1,91 @@
+// Building every central memory table (all but the clock table) of the
+// largest project: system type 0, every field of the file filled, and every
+// key of the 99 interfaces and every member of the 125 local moods on a
+// relay, so both list pools fill up and run out.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "link/central_builders.h"
+#include "link/central_tables.h"
+#include "platform/string_table.h"
+#include "platform/texts.h"
+#include "project/levels.h"
+#include "project/loader.h"
+#include "shell/app_state.h"
+#include "support/fake_ui.h"
+#include "support/nbt_writer.h"
+
+namespace {
+
+using namespace vendolar;
+
+// The largest project, loaded once for every benchmark of this program.
+const Project& LargestProject() {
+  static const std::unique_ptr<AppState> state = [] {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("vendolar_bench_tables_" + std::to_string(::getpid()) + ".nbt");
+    testing::NbtFile file(testing::NbtVersion67(), 0);
+    file.SetI32("SystemSettings", 0, "LanguageOffset", 0);
+    for (int i = 1; i <= 99; ++i)
+      for (int k = 0; k < 8; ++k) {
+        const std::string key = "Inputs[" + std::to_string(k) + "].";
+        file.SetU8("Interfaces", i, key + "ShortType", 0x41);
+        file.SetU8("Interfaces", i, key + "ShortNumber", static_cast<std::uint8_t>(1 + (i * 8 + k) % 240));
+      }
+    for (int m = 0; m < 125; ++m)
+      for (int k = 0; k < 10; ++k) {
+        const std::string member = "Members[" + std::to_string(k) + "].";
+        file.SetU8("LocalMoods", m, member + "FunctionType", 1);
+        file.SetU8("LocalMoods", m, member + "FunctionNumber", static_cast<std::uint8_t>(1 + (m * 10 + k) % 240));
+      }
+    file.Save(path);
+    auto s = std::make_unique<AppState>();
+    s->project.EmptyName.Assign("");
+    InitLevelTable(s->project);
+    testing::FakeUi ui;
+    const Texts texts(BuiltInStringTable(), s->project.SystemSettings.LanguageOffset, ui);
+    s->project.NbtPath = path;
+    LoadNbt(s->project, s->codes, s->shell, texts);
+    std::filesystem::remove(path);
+    return s;
+  }();
+  return state->project;
+}
+
+// One send's worth of work: allocate the store, build, trim.
+void BM_AllocBuildTrimAllCentralTables(benchmark::State& run) {
+  const Project& project = LargestProject();
+  if (project.MaxInterfaces != 99) {
+    run.SkipWithError("the project did not load");
+    return;
+  }
+  auto store = std::make_unique<CentralTableStore>();
+  VariationPools pools;
+  CentralBuildReport report;
+  for (auto _ : run) {
+    AllocCentralTables(*store, kLastTableNumber);
+    report = BuildCentralTables(project, *store, pools, ".");
+    TrimTables(*store, 0, kLastTableNumber);
+    benchmark::DoNotOptimize(store->TotalSendBytes);
+  }
+  if (!report.tablesNotWritten.empty() || report.switchKeysLeftOut != 1 || report.moodMembersLeftOut != 251)
+    run.SkipWithError("the pools did not fill as meant");
+  run.counters["sendBytes"] = store->TotalSendBytes;
+}
+BENCHMARK(BM_AllocBuildTrimAllCentralTables)->Unit(benchmark::kMicrosecond);
+
+// The builds alone, into a store allocated once.
+void BM_BuildAllCentralTables(benchmark::State& run) {
+  const Project& project = LargestProject();
+  auto store = std::make_unique<CentralTableStore>();
+  AllocCentralTables(*store, kLastTableNumber);
+  VariationPools pools;
+  for (auto _ : run) benchmark::DoNotOptimize(BuildCentralTables(project, *store, pools, "."));
+}
+BENCHMARK(BM_BuildAllCentralTables)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -146,6 +146,9 @@ TEST_F(ClockImageTest, DatesMoveToTheLatestOccurrenceNotAfterNow) {
        Line(13, 12, 26, 14, 0, 0, kRepeatDays, 2), 17, 12, 26, true},
       {"every 2 days at the very minute, with seconds past it", noon + seconds{30},
        Line(15, 12, 26, 12, 0, 0, kRepeatDays, 2), 17, 12, 26, true},
+      {"every 26 hours, an occurrence at the very minute, seconds past it: stepped on, then back",
+       noon + seconds{30},
+       Line(11, 12, 26, 0, 0, 0, kRepeatHours, 26), 16, 12, 26, true},
       {"monthly on the 31st: each month's step goes on from the shortened day", noon,
        Line(31, 1, 26, 10, 0, 0, kRepeatMonths, 1), 28, 11, 26, true},
       {"monthly on the 31st of October: 30 November", noon, Line(31, 10, 26, 10, 0, 0, kRepeatMonths, 1), 30,
@@ -306,6 +309,20 @@ TEST_F(ClockImageTest, FiftyLinesMakeAnImageOf662BytesAndLeaveTheRestAlone) {
   EXPECT_EQ(Image().RawCount, 662);
   EXPECT_EQ(L(49).Hour, 0x21);
   EXPECT_EQ(L(50), kept);
+}
+
+TEST_F(ClockImageTest, BeforeAProjectNoLineIsInUse) {
+  project->MaxClockLines = 0;
+  L(0) = Line(1, 1, 20, 10, 0);
+  L(3).TableHead = 0x17;
+  const std::array<ClockLine, 100> before = doc.ClockLines;
+  std::fill(Image().RecvBytes.begin(), Image().RecvBytes.end(), 0x21);
+
+  ASSERT_TRUE(Build(true));
+  EXPECT_EQ(Image().RawCount, 12);
+  EXPECT_EQ(Raw(0, 13), (Bytes{0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 12, 0, 17, 12, 0, 26, 4, 0}));
+  ASSERT_TRUE(Parse());
+  EXPECT_EQ(doc.ClockLines, before);
 }
 
 TEST_F(ClockImageTest, ReceivedImageFillsTheLinesAsItComes) {

@@ -65,13 +65,18 @@ void BringDateUpToDate(ClockDoc& doc, int i, const Clock& once) {
     // d lies before now, so it is a stored date and time: whole minutes.
     d = FirstStepNotBefore(floor<minutes>(d), *step, ceil<minutes>(now));
   }
-  SetLineDate(line, floor<minutes>(d));
 
-  // Back from the date just written, at the line's own hour and minute, to
-  // the latest occurrence not after now.
-  d = GetClockDate(doc, i, once);
-  if (step && d > now) d = StepBackNotAfter(floor<minutes>(d), *step, floor<minutes>(now));
-  SetLineDate(line, floor<minutes>(d));
+  // Back from the date reached, at the line's own hour and minute, to the
+  // latest occurrence not after now. The date reached is kept whole rather
+  // than read back from the line's two-digit year, where a date past 2029
+  // would turn into one of the 1930s. A line without a valid time of day
+  // has now for its date, as GetClockDate gives it.
+  LocalMinutes reached = floor<minutes>(now);
+  if (line.Hour < 24 && line.Minute < 60) {
+    reached = floor<days>(d) + hours{line.Hour} + minutes{line.Minute};
+    if (step) reached = StepBackNotAfter(reached, *step, floor<minutes>(now));
+  }
+  SetLineDate(line, reached);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes as the central unit's side of the link: the
-// handshake followed by the receive of a table, or a receive alone. The
-// port and the waits are stand-ins that never sleep: a wait for a byte ends
-// at once, with a time-out when the input is used up.
+// handshake followed by the receive of a table, or a receive alone. A
+// received clock table (18) is read into the clock lines and built again,
+// as the next send would. The port and the waits are stand-ins that never
+// sleep: a wait for a byte ends at once, with a time-out when the input is
+// used up.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,11 +14,15 @@
 
 #include "link/block_transfer.h"
 #include "link/central_tables.h"
+#include "link/clock_image.h"
 #include "link/connect.h"
 #include "link/link_constants.h"
 #include "link/link_observer.h"
 #include "link/waits.h"
+#include "clocks/clock_doc.h"
 #include "platform/serial_port.h"
+#include "platform/system.h"
+#include "project/levels.h"
 #include "project/project.h"
 
 namespace {
@@ -56,6 +63,15 @@ class FuzzPort : public vendolar::SerialPort {
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;
   bool open_ = false;
+};
+
+class FixedClock : public vendolar::Clock {
+ public:
+  std::chrono::local_seconds Now() const override {
+    using namespace std::chrono;
+    return local_days{year{2026} / 12 / 17} + hours{12} + seconds{42};
+  }
+  std::chrono::steady_clock::time_point Monotonic() const override { return {}; }
 };
 
 class InstantWaits : public vendolar::Waits {
@@ -104,6 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store->CentralTableCount = static_cast<std::int16_t>(tables % 23);
     const int table = tables % 22;
     vendolar::ReceiveTable(link, *store, table, store->CentralTables[static_cast<std::size_t>(table)]);
+    if (table == vendolar::kClockTableNumber) {
+      // Whatever arrived, complete or not.
+      project->MaxClockLines = project->SystemType == 3 ? 50 : 100;
+      vendolar::InitLevelTable(*project);
+      auto doc = std::make_unique<vendolar::ClockDoc>();
+      vendolar::ParseClockImage(*store, table, *doc, *project);
+      vendolar::BuildClockImage(*store, table, *doc, *project, FixedClock(), (mode & 0x40) != 0);
+    }
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs (skipped when present).
 set -euo pipefail
-PKGS=(cmake ninja-build clang-14 libclang-rt-14-dev qt6-base-dev libgl-dev
+PKGS=(cmake ninja-build clang-14 libclang-rt-14-dev qt6-base-dev qt6-translations-l10n libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev xauth)
 missing=()
 for p in "${PKGS[@]}"; do

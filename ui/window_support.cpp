@@ -1,5 +1,7 @@
 #include "ui/window_support.h"
 
+#include "ui/qt_language.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -89,6 +91,7 @@ bool SetControlCaption(QObject& root, const std::string& control, int index, con
 void ActivationCaptions::Activated() {
   if (captionedOffset_ && *captionedOffset_ == texts_.Offset()) return;
   captionedOffset_ = texts_.Offset();
+  ApplyQtLanguage(texts_.Offset());
   SetLanguage(window_, texts_);
 }
 

@@ -14,6 +14,7 @@
 
 #include "texts/pick_lists.h"
 #include "texts/texts_fixture.h"
+#include "ui/qt_language.h"
 #include "ui/qt_item_list.h"
 #include "ui/value_box_widget.h"
 
@@ -260,6 +261,37 @@ TEST_F(ValueBoxWidgetTest, StepsWithItsButtonsAndArrowKeys) {
   box->SetText("2.5");
   box->Parse();
   EXPECT_EQ(box->Text(), "2,5 s");
+}
+
+}  // namespace
+}  // namespace vendolar
+
+namespace vendolar {
+namespace {
+
+// Qt's own texts and the layout direction follow the language block.
+TEST(QtLanguage, StandardTextsAndDirectionFollowTheBlock) {
+  const struct {
+    std::int32_t offset;
+    const char* cancel;
+    Qt::LayoutDirection direction;
+  } cases[] = {
+      {30000, "Abbrechen", Qt::LeftToRight},
+      {10000, "Annuleren", Qt::LeftToRight},
+      {5000, nullptr, Qt::RightToLeft},  // Hebrew: not the English word
+      {0, "Cancel", Qt::LeftToRight},
+  };
+  for (const auto& c : cases) {
+    ApplyQtLanguage(c.offset);
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    if (c.cancel)
+      EXPECT_EQ(cancel.toStdString(), c.cancel) << c.offset;
+    else
+      EXPECT_NE(cancel.toStdString(), "Cancel") << c.offset;
+    EXPECT_EQ(QApplication::layoutDirection(), c.direction) << c.offset;
+  }
+  EXPECT_EQ(QtTranslationName(60000), "qtbase_pt_BR");
+  EXPECT_EQ(QtTranslationName(0), "");
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ class DcuReceiver {
   // two of its bytes but not a pause of a whole tick interval.
   void Tick(bool byteWaiting);
 
+  // Drops a frame under assembly (its port was closed).
+  void Reset() {
+    rxInFrame_ = false;
+    rxCount_ = 0;
+    byteSinceTick_ = false;
+  }
+
   bool RxInFrame() const { return rxInFrame_; }
   int RxCount() const { return rxCount_; }
   std::uint8_t RxByte() const { return rxByte_; }

@@ -104,6 +104,7 @@ std::int16_t Duvantor::EndComm() {
   SetTimer(false);
   const bool wasOpen = port_.IsOpen();
   port_.Close();
+  receiver_.Reset();  // the rest of a frame under assembly went with the port
   if (wasOpen && host_) host_->PortDescriptor(-1);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "testcontrol/duvantor.h"
 
+#include <poll.h>
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -49,9 +51,10 @@ constexpr bool OffOnOrToggle(int v) { return v == 0 || v == 1 || v == 255; }
 
 bool PortNamesDevice(const IniFile* ini, int number) {
   if (number < 1) return false;
-  if (ini && !ini->GetString("Ports", "COM" + std::to_string(number), "", 4096).empty()) return true;
+  const std::filesystem::path fallback = TermiosPort::DevicePath(nullptr, number);
+  if (TermiosPort::DevicePath(ini, number) != fallback) return true;  // a [Ports] entry names it
   std::error_code ec;
-  return std::filesystem::exists(TermiosPort::DevicePath(nullptr, number), ec);
+  return std::filesystem::exists(fallback, ec);
 }
 
 std::string BuildDcuFrame(std::span<const std::uint8_t> body) {
@@ -213,7 +216,15 @@ std::int16_t Duvantor::SendFrame(std::span<const int> body) {
 
 void Duvantor::WaitSlice(std::chrono::milliseconds slice) {
   if (host_ && host_->WaitSlice(slice)) return;
-  if (slice.count() > 0) port_.WaitInput(slice, -1);
+  if (slice.count() > 0) {
+    if (reading_) {
+      // Sent from an event handler: the bytes waiting are the outer
+      // read's; sleeping on them would not sleep.
+      ::poll(nullptr, 0, static_cast<int>(slice.count()));
+    } else {
+      port_.WaitInput(slice, -1);
+    }
+  }
   DcuComm_OnComm();
 }
 

@@ -45,7 +45,7 @@ class FlagScope {
 };
 
 constexpr bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
-constexpr bool OffOnOrToggle(int v) { return v == 0 || v == 1 || v == 255; }
+constexpr bool OffOnOr255(int v) { return v == 0 || v == 1 || v == 255; }
 
 }  // namespace
 
@@ -135,14 +135,14 @@ std::int16_t Duvantor::SetDimmer(std::int16_t outp, std::int16_t state) {
 
 std::int16_t Duvantor::SetRelay(std::int16_t outp, std::int16_t state) {
   if (!In(outp, 1, 172)) return -2;
-  if (!OffOnOrToggle(state)) return -3;
+  if (!OffOnOr255(state)) return -3;
   const int body[] = {kDcuSet, kRelay, outp, state};
   return SendFrame(body);
 }
 
 std::int16_t Duvantor::SetLocalMood(std::int16_t outp, std::int16_t state) {
   if (!In(outp, 0, 99)) return -2;
-  if (!OffOnOrToggle(state)) return -3;
+  if (!OffOnOr255(state)) return -3;
   const int body[] = {kDcuSet, kLocalMood, outp, state};
   return SendFrame(body);
 }
@@ -155,7 +155,7 @@ std::int16_t Duvantor::SetGeneralMood(std::int16_t outp) {
 
 std::int16_t Duvantor::SetTimedLocalMood(std::int16_t outp, std::int16_t state) {
   if (!In(outp, 0, 9)) return -2;
-  if (!OffOnOrToggle(state)) return -3;
+  if (!OffOnOr255(state)) return -3;
   const int body[] = {kDcuSet, kTimedLocalMood, outp, state};
   return SendFrame(body);
 }

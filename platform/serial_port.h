@@ -83,6 +83,10 @@ class SerialPort {
   // Blocks until what was handed over has left the line (the last byte's
   // stop bit included, where the driver can tell).
   virtual void Drain() = 0;
+
+  // A descriptor that polls readable while received bytes are waiting, for
+  // a window's socket notifier; -1 when the port is closed or has none.
+  virtual int Descriptor() const { return -1; }
 };
 
 // The termios port.
@@ -113,6 +117,7 @@ class TermiosPort : public SerialPort {
   bool CarrierDetect() const override;
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
   void Drain() override;
+  int Descriptor() const override { return fd_; }
 
  private:
   bool Apply(const PortSettings& settings);

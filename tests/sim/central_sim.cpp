@@ -21,6 +21,14 @@ constexpr std::uint8_t kAccept = 0xC0;
 constexpr std::uint8_t kRefuse = 0xE0;
 constexpr std::uint8_t kEnd = 0x60;
 constexpr std::uint8_t kWake = 0xF0;
+// The on-line test dialogue: 02 LEN body checksum.
+constexpr std::uint8_t kStx = 0x02;
+constexpr std::uint8_t kTestSet = 1;
+constexpr std::uint8_t kTestGet = 2;
+constexpr std::uint8_t kTestAck = 0;
+constexpr std::uint8_t kTestKey = 4;
+constexpr std::uint8_t kTestSensor = 6;
+constexpr std::uint8_t kTestState = 8;
 // The longest silence the simulator accepts between the bytes of one
 // frame before it counts the frame as broken.
 constexpr int kInFrameMs = 5000;
@@ -63,6 +71,8 @@ bool CentralSim::Start() {
   const char* name = ::ttyname(slave_);
   path_ = name ? name : "";
   stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  releaseFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  kickFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   stopping_ = false;
   thread_ = std::thread([this] { Run(); });
   return true;
@@ -77,7 +87,9 @@ void CentralSim::Stop() {
   ::close(master_);
   ::close(slave_);
   ::close(stopFd_);
-  master_ = slave_ = stopFd_ = -1;
+  ::close(releaseFd_);
+  ::close(kickFd_);
+  master_ = slave_ = stopFd_ = releaseFd_ = kickFd_ = -1;
 }
 
 void CentralSim::SetKnobs(const Knobs& knobs) {
@@ -161,9 +173,15 @@ std::uint8_t CentralSim::ReadByte(int timeoutMs) {
       if (left <= 0) throw FrameTimeout{};
       waitMs = static_cast<int>((left + 999'999) / 1'000'000);
     }
-    pollfd fds[2] = {{master_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-    const int r = ::poll(fds, 2, waitMs);
+    // Between two exchanges (no time limit) frames on demand may go out.
+    pollfd fds[3] = {{master_, POLLIN, 0}, {stopFd_, POLLIN, 0}, {timeoutMs < 0 ? kickFd_ : -1, POLLIN, 0}};
+    const int r = ::poll(fds, 3, waitMs);
     if (r < 0 && errno != EINTR) throw Stopping{};
+    if (fds[2].revents & POLLIN) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t n = ::read(kickFd_, &count, sizeof count);
+      throw Kicked{};
+    }
     if (fds[0].revents & (POLLHUP | POLLERR)) {
       // No slave side open (cannot happen while we hold ours): idle a bit.
       ::poll(&fds[1], 1, 10);
@@ -218,6 +236,10 @@ void CentralSim::Run() {
         WakeUp(true);
         continue;
       }
+      if (b == kStx) {
+        TakeTestFrame();  // the test dialogue needs no connection
+        continue;
+      }
       if (!connected_) continue;  // asleep: everything else is noise
       if (b == kEnd) {
         ++endBytes_;
@@ -232,6 +254,12 @@ void CentralSim::Run() {
         // A PC's acceptance of a wrongly echoed receive command: ignored.
       } else {
         Violation("unknown command byte " + std::to_string(b));
+      }
+    } catch (const Kicked&) {
+      try {
+        SendPendingFrames();
+      } catch (const Stopping&) {
+        return;
       }
     } catch (const FrameTimeout&) {
       Violation("a frame from the PC stopped half-way");
@@ -472,6 +500,123 @@ void CentralSim::GiveTable(std::uint8_t command) {
     const std::uint8_t ack = ReadByte(2000);
     if (ack != kAccept) return;  // the PC gives up after a refusal
     if (n < 15) return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The on-line test dialogue
+
+void CentralSim::SetState(std::uint8_t type, std::uint8_t number, std::uint8_t value) {
+  std::lock_guard lock(mu_);
+  states_[{type, number}] = value;
+}
+
+std::uint8_t CentralSim::State(std::uint8_t type, std::uint8_t number) const {
+  std::lock_guard lock(mu_);
+  const auto it = states_.find({type, number});
+  return it == states_.end() ? 0 : it->second;
+}
+
+std::vector<TestFrame> CentralSim::TestFrames() const {
+  std::lock_guard lock(mu_);
+  return testFrames_;
+}
+
+// After 02: LEN, the body, the checksum; answered as the central unit does.
+void CentralSim::TakeTestFrame() {
+  std::vector<std::uint8_t> frame{kStx};
+  const std::uint8_t len = ReadByte(kInFrameMs);
+  frame.push_back(len);
+  // LEN counts the bytes before the checksum; the checksum follows them.
+  const int rest = len < 2 ? 1 : len - 1;
+  for (int i = 0; i < rest; ++i) frame.push_back(ReadByte(kInFrameMs));
+  unsigned sum = 0;
+  for (std::size_t i = 0; i + 1 < frame.size(); ++i) sum += frame[i];
+  if (frame.back() != (sum & 0xFF)) {
+    Violation("bad checksum in a test frame");
+    return;
+  }
+  {
+    std::lock_guard lock(mu_);
+    testFrames_.push_back({frame});
+  }
+  if (K().testSilent) return;
+  const std::uint8_t command = frame.size() > 3 ? frame[2] : 0xFF;
+  if (command == kTestSet && len == 6) {
+    SetState(frame[3], frame[4], frame[5]);
+    WriteTestFrame({kTestAck}, true);
+  } else if (command == kTestGet && len == 5) {
+    WriteTestFrame({kTestState, frame[3], frame[4], State(frame[3], frame[4])}, true);
+  } else {
+    Violation("unknown test command or length");
+  }
+}
+
+void CentralSim::WriteTestFrame(std::vector<std::uint8_t> body, bool reply) {
+  bool badChecksum = false;
+  Knobs k;
+  {
+    std::lock_guard lock(mu_);
+    k = knobs_;
+    if (knobs_.testBadChecksums > 0) {
+      --knobs_.testBadChecksums;
+      badChecksum = true;
+    }
+  }
+  if (reply && k.testCommand && !body.empty()) body[0] = *k.testCommand;
+  std::vector<std::uint8_t> frame{kStx, static_cast<std::uint8_t>(body.size() + 2)};
+  frame.insert(frame.end(), body.begin(), body.end());
+  unsigned sum = 0;
+  for (std::uint8_t b : frame) sum += b;
+  frame.push_back(static_cast<std::uint8_t>((sum + (badChecksum ? 1 : 0)) & 0xFF));
+  WriteBytes(k.testGarbage);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (i == 3 && k.testSplitHold) {
+      pollfd p[2] = {{releaseFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+      while (::poll(p, 2, -1) < 0 && errno == EINTR) {
+      }
+      if (stopping_) throw Stopping{};
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t n = ::read(releaseFd_, &count, sizeof count);
+    } else if (i == 3 && k.testSplitPauseMs > 0) {
+      Pause(k.testSplitPauseMs);
+    }
+    WriteByte(frame[i]);
+  }
+}
+
+void CentralSim::SendKey(std::uint8_t interface, std::uint8_t key, std::uint8_t state) {
+  SendTestFrame({kTestKey, interface, key, state});
+}
+
+void CentralSim::SendSensor(std::uint8_t kind, std::uint8_t sensor, std::uint8_t raw) {
+  SendTestFrame({kTestSensor, kind, sensor, raw});
+}
+
+void CentralSim::ReleaseSplit() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(releaseFd_, &one, sizeof one);
+}
+
+void CentralSim::SendTestFrame(std::vector<std::uint8_t> body) {
+  {
+    std::lock_guard lock(mu_);
+    pendingFrames_.push_back(std::move(body));
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(kickFd_, &one, sizeof one);
+}
+
+void CentralSim::SendPendingFrames() {
+  for (;;) {
+    std::vector<std::uint8_t> body;
+    {
+      std::lock_guard lock(mu_);
+      if (pendingFrames_.empty()) return;
+      body = std::move(pendingFrames_.front());
+      pendingFrames_.pop_front();
+    }
+    WriteTestFrame(std::move(body), false);
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A simulated central unit on a pseudo-terminal, for the link's tests and
-// for trying the transfer window by hand. It reads every frame with its own
+// for trying the transfer window by hand; it also holds the on-line test
+// dialogue (frames 02 LEN body checksum), answering SET and GET and sending
+// key and sensor frames on demand. It reads every frame with its own
 // code, checks checksums, order and time limits (what it finds wrong goes
 // into Violations()), stores the tables it receives, answers as the central
 // unit does, paces its bytes at the baud rate when asked, traces every byte
@@ -8,6 +10,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,6 +69,20 @@ struct Knobs {
 
   // Pacing: bytes take 10 bit times each way (0: no pacing).
   int baud = 0;
+
+  // The on-line test dialogue (frames 02 LEN body checksum), for the
+  // replies and the frames sent on demand.
+  std::vector<std::uint8_t> testGarbage;     // sent before each frame
+  int testBadChecksums = 0;                  // the next N frames go with a wrong checksum
+  int testSplitPauseMs = 0;                  // each frame stops after 3 bytes this long ...
+  bool testSplitHold = false;                // ... or until ReleaseSplit()
+  std::optional<std::uint8_t> testCommand;   // the replies carry this command instead
+  bool testSilent = false;                   // test frames get no answer
+};
+
+// A test frame the simulator received whole, with its checksum right.
+struct TestFrame {
+  std::vector<std::uint8_t> bytes;  // the whole frame, 02 to checksum
 };
 
 struct TraceByte {
@@ -101,9 +119,25 @@ class CentralSim {
   int BlocksSeen() const { return blocksSeen_.load(); }
   int EndBytes() const { return endBytes_.load(); }
 
+  // The on-line test dialogue. A SET stores its value in the state map and
+  // is answered 02 03 00 05; a GET is answered 02 06 08 type number value
+  // from the map (0 for a function never set).
+  void SetState(std::uint8_t type, std::uint8_t number, std::uint8_t value);
+  std::uint8_t State(std::uint8_t type, std::uint8_t number) const;
+  std::vector<TestFrame> TestFrames() const;
+  // Frames on demand, with the test knobs applied: a key press on an
+  // interface, a sensor value, any body. They are queued and go out from
+  // the simulator's thread, in order, between two exchanges.
+  void SendKey(std::uint8_t interface, std::uint8_t key, std::uint8_t state);
+  void SendSensor(std::uint8_t kind, std::uint8_t sensor, std::uint8_t raw);
+  void SendTestFrame(std::vector<std::uint8_t> body);
+  // Lets a frame held by testSplitHold go on (or the next one through).
+  void ReleaseSplit();
+
  private:
   struct Stopping {};
   struct FrameTimeout {};
+  struct Kicked {};  // frames on demand are waiting
 
   void Run();
   std::uint8_t ReadByte(int timeoutMs);  // -1: no limit; throws FrameTimeout
@@ -120,6 +154,9 @@ class CentralSim {
   void TakeLongBlocks(int table);
   void GiveTable(std::uint8_t command);
   bool EchoCommand(std::uint8_t command);
+  void TakeTestFrame();
+  void WriteTestFrame(std::vector<std::uint8_t> body, bool reply);
+  void SendPendingFrames();
 
   mutable std::mutex mu_;
   Knobs knobs_;
@@ -128,10 +165,15 @@ class CentralSim {
   std::vector<std::vector<std::uint8_t>> longImages_;
   std::vector<TraceByte> trace_;
   std::vector<std::string> violations_;
+  std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint8_t> states_;
+  std::vector<TestFrame> testFrames_;
+  std::deque<std::vector<std::uint8_t>> pendingFrames_;
 
   int master_ = -1;
   int slave_ = -1;
   int stopFd_ = -1;
+  int releaseFd_ = -1;
+  int kickFd_ = -1;
   std::string path_;
   std::thread thread_;
   std::atomic<bool> stopping_{false};

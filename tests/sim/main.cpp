@@ -1,6 +1,7 @@
 // central_sim: a simulated central unit on a pseudo-terminal, to try the
-// transfer window against by hand. Prints the device path; runs until
-// interrupted. Map a port to it in the settings file ([Ports] COMn=path).
+// transfer window and the test button against by hand. Prints the device
+// path; runs until interrupted. Map a port to it in the settings file
+// ([Ports] COMn=path).
 //
 //   central_sim [--baud N] [--system-type N] [--trace]
 #include <csignal>
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
   sim.Stop();
   for (int t = 0; t < vendolar::sim::kTableCount; ++t)
     if (sim.TablesReceived(t) > 0) std::printf("table %d: %zu bytes\n", t, sim.Table(t).size());
+  for (const vendolar::sim::TestFrame& f : sim.TestFrames()) {
+    std::printf("test frame:");
+    for (std::uint8_t b : f.bytes) std::printf(" %02X", b);
+    std::printf("\n");
+  }
   for (const std::string& v : sim.Violations()) std::printf("violation: %s\n", v.c_str());
   if (trace)
     for (const vendolar::sim::TraceByte& b : sim.Trace()) std::printf("%s %02X\n", b.fromPc ? "pc>" : "<cu", b.byte);

@@ -148,12 +148,12 @@ FrmClkEdit::~FrmClkEdit() = default;
 bool FrmClkEdit::Form_Load() {
   ClockDoc& doc = state_.clocks;
   done_ = true;  // nothing loaded: closing frees nothing
+  CenterWindow(*this);
+  SetLanguage(*this, texts_);
   if (doc.SelectedClock <= 0 || doc.SelectedClock > static_cast<int>(kClockLineCount)) return false;
   NewLd = doc.SelectedClock - 1;
   const ClockLine line = doc.ClockLines[static_cast<std::size_t>(NewLd)];
   const BusyPointer busy(texts_.Ui());
-  CenterWindow(*this);
-  SetLanguage(*this, texts_);
   loading_ = true;
 
   cboRepeat_->clear();

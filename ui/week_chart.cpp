@@ -46,7 +46,7 @@ QFont PixelFont(int pixels, bool bold = false, const QString& family = {}) {
 // ---- The chart -----------------------------------------------------------------
 
 WeekChart::WeekChart(const ClockDoc& doc, const WeekLayout& layout, QWidget* parent)
-    : QWidget(parent), doc_(doc), layout_(layout) {
+    : QFrame(parent), doc_(doc), layout_(layout) {
   setObjectName(QStringLiteral("Pic"));
   // Focus comes with a click on the week (which is how a line is chosen),
   // so Return and Delete act on the chosen line.
@@ -134,7 +134,7 @@ void WeekChart::keyPressEvent(QKeyEvent* e) {
     emit EditRequested();
     return;
   }
-  QWidget::keyPressEvent(e);
+  QFrame::keyPressEvent(e);
 }
 
 // ---- The area around it -----------------------------------------------------------

@@ -10,6 +10,7 @@
 // (the day labels on its left, the legend below it), the project label and
 // the week scroll bar, scaled alike.
 #include <QPointF>
+#include <QFrame>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -23,7 +24,7 @@ class QScrollBar;
 
 namespace vendolar {
 
-class WeekChart : public QWidget {
+class WeekChart : public QFrame {
   Q_OBJECT
  public:
   WeekChart(const ClockDoc& doc, const WeekLayout& layout, QWidget* parent = nullptr);

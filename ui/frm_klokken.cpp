@@ -196,6 +196,7 @@ void FrmKlokken::BuildCentral() {
   connect(pic_, &WeekChart::Released, this, [this](int b, QPointF p) { Pic_MouseUp(b, p.x(), p.y()); });
   connect(pic_, &WeekChart::DoubleClicked, this, [this](QPointF) { Pic_DblClick(); });
   connect(pic_, &WeekChart::EditRequested, this, [this] { mmuEditProp_Click(); });
+  connect(pic_, &WeekChart::DeleteRequested, this, [this] { mmuDelete_Click(); });
 
   // The picture strip: two cells, workday and weekend day. Never shown.
   picClip_ = new QLabel(area_);

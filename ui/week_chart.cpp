@@ -134,6 +134,10 @@ void WeekChart::keyPressEvent(QKeyEvent* e) {
     emit EditRequested();
     return;
   }
+  if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+    emit DeleteRequested();
+    return;
+  }
   QFrame::keyPressEvent(e);
 }
 
@@ -209,12 +213,12 @@ void WeekArea::paintEvent(QPaintEvent*) {
 
 void BackgroundPanel::mousePressEvent(QMouseEvent* e) {
   if (onPress) onPress();
-  QWidget::mousePressEvent(e);
+  e->accept();  // not handed on to the panel around it
 }
 
 void WeekArea::mousePressEvent(QMouseEvent* e) {
   emit BackgroundPressed();
-  QWidget::mousePressEvent(e);
+  e->accept();  // not handed on to the window's client area
 }
 
 }  // namespace vendolar

@@ -49,6 +49,7 @@ class WeekChart : public QFrame {
   void Released(int button, QPointF p);
   void DoubleClicked(QPointF p);
   void EditRequested();
+  void DeleteRequested();
 
  protected:
   void paintEvent(QPaintEvent* e) override;

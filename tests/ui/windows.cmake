@@ -22,5 +22,7 @@ add_executable(test_ui_scaled
   ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
 )
 target_link_libraries(test_ui_scaled PRIVATE vendolar_testsupport GTest::gtest_main vendolar_ui Qt6::Widgets Qt6::Test)
+target_compile_definitions(test_ui_scaled PRIVATE
+  VENDOLAR_SCREEN_CONFIG="${CMAKE_CURRENT_BINARY_DIR}/screen_1920x1080.json")
 gtest_discover_tests(test_ui_scaled DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_BINARY_DIR}/screen_1920x1080.json;QT_SCALE_FACTOR=2;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")

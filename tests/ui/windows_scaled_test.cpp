@@ -1,15 +1,24 @@
-// The main window at 200 % on a 1920 x 1080 screen (this program runs with
-// QT_SCALE_FACTOR=2 on such an offscreen screen): everything lies on the
-// screen and a click on a marker selects its line.
+// The main window at 200 % on a 1920 x 1080 screen (this program sets
+// QT_SCALE_FACTOR=2 and an offscreen screen of that size): everything lies
+// on the screen and a click on a marker selects its line.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QtGlobal>
 
 #include "clocks_window_fixture.h"
 
 namespace vendolar {
 namespace {
+
+// The screen and the scale, before the application object exists (the test
+// environment creates it when the tests start).
+[[maybe_unused]] const bool kScreenSet = [] {
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + VENDOLAR_SCREEN_CONFIG);
+  qputenv("QT_SCALE_FACTOR", "2");
+  return true;
+}();
 
 using testing::ClockWindowTest;
 using testing::Find;

@@ -218,7 +218,7 @@ void FrmKlokken::BuildCentral() {
   for (int i = 1; i <= 9; ++i) {
     auto* icon = new QLabel(area_);
     icon->setObjectName(ControlObjectName("ImgLegende", i));
-    icon->setGeometry(90 * i - 80, kLegendTop, 12, 12);
+    icon->resize(12, 12);  // the week area places it
     icon->setPixmap(FunctionIconPixmap(i, 12));
     legend[static_cast<std::size_t>(i)] = icon;
   }

@@ -18,6 +18,10 @@ namespace vendolar {
 namespace {
 
 constexpr int kScrollBarGap = 4;
+// The legend's nine entries share the width of the day labels and the
+// picture, so that the selection panel beside it keeps its room.
+constexpr int kLegendStep = 66;
+int LegendLeft(int i) { return 5 + kLegendStep * (i - 1); }
 constexpr int kScrollBarHeight = 18;
 
 int ButtonCode(Qt::MouseButton b) {
@@ -178,7 +182,7 @@ void WeekArea::Place() {
   for (int i = 1; i <= 9; ++i) {
     if (!legend_[static_cast<std::size_t>(i)]) continue;
     QLabel* icon = legend_[static_cast<std::size_t>(i)];
-    icon->setGeometry(r(90 * i - 80, kLegendTop, 12, 12));
+    icon->setGeometry(r(LegendLeft(i), kLegendTop, 12, 12));
     icon->setPixmap(FunctionIconPixmap(i, std::max(icon->width(), 4), devicePixelRatioF()));
   }
 }
@@ -207,8 +211,8 @@ void WeekArea::paintEvent(QPaintEvent*) {
   p.setFont(PixelFont(9));
   const auto legend = LegendTexts(codes_);
   for (int i = 1; i <= 9; ++i)
-    p.drawText(QRectF(90 * i - 67, kLegendTextTop - 3, 76, 14), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-               ToQ(legend[static_cast<std::size_t>(i - 1)]).trimmed());
+    p.drawText(QRectF(LegendLeft(i) + 13, kLegendTextTop - 3, kLegendStep - 14, 14),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQ(legend[static_cast<std::size_t>(i - 1)]).trimmed());
 }
 
 void BackgroundPanel::mousePressEvent(QMouseEvent* e) {

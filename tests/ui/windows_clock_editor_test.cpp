@@ -245,5 +245,79 @@ TEST_F(ClockWindowTest, RightClickOffersTheEditMenuAndTheBackgroundBeeps) {
   EXPECT_EQ(ui_.beeps, beeps + 1);
 }
 
+// The clock-line dialog's window close button is Cancel: a line made for
+// the dialog is freed again, an edited line stays as it was.
+TEST_F(ClockWindowTest, ClosingTheClockLineDialogCancels) {
+  testing::WhenModalOf<FrmClkEdit>([](FrmClkEdit* d) { d->close(); });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdAdd"), Qt::LeftButton);
+  EXPECT_TRUE(L(0).IsFree());
+  EXPECT_TRUE(state_.clocks.ClocksChanged) << "the command marks the table changed all the same";
+
+  L(0) = WorkdayLine(7, 0);
+  window_->ScrWeeks_Change();  // dated the Sunday before this week, as every redraw does
+  const ClockLine before = L(0);
+  state_.clocks.SelectedClock = 1;
+  testing::WhenModalOf<FrmClkEdit>([](FrmClkEdit* d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  EXPECT_EQ(L(0), before);
+}
+
+// A table and a repeat unit the controls cannot show open the dialog with
+// nothing chosen, and OK writes them back as they were.
+TEST_F(ClockWindowTest, StoredValuesTheControlsCannotHoldAreKept) {
+  ClockLine line = WorkdayLine(8, 0);
+  line.Table = 7;
+  line.RepeatUnit = 9;
+  line.RepeatCount = 2;
+  L(0) = line;
+  state_.clocks.SelectedClock = 1;
+  testing::WhenModalOf<FrmClkEdit>([](FrmClkEdit* d) {
+    for (int i = 0; i < 5; ++i)
+      EXPECT_FALSE(Find<QRadioButton>(*d, ("OptTabel_" + std::to_string(i)).c_str())->isChecked()) << i;
+    EXPECT_EQ(Find<QComboBox>(*d, "CboRepeat")->currentIndex(), -1);
+    EXPECT_EQ(Find<QComboBox>(*d, "CboLd")->currentData().toInt(), 1 * 256 + 1);
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  EXPECT_EQ(L(0), line);
+}
+
+// The dialog keeps the loaded date with its time of day: a daily Monday
+// 07:00 line moved to 00:00 steps back from Monday 07:00 and is stored on
+// the Sunday before; a line without a chosen function is refused.
+TEST_F(ClockWindowTest, DialogStepsBackFromTheLoadedTimeOfDay) {
+  ClockLine line = WorkdayLine(7, 0);
+  line.Table = 0;  // Monday 14 December 2026 07:00, every day
+  L(0) = line;
+  state_.clocks.SelectedClock = 1;
+  testing::WhenModalOf<FrmClkEdit>([](FrmClkEdit* d) {
+    EXPECT_FALSE(Find<QDateEdit>(*d, "DatePic")->isVisible()) << "every 1 day: no reference date";
+    Find<QTimeEdit>(*d, "TimePic")->setTime(QTime(0, 0));
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  EXPECT_EQ(DateTimeOf(L(0)), Minutes(2026, 12, 13, 0, 0));
+
+  // A function the lists do not offer: nothing chosen, OK refused.
+  L(0).FunctionType = 120;
+  state_.clocks.SelectedClock = 1;
+  bool refused = false;
+  testing::WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+    EXPECT_EQ(Find<QComboBox>(*d, "CboLd")->currentIndex(), -1);
+    EXPECT_FALSE(Find<ValueBoxWidget>(*d, "TxtLvl")->isVisible());
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    refused = d->isVisible() && ui_.boxes.size() == 1;
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdCancel"), Qt::LeftButton);
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Select an item!");
+  EXPECT_EQ(L(0).FunctionType, 120);
+}
+
 }  // namespace
 }  // namespace vendolar

@@ -52,9 +52,14 @@ QAction* NamedAction(QMenu* menu, const char* name, const char* design) {
   return a;
 }
 
+// The desktop's standard shortcut; where the platform defines none (Save As
+// on some desktops), the common one.
 QAction* NamedAction(QMenu* menu, const char* name, const char* design, QKeySequence::StandardKey key) {
   QAction* a = NamedAction(menu, name, design);
-  a->setShortcuts(key);
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty() && key == QKeySequence::SaveAs) keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
+  if (keys.isEmpty() && key == QKeySequence::Close) keys = {QKeySequence(Qt::CTRL | Qt::Key_W)};
+  a->setShortcuts(keys);
   return a;
 }
 

@@ -319,5 +319,32 @@ TEST_F(ClockWindowTest, DialogStepsBackFromTheLoadedTimeOfDay) {
   EXPECT_EQ(L(0).FunctionType, 120);
 }
 
+// The file commands carry the desktop's standard shortcuts, shown in the
+// menus; Return on the chart edits the chosen line.
+TEST_F(ClockWindowTest, StandardShortcutsAndReturnOnTheChart) {
+  const std::pair<const char*, QKeySequence::StandardKey> keys[] = {
+      {"mmuFileNew", QKeySequence::New},       {"mmuFileOpenCLK", QKeySequence::Open},
+      {"mmuFileSave", QKeySequence::Save},     {"mmuFileSaveAs", QKeySequence::SaveAs},
+      {"mmuClose", QKeySequence::Close},       {"mmuDelete", QKeySequence::Delete}};
+  for (const auto& [name, key] : keys) {
+    QAction* a = Find<QAction>(*window_, name);
+    const QList<QKeySequence> standard = QKeySequence::keyBindings(key);
+    if (!standard.isEmpty()) EXPECT_EQ(a->shortcuts(), standard) << name;
+    EXPECT_FALSE(a->shortcut().isEmpty()) << name << " has a shortcut on every desktop";
+  }
+
+  L(0) = WorkdayLine(7, 0);
+  window_->ScrWeeks_Change();
+  Click(160, 250);
+  ASSERT_EQ(state_.clocks.SelectedClock, 1);
+  bool edited = false;
+  testing::WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+    edited = true;
+    d->reject();
+  });
+  QTest::keyClick(pic(), Qt::Key_Return);
+  EXPECT_TRUE(edited);
+}
+
 }  // namespace
 }  // namespace vendolar

@@ -113,9 +113,6 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   // Whether the week shows the lines of clock table 0..4 (toolbar 8..12).
   bool TableShown(int table) const;
 
-  // Where the load handler takes the present date from (the system clock
-  // unless a test sets another before the load).
-
   // What the unload does at its very end; by default the application quits.
   void SetProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
 

@@ -1,5 +1,11 @@
 #include "clocks/clock_edit.h"
 
+#include <algorithm>
+
+#include "clocks/clock_file.h"
+#include "texts/function_texts.h"
+#include "texts/value_format.h"
+
 namespace vendolar {
 
 namespace {
@@ -95,6 +101,54 @@ int ApplyClockLineChoice(ClockDoc& doc, int line, const ClockLineChoice& choice,
 void CancelClockLineEdit(ClockDoc& doc, int line, int action) {
   if (action == kEditNew && line >= 0 && line < static_cast<int>(kClockLineCount))
     doc.ClockLines[static_cast<std::size_t>(line)].FunctionType = 0;
+}
+
+NewLineResult NewClockLine(ClockDoc& doc, const Project& project, int table, const Clock& clock) {
+  NewLineResult r;
+  const int inUse = std::clamp<int>(project.MaxClockLines, 0, static_cast<int>(kClockLineCount));
+  for (int i = 0; i < inUse; ++i) {
+    if (doc.ClockLines[static_cast<std::size_t>(i)].IsFree()) {
+      r.line = i;
+      break;
+    }
+  }
+  if (r.line < 0) {
+    r.refusal = inUse == 0 ? "Geen GALDRIN '.NBT' bestand ingeladen, u dient dit eerst te doen!" : "No more memory!";
+    return r;
+  }
+  ClockLine& l = doc.ClockLines[static_cast<std::size_t>(r.line)];
+  l.FunctionType = 1;
+  l.FunctionNumber = 1;
+  l.Level = kFullLevel;
+  const LocalMinutes now = NowMinutes(clock);
+  l.Hour = static_cast<std::uint8_t>((now - floor<days>(now)).count() / 60);
+  l.Minute = 0;
+  SetLineDate(l, CurrentMonday(clock));
+  l.Table = static_cast<std::uint8_t>(table);
+  l.RepeatUnit = kRepeatDays;
+  l.RepeatCount = 1;
+  return r;
+}
+
+std::string DeleteQuestion(const ClockDoc& doc, const Project& project, const CodeTables& codes, const Texts& texts,
+                           int line, std::string_view decimalSeparator) {
+  if (line < 0 || line >= static_cast<int>(kClockLineCount)) return {};
+  const ClockLine& l = doc.ClockLines[static_cast<std::size_t>(line)];
+  return "Mag " + FormatValue(project, texts, kValueLevel, l.Level, l.FunctionType, decimalSeparator) + " " +
+         GetFunctionText(project, codes, texts, l.FunctionType, l.FunctionNumber, kDisplayWithCodeAndNumber, false) +
+         " verwijderd worden?";
+}
+
+void DeleteClockLine(ClockDoc& doc, int line) {
+  if (line < 0 || line >= static_cast<int>(kClockLineCount)) return;
+  doc.ClockLines[static_cast<std::size_t>(line)].FunctionType = 0;
+  doc.ClocksChanged = true;
+}
+
+void StartNewClockTable(ClockDoc& doc, const Project& project) {
+  doc.ClkVersion = kClockFileVersion;
+  doc.ClkPath = ClockFileNameFor(project.NbtPath);
+  ClearClockTable(doc);
 }
 
 }  // namespace vendolar

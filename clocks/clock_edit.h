@@ -4,11 +4,15 @@
 // date OK stores, and writing the line back.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "clocks/clock_dates.h"
 #include "clocks/clock_doc.h"
 #include "platform/system.h"
+#include "platform/texts.h"
+#include "project/code_tables.h"
+#include "project/project.h"
 
 namespace vendolar {
 
@@ -63,5 +67,26 @@ int ApplyClockLineChoice(ClockDoc& doc, int line, const ClockLineChoice& choice,
 
 // Cancel: a line made for the dialog is freed again.
 void CancelClockLineEdit(ClockDoc& doc, int line, int action);
+
+// A new line for the dialog: the first free line of those in use gets a
+// switched-on relay 1 at the present hour, dated Monday of the current
+// week, repeating every day, in `table`. Without a free line `line` is -1
+// and `refusal` says why (no project loaded, or every line in use).
+struct NewLineResult {
+  int line = -1;
+  std::string refusal;
+};
+NewLineResult NewClockLine(ClockDoc& doc, const Project& project, int table, const Clock& clock);
+
+// "Mag <level> <function> verwijderd worden?" for line `line`.
+std::string DeleteQuestion(const ClockDoc& doc, const Project& project, const CodeTables& codes, const Texts& texts,
+                           int line, std::string_view decimalSeparator = ".");
+// Frees line `line` (its other bytes stay) and marks the table changed.
+void DeleteClockLine(ClockDoc& doc, int line);
+
+// The New command after its save question: version 1, the clock file named
+// after the project file, every line freed and the selection cleared.
+// ClocksChanged stays as it was.
+void StartNewClockTable(ClockDoc& doc, const Project& project);
 
 }  // namespace vendolar

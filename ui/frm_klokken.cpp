@@ -3,21 +3,36 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
-#include "shell/open_project.h"
+#include "clocks/clock_edit.h"
+#include "clocks/clock_file.h"
 #include "shell/load_duties.h"
+#include "shell/open_project.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "texts/function_texts.h"
+#include "ui/clock_pictures.h"
+#include "ui/frm_clk_edit.h"
+#include "ui/week_chart.h"
 #include "ui/window_support.h"
 
 namespace vendolar {
@@ -37,6 +52,22 @@ QAction* NamedAction(QMenu* menu, const char* name, const char* design) {
   return a;
 }
 
+// The desktop's standard shortcut; where the platform defines none (Save As
+// on some desktops), the common one.
+QAction* NamedAction(QMenu* menu, const char* name, const char* design, QKeySequence::StandardKey key) {
+  QAction* a = NamedAction(menu, name, design);
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty() && key == QKeySequence::SaveAs) keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
+  if (keys.isEmpty() && key == QKeySequence::Close) keys = {QKeySequence(Qt::CTRL | Qt::Key_W)};
+  a->setShortcuts(keys);
+  return a;
+}
+
+// A menu or button caption without its access-key markers.
+QString PlainCaption(const QString& caption) { return LabelTextFromCaption(caption); }
+
+constexpr int kPanelWidth = 285;
+
 QMenu* NamedMenu(QWidget* parent, const char* name, const char* design) {
   auto* m = new QMenu(ToQ(design), parent);
   m->setObjectName(ToQ(name));
@@ -50,6 +81,7 @@ FrmKlokken::FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServ
     : QMainWindow(parent), state_(state), ini_(ini), texts_(texts), captions_(*this, texts), ui_(ui), clock_(clock) {
   setObjectName(QStringLiteral("FrmKlokken"));
   setWindowTitle(ToQ(kAppTitle));
+  setWindowIcon(ProgramIcon());
   programEnd_ = [] { QCoreApplication::exit(0); };
   BuildMenus();
   BuildToolbar();
@@ -57,6 +89,7 @@ FrmKlokken::FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServ
   globalTimer_ = new QTimer(this);
   globalTimer_->setObjectName(QStringLiteral("GlobalTimer"));
   globalTimer_->setInterval(500);
+  connect(globalTimer_, &QTimer::timeout, this, [this] { GlobalTimer_Timer(); });
   adjustSize();
 }
 
@@ -69,17 +102,21 @@ void FrmKlokken::BuildMenus() {
   connect(NamedAction(file, "mmuFileOpenNBT", "Read GALDRIN file"), &QAction::triggered, this,
           [this] { mmuFileOpenNBT_Click(); });
   file->addSeparator()->setObjectName(QStringLiteral("mmuSep2"));
-  connect(NamedAction(file, "mmuFileNew", "&New"), &QAction::triggered, this, [this] { mmuFileNew_Click(); });
-  connect(NamedAction(file, "mmuFileOpenCLK", "&Open..."), &QAction::triggered, this,
+  connect(NamedAction(file, "mmuFileNew", "&New", QKeySequence::New), &QAction::triggered, this,
+          [this] { mmuFileNew_Click(); });
+  connect(NamedAction(file, "mmuFileOpenCLK", "&Open...", QKeySequence::Open), &QAction::triggered, this,
           [this] { mmuFileOpenCLK_Click(); });
-  connect(NamedAction(file, "mmuFileSave", "&Save"), &QAction::triggered, this, [this] { mmuFileSave_Click(); });
-  connect(NamedAction(file, "mmuFileSaveAs", "Save &as..."), &QAction::triggered, this,
+  connect(NamedAction(file, "mmuFileSave", "&Save", QKeySequence::Save), &QAction::triggered, this,
+          [this] { mmuFileSave_Click(); });
+  connect(NamedAction(file, "mmuFileSaveAs", "Save &as...", QKeySequence::SaveAs), &QAction::triggered, this,
           [this] { mmuFileSaveAs_Click(); });
   file->addSeparator()->setObjectName(QStringLiteral("mmuSep1"));
-  connect(NamedAction(file, "mmuClose", "&Close"), &QAction::triggered, this, [this] { mmuClose_Click(); });
+  connect(NamedAction(file, "mmuClose", "&Close", QKeySequence::Close), &QAction::triggered, this,
+          [this] { mmuClose_Click(); });
   bar->addMenu(file);
 
   QMenu* edit = NamedMenu(bar, "mmuEdit", "&Edit");
+  mmuEdit_ = edit;
   QMenu* editNew = NamedMenu(edit, "mmuEditNew", "&New");
   const char* tables[5] = {"Continue table", "Workday table", "Weekend table", "Simulation table", "Special table"};
   for (int i = 0; i < 5; ++i) {
@@ -89,7 +126,8 @@ void FrmKlokken::BuildMenus() {
   }
   edit->addMenu(editNew);
   connect(NamedAction(edit, "mmuEditProp", "&Edit"), &QAction::triggered, this, [this] { mmuEditProp_Click(); });
-  connect(NamedAction(edit, "mmuDelete", "&Delete"), &QAction::triggered, this, [this] { mmuDelete_Click(); });
+  connect(NamedAction(edit, "mmuDelete", "&Delete", QKeySequence::Delete), &QAction::triggered, this,
+          [this] { mmuDelete_Click(); });
   bar->addMenu(edit);
 
   // The communication menu keeps its design caption in every language.
@@ -111,7 +149,8 @@ void FrmKlokken::BuildToolbar() {
   tlb->setObjectName(QStringLiteral("Tlb"));
   tlb->setMovable(false);
   tlb->setFloatable(false);
-  tlb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  tlb->setIconSize(QSize(24, 24));
   for (int n = 1; n <= 12; ++n) {
     QAction* a = nullptr;
     if (!kToolbarKeys[n]) {
@@ -120,6 +159,7 @@ void FrmKlokken::BuildToolbar() {
       a = tlb->addAction(ToQ(kToolbarDesign[n]));
       const QString key = ToQ(kToolbarKeys[n]);
       a->setData(key);
+      a->setIcon(ToolbarIcon(key));
       connect(a, &QAction::triggered, this, [this, key] { Tlb_ButtonClick(key); });
     }
     a->setObjectName(ControlObjectName("Tlb", n));
@@ -134,71 +174,111 @@ void FrmKlokken::BuildToolbar() {
 }
 
 void FrmKlokken::BuildCentral() {
-  auto* central = new QWidget(this);
+  auto* central = new BackgroundPanel(this);
   central->setObjectName(QStringLiteral("FrmKlokkenClient"));
-  central->setFixedSize(900, 600);
+  central->onPress = [this] { Form_MouseDown(); };
+  auto* row = new QHBoxLayout(central);
+  row->setContentsMargins(0, 0, 6, 6);
+  row->setSpacing(4);
 
-  auto* galdrinCaption = new QLabel(central);
-  galdrinCaption->setObjectName(ControlObjectName("LblGaldrin", 0));
-  galdrinCaption->setGeometry(80, 8, 120, 20);
-  auto* galdrinName = new QLabel(central);
-  galdrinName->setObjectName(ControlObjectName("LblGaldrin", 1));
-  galdrinName->setGeometry(200, 8, 400, 20);
+  area_ = new WeekArea(state_.clocks, state_.codes, central);
+  connect(area_, &WeekArea::BackgroundPressed, this, [this] { Form_MouseDown(); });
+  row->addWidget(area_, 1);
+
+  lblGaldrin_[0] = new QLabel(area_);
+  lblGaldrin_[0]->setObjectName(ControlObjectName("LblGaldrin", 0));
+  lblGaldrin_[1] = new QLabel(area_);
+  lblGaldrin_[1]->setObjectName(ControlObjectName("LblGaldrin", 1));
+  area_->SetProjectLabels(lblGaldrin_[0], lblGaldrin_[1]);
 
   // The week picture: seven day rows 70 pixels apart, 20 pixels per hour.
-  auto* pic = new QFrame(central);
-  pic->setObjectName(QStringLiteral("Pic"));
-  pic->setGeometry(80, 40, 520, 504);
-  pic->setFrameShape(QFrame::Box);
-  pic->setAutoFillBackground(true);
+  pic_ = new WeekChart(state_.clocks, layout_, area_);
+  pic_->setGeometry(kPicLeft, kPicTop, kPicWidth, kPicHeight);
+  pic_->SetDayPictureSource([this](int row) { return imgDay_[row]->pixmap(); });
+  area_->SetChart(pic_);
+  connect(pic_, &WeekChart::Pressed, this, [this](int b, QPointF p) { Pic_MouseDown(b, p.x(), p.y()); });
+  connect(pic_, &WeekChart::Moved, this, [this](int b, QPointF p) { Pic_MouseMove(b, p.x(), p.y()); });
+  connect(pic_, &WeekChart::Released, this, [this](int b, QPointF p) { Pic_MouseUp(b, p.x(), p.y()); });
+  connect(pic_, &WeekChart::DoubleClicked, this, [this](QPointF) { Pic_DblClick(); });
+  connect(pic_, &WeekChart::EditRequested, this, [this] { mmuEditProp_Click(); });
+  connect(pic_, &WeekChart::DeleteRequested, this, [this] { mmuDelete_Click(); });
 
   // The picture strip: two cells, workday and weekend day. Never shown.
-  picClip_ = new QLabel(central);
+  picClip_ = new QLabel(area_);
   picClip_->setObjectName(QStringLiteral("PicClip"));
   picClip_->setPixmap(DrawPictureStrip());
   picClip_->hide();
 
+  // ImgDay(d) holds row d's day picture; the chart paints it behind the
+  // markers (a child widget would cover them), so the holder stays hidden.
   for (int d = 0; d < 7; ++d) {
-    imgDay_[d] = new QLabel(pic);
+    imgDay_[d] = new QLabel(pic_);
     imgDay_[d]->setObjectName(ControlObjectName("ImgDay", d));
-    imgDay_[d]->setGeometry(0, kDayRowHeight * d + 15, kDayCellWidth, kDayCellHeight);
+    imgDay_[d]->setGeometry(0, kRowHeight * d + kMarkerTopInRow, kDayCellWidth, kDayCellHeight);
+    imgDay_[d]->hide();
   }
 
   // Legend icons below the week.
+  std::array<QLabel*, 10> legend{};
   for (int i = 1; i <= 9; ++i) {
-    auto* icon = new QLabel(central);
+    auto* icon = new QLabel(area_);
     icon->setObjectName(ControlObjectName("ImgLegende", i));
-    icon->setGeometry(90 * i - 80, 545, 12, 12);
+    icon->resize(12, 12);  // the week area places it
+    icon->setPixmap(FunctionIconPixmap(i, 12));
+    legend[static_cast<std::size_t>(i)] = icon;
   }
+  area_->SetLegendIcons(legend);
 
-  scrWeeks_ = new QScrollBar(Qt::Horizontal, central);
+  scrWeeks_ = new QScrollBar(Qt::Horizontal, area_);
   scrWeeks_->setObjectName(QStringLiteral("ScrWeeks"));
-  scrWeeks_->setGeometry(80, 572, 520, 18);
-  scrWeeks_->setRange(0, 260);  // up to five years ahead
+  scrWeeks_->setGeometry(kPicLeft, 572, kPicWidth, 18);
+  scrWeeks_->setRange(0, kMaxWeekOffset);  // ten years ahead
   scrWeeks_->setPageStep(4);
   connect(scrWeeks_, &QScrollBar::valueChanged, this, [this] { ScrWeeks_Change(); });
+  area_->SetScrollBar(scrWeeks_);
 
+  auto* side = new QVBoxLayout;
+  side->setContentsMargins(0, 0, 0, 0);
+  side->addWidget(BuildSelectionPanel());
+  side->addStretch(1);
+  row->addLayout(side);
+  setCentralWidget(central);
+}
+
+QWidget* FrmKlokken::BuildSelectionPanel() {
+  auto* panel = new BackgroundPanel;
+  panel->setObjectName(QStringLiteral("SelectionPanel"));
+  panel->onPress = [this] { Form_MouseDown(); };
+  panel->setFixedSize(kPanelWidth, 372);
   // The selection: one tab per line at the spot, an info box per tab.
-  auto* tabs = new QTabBar(central);
-  tabs->setObjectName(QStringLiteral("TabClk"));
-  tabs->setGeometry(615, 40, 275, 26);
+  tabClk_ = new QTabBar(panel);
+  tabClk_->setObjectName(QStringLiteral("TabClk"));
+  tabClk_->setGeometry(5, 40, 275, 26);
+  tabClk_->setExpanding(false);
+  tabClk_->setUsesScrollButtons(true);
+  connect(tabClk_, &QTabBar::currentChanged, this, [this] { TabClk_Click(); });
   for (int k = 0; k < 10; ++k) {
-    auto* box = new QFrame(central);
+    auto* box = new QFrame(panel);
     box->setObjectName(ControlObjectName("PicFnc", k));
-    box->setGeometry(615, 66, 275, 110);
+    box->setGeometry(5, 66, 275, 110);
     box->setFrameShape(QFrame::Box);
+    box->setAutoFillBackground(true);
     box->hide();
     auto* img = new QLabel(box);
     img->setObjectName(ControlObjectName("ImgFnc", k));
-    img->setGeometry(6, 6, 11, 51);
+    img->setGeometry(6, 8, 16, 16);
     auto* a = new QLabel(box);
     a->setObjectName(ControlObjectName("LblFunctieA", k));
-    a->setGeometry(24, 6, 245, 40);
+    a->setGeometry(28, 6, 241, 40);
     a->setWordWrap(true);
     auto* b = new QLabel(box);
     b->setObjectName(ControlObjectName("LblFunctieB", k));
-    b->setGeometry(24, 50, 245, 54);
+    b->setGeometry(28, 50, 241, 54);
     b->setWordWrap(true);
+    picFnc_[k] = box;
+    imgFnc_[k] = img;
+    lblFunctieA_[k] = a;
+    lblFunctieB_[k] = b;
   }
 
   const struct {
@@ -211,16 +291,15 @@ void FrmKlokken::BuildCentral() {
                  {"CmdTest", "Action Test On-Line", &FrmKlokken::CmdTest_Click}};
   int top = 200;
   for (const auto& b : buttons) {
-    auto* button = new QPushButton(ToQ(b.design), central);
+    auto* button = new QPushButton(ToQ(b.design), panel);
     button->setObjectName(ToQ(b.name));
-    button->setGeometry(615, top, 275, 32);
+    button->setGeometry(5, top, 275, 32);
     button->setAutoDefault(true);  // Return presses the focused button, as in a dialog
     auto handler = b.handler;
     connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     top += 42;
   }
-
-  setCentralWidget(central);
+  return panel;
 }
 
 QPixmap FrmKlokken::DrawPictureStrip() {
@@ -259,6 +338,7 @@ void FrmKlokken::SetDayPicture(int day, int cell, int top, int left) {
   img->setProperty("pictureCell", cell);
   img->move(left, top);
   img->lower();
+  if (pic_) pic_->update();
 }
 
 void FrmKlokken::SetDayPictures() {
@@ -278,7 +358,19 @@ bool FrmKlokken::TableShown(int table) const {
   return tlb_[table + 8]->isChecked();
 }
 
+void FrmKlokken::FitToScreen() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // The frame is known once the window was shown; until then allow for a
+  // title bar and borders.
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+  const QSize room = screen->availableGeometry().size() - frame;
+  const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+  resize(wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+}
+
 void FrmKlokken::Form_Load() {
+  FitToScreen();
   CenterWindow(*this);
   const BusyPointer busy(ui_);
   // The configuration program itself would offer no open-project command;
@@ -288,16 +380,38 @@ void FrmKlokken::Form_Load() {
     findChild<QAction*>(QStringLiteral("mmuSep2"))->setVisible(false);
   }
   FrmKlokkenLoadDuties(state_, texts_, *this, clock_.Now());
+  InitWeekLayout(state_.clocks, layout_, clock_);
+  for (int n = 8; n <= 12; ++n) tlb_[n]->setChecked(true);
   SetDayPictures();
+  SetSelected(0, 0);
+  imgFnc_[0]->setPixmap(FunctionIconPixmap(1, 16, devicePixelRatioF()));
+  globalTimer_->start();
 }
 
 void FrmKlokken::Form_Activate() {
   captions_.Activated();
+  // The table buttons carry the table's full name, as the new-line menu says it.
+  for (int t = 0; t < 5; ++t) {
+    if (auto* entry = findChild<QAction*>(ControlObjectName("mmuNieuw", t)))
+      tlb_[t + 8]->setToolTip(PlainCaption(entry->text()));
+  }
+}
+
+bool FrmKlokken::Form_QueryUnload() {
+  if (!state_.clocks.ClocksChanged) return false;
+  switch (AskSaveClockFile(state_.clocks, texts_)) {
+    case MsgResult::Yes:
+      mmuFileSave_Click();
+      return state_.clocks.ClocksChanged;
+    case MsgResult::Cancel: return true;
+    default: return false;
+  }
 }
 
 void FrmKlokken::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  globalTimer_->stop();
   // Both sections in one write; a failure is told once, naming the file and
   // the reason. A file too large to be ours was told about at the start and
   // is left alone.
@@ -306,6 +420,8 @@ void FrmKlokken::Form_Unload() {
   if (programEnd_) programEnd_();
 }
 
+void FrmKlokken::Form_MouseDown() { ui_.Beep(); }
+
 bool FrmKlokken::event(QEvent* e) {
   if (e->type() == QEvent::Show) captions_.Shown();
   if (e->type() == QEvent::WindowActivate) Form_Activate();
@@ -313,6 +429,10 @@ bool FrmKlokken::event(QEvent* e) {
 }
 
 void FrmKlokken::closeEvent(QCloseEvent* e) {
+  if (!unloaded_ && Form_QueryUnload()) {
+    e->ignore();
+    return;
+  }
   Form_Unload();
   e->accept();
 }
@@ -323,6 +443,139 @@ void FrmKlokken::SetCaption(const std::string& control, int index, const std::st
   SetControlCaption(*this, control, index, text);
 }
 
+QPoint FrmKlokken::PicPointInWindow(double x, double y) const {
+  return pic_->mapTo(this, pic_->ToWidget(QPointF(x, y)).toPoint());
+}
+
+// ---- The week ------------------------------------------------------------------
+
+void FrmKlokken::PaintChart() {
+  pic_->SetLinesInUse(state_.project.MaxClockLines);
+  pic_->update();
+}
+
+void FrmKlokken::ScrWeeks_Change() {
+  const BusyPointer busy(ui_);
+  layout_.WeekOffset = scrWeeks_->value();
+  for (int t = 0; t < 5; ++t) layout_.TableShown[static_cast<std::size_t>(t)] = TableShown(t);
+  // No yield to the message loop: the whole redraw takes well under 2 ms,
+  // and events handled in the middle of a command (at start-up, between
+  // showing the main window and the start-action dialog) would change which
+  // window the window system activates.
+  RedrawWeek(state_.clocks, layout_, state_.project, clock_);
+  PaintChart();
+  area_->update();
+}
+
+void FrmKlokken::ShowWeekOf(int line) {
+  {
+    const QSignalBlocker quiet(scrWeeks_);
+    scrWeeks_->setValue(WeekOffsetForLine(state_.clocks, line, clock_));
+  }
+  ScrWeeks_Change();
+}
+
+// ---- Selection -------------------------------------------------------------------
+
+void FrmKlokken::SetSelected(int newCount, int newIndex) {
+  vendolar::SetSelected(state_.clocks, layout_, spot_, state_.project, clock_, newCount, newIndex);
+  ShowSpot(newCount > 0 ? newIndex : 0);
+  PaintChart();
+}
+
+void FrmKlokken::ShowInfoBox(int k, int line) {
+  const ClockLine& l = state_.clocks.ClockLines[static_cast<std::size_t>(line)];
+  lblFunctieA_[k]->setText(ToQ(GetFunctionText(state_.project, state_.codes, texts_, l.FunctionType,
+                                               l.FunctionNumber, kDisplayWithCodeAndNumber, false)));
+  lblFunctieB_[k]->setText(
+      ToQ(InfoText(state_.clocks, state_.project, state_.codes, texts_, clock_, line)).trimmed());
+  imgFnc_[k]->setPixmap(FunctionIconPixmap(ClockIcon(l.FunctionType, l.Level), 16, devicePixelRatioF()));
+  picFnc_[k]->show();
+}
+
+void FrmKlokken::ShowSpot(int tab) {
+  {
+    const QSignalBlocker quiet(tabClk_);
+    while (tabClk_->count() > 0) tabClk_->removeTab(0);
+    for (int k = 0; k < kMaxClocksAtSpot; ++k) {
+      const int entry = spot_.TabClocks[static_cast<std::size_t>(k)];
+      if (k < spot_.ClocksAtSpot && entry > 0) {
+        tabClk_->addTab(QString::number(k + 1));
+        ShowInfoBox(k, entry - 1);
+      } else {
+        picFnc_[k]->hide();
+      }
+    }
+    if (tab >= 1 && tab <= tabClk_->count()) tabClk_->setCurrentIndex(tab - 1);
+  }
+  const int t = tabClk_->currentIndex() + 1;
+  // Boxes are coloured for the tab now selected; the one highlighted before
+  // goes back to the plain look.
+  for (int k = 0; k < kMaxClocksAtSpot; ++k) {
+    const bool current = k == t - 1 && picFnc_[k]->isVisibleTo(picFnc_[k]->parentWidget());
+    QPalette pal = picFnc_[k]->palette();
+    pal.setColor(QPalette::Window, current ? QColor(0, 0, 128) : palette().color(QPalette::ToolTipBase));
+    pal.setColor(QPalette::WindowText, current ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    picFnc_[k]->setPalette(pal);
+    if (current) picFnc_[k]->raise();
+  }
+  prevTab_ = t > 0 ? t : 0;
+}
+
+void FrmKlokken::TabClk_Click() {
+  const int t = tabClk_->currentIndex() + 1;
+  if (t < 1) return;
+  SelectTab(state_.clocks, layout_, spot_, state_.project, clock_, t);
+  ShowSpot(t);
+  PaintChart();
+}
+
+// ---- The mouse on the week ----------------------------------------------------------
+
+void FrmKlokken::Pic_MouseDown(int button, double x, double y) {
+  const int found = PressAt(state_.clocks, layout_, spot_, state_.project, clock_, button, x, y);
+  if (found <= 0) return;
+  ShowSpot(1);
+  PaintChart();
+  if (button == 2) PopupEditMenu();
+}
+
+void FrmKlokken::Pic_MouseMove(int button, double x, double y) {
+  if (DragTo(state_.clocks, layout_, state_.project, clock_, button, x, y)) PaintChart();
+}
+
+void FrmKlokken::Pic_MouseUp(int, double x, double y) {
+  const bool dragging = state_.clocks.DragClock > 0;
+  ReleaseAt(state_.clocks, layout_, spot_, state_.project, clock_, x, y);
+  if (dragging && spot_.ClocksAtSpot > 0) ShowSpot(1);
+  PaintChart();
+}
+
+void FrmKlokken::Pic_DblClick() {
+  if (state_.clocks.SelectedClock != 0) EditSequence();
+}
+
+void FrmKlokken::PopupEditMenu() {
+  // The edit menu: its new-line entries, then Edit and Delete.
+  std::vector<QAction*> actions;
+  std::vector<std::string> items;
+  const QString newTitle = PlainCaption(findChild<QMenu*>(QStringLiteral("mmuEditNew"))->title());
+  for (int t = 0; t < 5; ++t) {
+    QAction* a = findChild<QAction*>(ControlObjectName("mmuNieuw", t));
+    actions.push_back(a);
+    items.push_back(FromQ(newTitle + QStringLiteral(": ") + PlainCaption(a->text())));
+  }
+  for (const char* name : {"mmuEditProp", "mmuDelete"}) {
+    QAction* a = findChild<QAction*>(QLatin1String(name));
+    actions.push_back(a);
+    items.push_back(FromQ(PlainCaption(a->text())));
+  }
+  const int chosen = ui_.PopupMenu(items);
+  if (chosen >= 0 && chosen < static_cast<int>(actions.size())) actions[static_cast<std::size_t>(chosen)]->trigger();
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
 void FrmKlokken::mmuFileOpenNBT_Click() {
   SetBusy(true);
   OpenProjectCommand(state_, texts_);
@@ -331,21 +584,114 @@ void FrmKlokken::mmuFileOpenNBT_Click() {
   SetDayPictures();
 }
 
-// The clock editor and the transfer window fill these commands.
-void FrmKlokken::mmuFileNew_Click() {}
-void FrmKlokken::mmuFileOpenCLK_Click() {}
-void FrmKlokken::mmuComGet_Click() {}
-void FrmKlokken::ScrWeeks_Change() {}
-void FrmKlokken::mmuFileSave_Click() {}
-void FrmKlokken::mmuFileSaveAs_Click() {}
-void FrmKlokken::mmuNieuw_Click(int) {}
-void FrmKlokken::mmuEditProp_Click() {}
-void FrmKlokken::mmuDelete_Click() {}
-void FrmKlokken::mmuComSend_Click() {}
-void FrmKlokken::mnuHelpAbout_Click() {}
-void FrmKlokken::CmdTest_Click() {}
+bool FrmKlokken::SaveQuestion() {
+  if (!state_.clocks.ClocksChanged) return true;
+  switch (AskSaveClockFile(state_.clocks, texts_)) {
+    case MsgResult::Yes:
+      mmuFileSave_Click();
+      return !state_.clocks.ClocksChanged;
+    case MsgResult::Cancel: return false;
+    default: return true;
+  }
+}
+
+void FrmKlokken::mmuFileNew_Click() {
+  if (!SaveQuestion()) return;
+  StartNewClockTable(state_.clocks, state_.project);
+  ScrWeeks_Change();
+  SetSelected(0, 0);
+}
+
+void FrmKlokken::mmuFileOpenCLK_Click() {
+  if (!SaveQuestion()) return;
+  const ClockFileResult r = OpenClocks(state_.clocks, state_.project, state_.codes, texts_);
+  ScrWeeks_Change();
+  if (r.status != ClockFileStatus::Cancelled) SetSelected(0, 0);
+}
+
+void FrmKlokken::mmuFileSave_Click() { SaveClocks(state_.clocks, state_.project, texts_); }
+
+void FrmKlokken::mmuFileSaveAs_Click() { SaveClocksAs(state_.clocks, state_.project, texts_); }
 
 void FrmKlokken::mmuClose_Click() { close(); }
+
+void FrmKlokken::ShowClockEdit(int action) {
+  FrmClkEdit dialog(state_, texts_, clock_, this);
+  dialog.Action = action;
+  dialog.SetShowTable([this](int table) {
+    if (table >= 0 && table <= 4) tlb_[table + 8]->setChecked(true);
+  });
+  if (dialog.Form_Load()) dialog.exec();
+}
+
+void FrmKlokken::mmuNieuw_Click(int index) {
+  ClockDoc& doc = state_.clocks;
+  const NewLineResult r = NewClockLine(doc, state_.project, index, clock_);
+  if (r.line < 0) {
+    ui_.MsgBox(r.refusal, MsgButtons::Ok, MsgIcon::None, 0, kAppTitle);
+    return;
+  }
+  doc.SelectedClock = static_cast<std::int16_t>(r.line + 1);
+  ShowClockEdit(kEditNew);
+  if (!doc.ClockLines[static_cast<std::size_t>(r.line)].IsFree()) {
+    ShowWeekOf(r.line);
+    // Looked for at the top-left corner of the line's marker, which lies
+    // just within its hit area.
+    const Marker& m = layout_.Klok[static_cast<std::size_t>(r.line)];
+    spot_.ClocksAtSpot = CheckCoord(doc, state_.project, clock_, m.Left(), m.Top, spot_.TabClocks);
+    SetSelected(spot_.ClocksAtSpot, 1);
+  }
+  doc.ClocksChanged = true;
+}
+
+void FrmKlokken::EditSequence() {
+  ClockDoc& doc = state_.clocks;
+  ShowClockEdit(kEditExisting);
+  if (doc.SelectedClock > 0) ShowWeekOf(doc.SelectedClock - 1);
+  SetSelected(spot_.ClocksAtSpot, 1);
+  doc.ClocksChanged = true;
+}
+
+void FrmKlokken::mmuEditProp_Click() {
+  if (state_.clocks.SelectedClock != 0) EditSequence();
+}
+
+void FrmKlokken::mmuDelete_Click() {
+  ClockDoc& doc = state_.clocks;
+  if (doc.SelectedClock <= 0) return;
+  const int line = doc.SelectedClock - 1;
+  const std::string question =
+      DeleteQuestion(doc, state_.project, state_.codes, texts_, line, FromQ(QLocale().decimalPoint()));
+  if (ui_.MsgBox(question, MsgButtons::YesNo, MsgIcon::None, 1, kAppTitle) != MsgResult::Yes) return;
+  DeleteClockLine(doc, line);
+  ScrWeeks_Change();
+  SetSelected(0, 0);
+}
+
+void FrmKlokken::mnuHelpAbout_Click() {
+  const std::string version = std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+                              std::to_string(kVersionRevision);
+  ui_.MsgBox("Vendolar\nVersion " + version + "\n\nProgramming the clocks of the central unit.", MsgButtons::Ok,
+             MsgIcon::Information, 0, kAppTitle);
+}
+
+void FrmKlokken::GlobalTimer_Timer() {
+  tlb_[5]->setEnabled(state_.clocks.ClocksChanged);
+  const QString caption = QStringLiteral("Vendolar - ") + QFile::decodeName(state_.clocks.ClkPath.string().c_str());
+  if (windowTitle() != caption) setWindowTitle(caption);
+  // Once per language block: a text missing from the block is told once.
+  if (galdrinOffset_ != texts_.Offset()) {
+    galdrinOffset_ = texts_.Offset();
+    lblGaldrin_[0]->setText(ToQ(texts_.LoadText(1008)) + QLatin1Char(':'));
+  }
+  lblGaldrin_[1]->setText(QFile::decodeName(state_.project.NbtPath.filename().string().c_str()));
+}
+
+// The transfer window and the on-line test fill these commands.
+void FrmKlokken::mmuComGet_Click() {}
+void FrmKlokken::mmuComSend_Click() {}
+void FrmKlokken::CmdTest_Click() {}
+
 void FrmKlokken::CmdAdd_Click() { mmuNieuw_Click(1); }
 void FrmKlokken::CmdEdit_Click() { mmuEditProp_Click(); }
 void FrmKlokken::CmdDelete_Click() { mmuDelete_Click(); }

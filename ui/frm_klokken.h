@@ -5,7 +5,10 @@
 #include <QPixmap>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "clocks/clock_select.h"
+#include "clocks/week_layout.h"
 #include "platform/ini_file.h"
 #include "platform/system.h"
 #include "platform/ui_services.h"
@@ -16,11 +19,18 @@
 #include "ui/window_support.h"
 
 class QAction;
+class QFrame;
 class QLabel;
+class QMenu;
 class QScrollBar;
+class QTabBar;
 class QTimer;
 
 namespace vendolar {
+
+class FrmClkEdit;
+class WeekArea;
+class WeekChart;
 
 class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowActions {
   Q_OBJECT
@@ -41,8 +51,12 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   // Activation: captions from the language block in force now (once per
   // showing unless the block changed).
   void Form_Activate();
+  // Closing: with changed lines the save question; true keeps the window.
+  bool Form_QueryUnload();
   // Unload: [Global], then [Clock], then the program ends.
   void Form_Unload();
+  // A press on the window's background.
+  void Form_MouseDown();
 
   // Public operations.
   void mmuFileOpenNBT_Click();
@@ -65,6 +79,25 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   void CmdDelete_Click();
   void CmdTest_Click();
   void Tlb_ButtonClick(const QString& key);
+  void GlobalTimer_Timer();
+  void TabClk_Click();
+
+  // The week picture's mouse, in picture pixels (button 1 left, 2 right).
+  void Pic_MouseDown(int button, double x, double y);
+  void Pic_MouseMove(int button, double x, double y);
+  void Pic_MouseUp(int button, double x, double y);
+  void Pic_DblClick();
+
+  // The selection: tabs and information boxes for the first newCount lines
+  // of TabClocks, tab newIndex selected; (0, 0) clears it.
+  void SetSelected(int newCount, int newIndex);
+
+  // The week chart's model, for the window's users and tests.
+  const WeekLayout& Layout() const { return layout_; }
+  const SpotSelection& Spot() const { return spot_; }
+  WeekChart* Chart() const { return pic_; }
+  // Where a picture point lies in the window's own coordinates.
+  QPoint PicPointInWindow(double x, double y) const;
 
   // ImgDay(day) gets cell `cell` of PicClip at left/top of the week view
   // and goes behind the other content of the week view.
@@ -79,9 +112,6 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
 
   // Whether the week shows the lines of clock table 0..4 (toolbar 8..12).
   bool TableShown(int table) const;
-
-  // Where the load handler takes the present date from (the system clock
-  // unless a test sets another before the load).
 
   // What the unload does at its very end; by default the application quits.
   void SetProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
@@ -99,7 +129,23 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   void BuildMenus();
   void BuildToolbar();
   void BuildCentral();
+  QWidget* BuildSelectionPanel();
   static QPixmap DrawPictureStrip();
+  void FitToScreen();
+
+  // The save question before New and Open; false stops the command.
+  bool SaveQuestion();
+  // Shows the clock-line dialog on line SelectedClock - 1.
+  void ShowClockEdit(int action);
+  // The edit sequence of the edit command and the double-click.
+  void EditSequence();
+  // The week of line `line` brought into view (forward only) and redrawn.
+  void ShowWeekOf(int line);
+  // Tabs and information boxes from spot_ and the selected line.
+  void ShowSpot(int tab);
+  void ShowInfoBox(int k, int line);
+  void PaintChart();
+  void PopupEditMenu();
 
   AppState& state_;
   IniFile& ini_;
@@ -110,11 +156,25 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   std::function<void()> programEnd_;
   bool unloaded_ = false;
 
+  WeekLayout layout_;
+  SpotSelection spot_;
+  int prevTab_ = 0;
+  std::optional<std::int32_t> galdrinOffset_;  // language block of LblGaldrin(0)  // 1-based tab whose information box is highlighted; 0: none
+
   QLabel* picClip_ = nullptr;
   QLabel* imgDay_[7] = {};
   QAction* tlb_[13] = {};
   QScrollBar* scrWeeks_ = nullptr;
   QTimer* globalTimer_ = nullptr;
+  WeekArea* area_ = nullptr;
+  WeekChart* pic_ = nullptr;
+  QTabBar* tabClk_ = nullptr;
+  QFrame* picFnc_[10] = {};
+  QLabel* lblFunctieA_[10] = {};
+  QLabel* lblFunctieB_[10] = {};
+  QLabel* imgFnc_[10] = {};
+  QLabel* lblGaldrin_[2] = {};
+  QMenu* mmuEdit_ = nullptr;
 };
 
 }  // namespace vendolar

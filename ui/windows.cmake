@@ -5,6 +5,10 @@ target_sources(vendolar_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/qt_ui_services.h
   ${CMAKE_CURRENT_LIST_DIR}/qt_ui_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window_actions.h
+  ${CMAKE_CURRENT_LIST_DIR}/clock_pictures.h
+  ${CMAKE_CURRENT_LIST_DIR}/clock_pictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/week_chart.h
+  ${CMAKE_CURRENT_LIST_DIR}/week_chart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frm_klokken.h
   ${CMAKE_CURRENT_LIST_DIR}/frm_klokken.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frm_clk_edit.h

@@ -87,6 +87,59 @@ TEST_F(ClockTest, CancelFreesOnlyALineMadeForTheDialog) {
   EXPECT_EQ(L(1), Line(14, 12, 26, 7, 0));
 }
 
+// The new-line command: the first free line of those in use gets the
+// defaults; without one it says why, and nothing changes.
+TEST_F(ClockTest, NewLineTakesTheFirstFreeLineWithItsDefaultsOrSaysWhyNot) {
+  L(0) = Line(1, 1, 26, 5, 5);
+  NewLineResult r = NewClockLine(doc, *project, 4, clock);
+  ASSERT_EQ(r.line, 1);
+  ClockLine expected = Line(14, 12, 26, 12, 0, 4, kRepeatDays, 1, 1, 255);
+  expected.FunctionNumber = 1;
+  EXPECT_EQ(L(1), expected) << "relay 1 on at the present hour, Monday of this week, every day";
+  EXPECT_FALSE(doc.ClocksChanged) << "the command marks the change after the dialog";
+
+  project->MaxClockLines = 2;
+  r = NewClockLine(doc, *project, 1, clock);
+  EXPECT_EQ(r.line, -1);
+  EXPECT_EQ(r.refusal, "No more memory!");
+  project->MaxClockLines = 0;
+  r = NewClockLine(doc, *project, 1, clock);
+  EXPECT_EQ(r.line, -1);
+  EXPECT_EQ(r.refusal, "Geen GALDRIN '.NBT' bestand ingeladen, u dient dit eerst te doen!");
+}
+
+TEST_F(ClockTest, DeleteAsksByLevelAndFunctionAndFreesOnlyTheType) {
+  L(3) = Line(14, 12, 26, 7, 0, 0, kRepeatDays, 1, 1, 0);
+  const std::string q = DeleteQuestion(doc, *project, codes, texts, 3);
+  EXPECT_EQ(q.rfind("Mag Off ", 0), 0u) << q;
+  EXPECT_EQ(q.substr(q.size() - 19), " verwijderd worden?");
+  ClockLine expected = L(3);
+  expected.FunctionType = 0;
+  DeleteClockLine(doc, 3);
+  EXPECT_EQ(L(3), expected);
+  EXPECT_TRUE(doc.ClocksChanged);
+}
+
+TEST_F(ClockTest, NewTableIsNamedAfterTheProjectAndKeepsTheChangedMark) {
+  struct Case {
+    const char* project;
+    const char* clk;
+  };
+  for (const Case c : {Case{"/home/u/Villa.nbt", "Villa.clk"}, Case{"Proj", "Proj.clk"}, Case{"", ""}}) {
+    L(0) = Line(14, 12, 26, 7, 0);
+    doc.SelectedClock = 1;
+    doc.ClocksChanged = true;
+    doc.ClkVersion = 7;
+    project->NbtPath = c.project;
+    StartNewClockTable(doc, *project);
+    EXPECT_TRUE(L(0).IsFree()) << c.project;
+    EXPECT_EQ(doc.SelectedClock, 0);
+    EXPECT_EQ(doc.ClkVersion, 1);
+    EXPECT_TRUE(doc.ClocksChanged) << "New does not reset the mark";
+    EXPECT_EQ(doc.ClkPath, std::filesystem::path(c.clk)) << c.project;
+  }
+}
+
 TEST(ClockLineDialog, LevelVisibilityIconAndForcedLevel) {
   struct Case {
     std::optional<int> type;

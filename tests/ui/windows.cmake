@@ -6,4 +6,23 @@ vendolar_add_ui_test(test_ui_windows
   ${CMAKE_CURRENT_LIST_DIR}/windows_keys_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_ui_services_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_startup_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clocks_window_fixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/windows_clock_editor_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
 )
+
+# The main window at 200 % on a 1920 x 1080 screen: a program of its own,
+# since the scale and the screen are fixed when the application starts.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/screen_1920x1080.json
+  "{ \"screens\": [ { \"name\": \"FullHD\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n")
+add_executable(test_ui_scaled
+  ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clocks_window_fixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/windows_scaled_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
+)
+target_link_libraries(test_ui_scaled PRIVATE vendolar_testsupport GTest::gtest_main vendolar_ui Qt6::Widgets Qt6::Test)
+target_compile_definitions(test_ui_scaled PRIVATE
+  VENDOLAR_SCREEN_CONFIG="${CMAKE_CURRENT_BINARY_DIR}/screen_1920x1080.json")
+gtest_discover_tests(test_ui_scaled DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")

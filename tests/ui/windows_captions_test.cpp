@@ -173,7 +173,7 @@ TEST_P(CaptionsTest, MainWindowCaptionsEveryListedControlAndKeepsItsOwnTitle) {
 }
 
 TEST_P(CaptionsTest, ClockLineDialogCaptionsAtLoad) {
-  FrmClkEdit dialog(state_, texts_);
+  FrmClkEdit dialog(state_, texts_, clock_);
   dialog.Form_Load();
   ExpectCaptions(dialog, kClockLineDialog, GetParam());
 }
@@ -252,7 +252,7 @@ TEST_F(LanguageChangeTest, TransferWindowRecaptionsAtEveryActivation) {
 
 TEST_F(LanguageChangeTest, ClockLineDialogTakesTheBlockInForceWhenItLoads) {
   state_.project.SystemSettings.LanguageOffset = 50000;
-  FrmClkEdit dialog(state_, texts_);
+  FrmClkEdit dialog(state_, texts_, clock_);
   dialog.Form_Load();
   ExpectCaptions(dialog, kClockLineDialog, 50000);
 }

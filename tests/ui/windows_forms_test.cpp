@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -482,12 +483,14 @@ TEST(ClockLineDialog, ControlsOfTheirKind) {
   MapStringTable table = testing::IdNamingTable();
   FakeUi ui;
   const Texts texts(table, state.project.SystemSettings.LanguageOffset, ui);
-  FrmClkEdit dialog(state, texts);
+  RealClock clock;
+  FrmClkEdit dialog(state, texts, clock);
   for (int i = 0; i < 5; ++i) Find<QRadioButton>(dialog, ("OptTabel_" + std::to_string(i)).c_str());
   Find<QTimeEdit>(dialog, "TimePic");
   Find<QDateEdit>(dialog, "DatePic");
   for (const char* combo : {"CboFnc", "CboLd", "CboRepeat"}) Find<QComboBox>(dialog, combo);
-  auto* preview = Find<QLineEdit>(dialog, "TxtPrv");
+  // The preview runs over several lines.
+  auto* preview = Find<QPlainTextEdit>(dialog, "TxtPrv");
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(preview->isReadOnly());
   auto* level = Find<ValueBoxWidget>(dialog, "TxtLvl");
@@ -567,7 +570,8 @@ TEST(CaptionsFit, ClockLineDialogAndStartActionsInEveryLanguageBlock) {
     FakeUi ui;
     const Texts texts(BuiltInStringTable(), state.project.SystemSettings.LanguageOffset, ui);
 
-    FrmClkEdit edit(state, texts);
+    RealClock clock;
+    FrmClkEdit edit(state, texts, clock);
     edit.Form_Load();
     for (const char* name : {"LblTabel", "LblFnc", "LblLd", "LblLvl", "LblTijd", "LblDate", "LblRepeat"}) {
       auto* label = edit.findChild<QLabel*>(QString::fromUtf8(name));

@@ -41,6 +41,7 @@ struct Surroundings {
   FakeUi ui;
   Texts texts{table, state.project.SystemSettings.LanguageOffset, ui};
   RecordingMainWindow main;
+  RealClock clock;
 };
 
 enum class Window { Language, StartActions, ClockLine, Transfer };
@@ -58,7 +59,7 @@ std::unique_ptr<QDialog> Open(Window window, Surroundings& s) {
       return w;
     }
     case Window::ClockLine: {
-      auto w = std::make_unique<FrmClkEdit>(s.state, s.texts);
+      auto w = std::make_unique<FrmClkEdit>(s.state, s.texts, s.clock);
       w->Form_Load();
       return w;
     }

@@ -29,9 +29,11 @@
 #include "shell/open_project.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/test_command.h"
 #include "texts/function_texts.h"
 #include "ui/clock_pictures.h"
 #include "ui/frm_clk_edit.h"
+#include "ui/test_ocx.h"
 #include "ui/week_chart.h"
 #include "ui/window_support.h"
 
@@ -86,6 +88,7 @@ FrmKlokken::FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServ
   BuildMenus();
   BuildToolbar();
   BuildCentral();
+  testOcx_ = new TestOcx(ini_, this);
   globalTimer_ = new QTimer(this);
   globalTimer_->setObjectName(QStringLiteral("GlobalTimer"));
   globalTimer_->setInterval(500);
@@ -690,7 +693,9 @@ void FrmKlokken::GlobalTimer_Timer() {
 // The transfer window and the on-line test fill these commands.
 void FrmKlokken::mmuComGet_Click() {}
 void FrmKlokken::mmuComSend_Click() {}
-void FrmKlokken::CmdTest_Click() {}
+// Switches the selected line's function on the central unit at once, over
+// the test control's own port; the port is closed again on every path.
+void FrmKlokken::CmdTest_Click() { TestSelectedClock(state_, testOcx_->Control(), ui_); }
 
 void FrmKlokken::CmdAdd_Click() { mmuNieuw_Click(1); }
 void FrmKlokken::CmdEdit_Click() { mmuEditProp_Click(); }

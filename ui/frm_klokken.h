@@ -96,6 +96,7 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   const WeekLayout& Layout() const { return layout_; }
   const SpotSelection& Spot() const { return spot_; }
   WeekChart* Chart() const { return pic_; }
+  class TestOcx* TestControl() const { return testOcx_; }
   // Where a picture point lies in the window's own coordinates.
   QPoint PicPointInWindow(double x, double y) const;
 
@@ -168,6 +169,7 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   QTimer* globalTimer_ = nullptr;
   WeekArea* area_ = nullptr;
   WeekChart* pic_ = nullptr;
+  class TestOcx* testOcx_ = nullptr;  // the on-line test control
   QTabBar* tabClk_ = nullptr;
   QFrame* picFnc_[10] = {};
   QLabel* lblFunctieA_[10] = {};

@@ -1,0 +1,86 @@
+// The main window's test button against the simulated central unit on a
+// pseudo-terminal: the selected line's function goes out as one frame and
+// the port is closed again; no line, nothing; a port that cannot be opened,
+// one beep.
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "clocks_window_fixture.h"
+#include "sim/central_sim.h"
+#include "ui/test_ocx.h"
+
+namespace vendolar::testing {
+namespace {
+
+constexpr int kSimPort = 3;
+
+class TestButtonWindow : public ClockWindowTest {
+ protected:
+  TestButtonWindow() {
+    sim_ = std::make_unique<sim::CentralSim>(sim::Knobs{});
+    EXPECT_TRUE(sim_->Start());
+    EXPECT_TRUE(ini_.WriteString("Ports", "COM3", sim_->Path()));
+    EXPECT_TRUE(ini_.WriteString("Ports", "COM4", (dir_.Path() / "no-such-device").string()));
+    state_.shell.ComPort = kSimPort;
+    state_.project.SystemSettings.Baudrate = 19200;
+  }
+  ~TestButtonWindow() override { sim_->Stop(); }
+
+  // Waits (at most five seconds) for the simulator's thread.
+  template <typename F>
+  static bool Eventually(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  void ClickTest() { QTest::mouseClick(Find<QPushButton>(*window_, "CmdTest"), Qt::LeftButton); }
+
+  std::unique_ptr<sim::CentralSim> sim_;
+};
+
+TEST_F(TestButtonWindow, SendsTheSelectedRelayLineAndClosesThePort) {
+  ClockLine& line = L(0);
+  line.FunctionType = 1;
+  line.FunctionNumber = 5;
+  line.Level = 1;
+  state_.clocks.SelectedClock = 1;
+  ClickTest();
+  ASSERT_TRUE(Eventually([&] { return sim_->TestFrames().size() == 1; }));
+  // SET, relay 5, level 1, and the checksum of every byte before it.
+  const std::vector<std::uint8_t> expected{0x02, 0x06, 0x01, 0x01, 0x05, 0x01, 0x10};
+  EXPECT_EQ(sim_->TestFrames().front().bytes, expected);
+  EXPECT_EQ(sim_->State(1, 5), 1);
+  EXPECT_EQ(ui_.beeps, 0);
+  // The port is closed again: a second press opens it anew and sends again.
+  ClickTest();
+  EXPECT_TRUE(Eventually([&] { return sim_->TestFrames().size() == 2; }));
+}
+
+TEST_F(TestButtonWindow, NothingSelectedSendsNothingAndAMissingPortBeeps) {
+  state_.clocks.SelectedClock = 0;
+  ClickTest();
+  EXPECT_EQ(ui_.beeps, 0);
+
+  L(0).FunctionType = 1;
+  L(0).FunctionNumber = 5;
+  L(0).Level = 1;
+  state_.clocks.SelectedClock = 1;
+  state_.shell.ComPort = 4;  // mapped to a device that does not exist
+  ClickTest();
+  EXPECT_EQ(ui_.beeps, 1);
+
+  // Then a press that does send: it is the only thing the line ever carried.
+  state_.shell.ComPort = kSimPort;
+  ClickTest();
+  ASSERT_TRUE(Eventually([&] { return sim_->TestFrames().size() == 1; }));
+  EXPECT_EQ(sim_->BytesFromPc(), (std::vector<std::uint8_t>{0x02, 0x06, 0x01, 0x01, 0x05, 0x01, 0x10}));
+}
+
+}  // namespace
+}  // namespace vendolar::testing

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cp1252.h"
+#include "platform/text_util.h"
 #include "project/function_types.h"
 #include "texts/function_texts.h"
 
@@ -26,7 +27,8 @@ bool Fits(const CentralTable& table, std::size_t position, std::size_t n) {
   return position <= table.RawBytes.size() && table.RawBytes.size() - position >= n;
 }
 
-bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+// A room is free when its name is blank, as the free-entry search has it.
+bool IsBlank(std::string_view s) { return TrimBlanks(s).empty(); }
 
 // The first free entry of a list from entry 1 on: a free entry's name is the
 // project's empty name. -1 when entries 1..limit-1 are all in use or the

@@ -197,6 +197,59 @@ TEST_F(AllTransferTest, ReceiveFetchesEveryMemoryTableButTheClockTable) {
   EXPECT_TRUE(sim_->Violations().empty());
 }
 
+TEST_F(AllTransferTest, AnImageLongerThanAMemoryTableTravelsWhole) {
+  StartSim();
+  AllocCentralTables(*store_, kLastTableNumber);
+  CentralTable& image = store_->DisplayImage;
+  constexpr int kLength = 21000;  // past the 20,001 bytes of a memory table
+  for (int i = 0; i < kLength; ++i) image.RawBytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 251 + 1);
+  image.RawCount = kLength;
+  TrimDisplayImage(*store_);
+  ASSERT_EQ(image.SendCount, kLength);
+  ASSERT_EQ(Connect(), LinkResult::Ok);
+  AllTransferChoice choice{false, true, {3}};
+  ASSERT_EQ(SendAllTransfer(*session_, *store_, choice), LinkResult::Ok);
+  EXPECT_EQ(sim_->Image(3), SendImage(image));
+  EXPECT_TRUE(sim_->Violations().empty());
+}
+
+TEST_F(AllTransferTest, TheSimulatorFlagsATransferOutOfOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> sends;  // table numbers; 100 + n: an image to screen n
+    bool wrong;
+  };
+  const std::vector<Case> cases = {
+      {"tables, image, clock", {2, 5, 103, 18}, false},
+      {"a table after an image", {2, 103, 5}, true},
+      {"tables not ascending", {5, 2}, true},
+      {"an image after the clock table", {18, 103}, true},
+      {"a table after the clock table", {18, 4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartSim();
+    AllocCentralTables(*store_, kLastTableNumber);
+    for (int t = 0; t <= kLastTableNumber; ++t) {
+      CentralTable& table = store_->CentralTables[static_cast<std::size_t>(t)];
+      table.RawBytes[0] = static_cast<std::uint8_t>(t + 1);
+      table.RawCount = 1;
+    }
+    store_->DisplayImage.RawBytes[0] = 0x55;
+    store_->DisplayImage.RawCount = 1;
+    TrimTables(*store_, 0, kLastTableNumber);
+    TrimDisplayImage(*store_);
+    ASSERT_EQ(Connect(), LinkResult::Ok);
+    for (int t : c.sends) {
+      const LinkResult r = t >= 100 ? SendTable(*session_, *store_, t - 100, store_->DisplayImage, BlockMode::Long)
+                                    : SendTable(*session_, *store_, t, store_->CentralTables[static_cast<std::size_t>(t)]);
+      ASSERT_EQ(r, LinkResult::Ok);
+    }
+    EXPECT_EQ(!sim_->Violations().empty(), c.wrong);
+    sim_->Stop();
+  }
+}
+
 TEST(LongBlockCommand, IsTheIndexOrForty_AndTheCollidingIndexesAreFlagged) {
   struct Case {
     int index;

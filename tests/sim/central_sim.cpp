@@ -477,13 +477,13 @@ void CentralSim::CheckOrder(std::uint8_t command) {
   lastTable_ = table;
 }
 
-// Stops the PC's output for one slice (at most 200 ms) while the time
-// before `untilNs` lasts.
+// Stops the PC's output for one slice (at most 50 ms, well within the
+// second a port may wait for room) while the time before `untilNs` lasts.
 void CentralSim::HoldLine(std::int64_t untilNs) {
   const std::int64_t left = untilNs - NowNs();
   if (left <= 0) return;
   ::tcflow(slave_, TCOOFF);
-  Pause(static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 200)));
+  Pause(static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 50)));
   ::tcflow(slave_, TCOON);
 }
 
@@ -504,7 +504,8 @@ void CentralSim::TakeLongBlocks(int touchScreen) {
       data.push_back(ReadByte(kInFrameMs));
       sum += data.back();
     }
-    HoldLine(holdUntil);
+    // The block is not over before its time is.
+    while (NowNs() < holdUntil) HoldLine(holdUntil);
     const std::uint8_t checksum = ReadByte(kInFrameMs);
     ++blocksSeen_;
     if (checksum != (sum & 0xFF)) {

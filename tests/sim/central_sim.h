@@ -61,9 +61,10 @@ struct Knobs {
   // Long blocks (the touch screens' images).
   int refuseImage = -1;    // this image (counted from 0 over the simulator's
                            // life) has its first block refused every time
-  int longStretchMs = 0;   // each long block holds the line this long: the
-                           // PC's output stops in slices of at most 200 ms
-                           // while the block comes in, as on a slow line
+  int longStretchMs = 0;   // each long block takes at least this long: the
+                           // PC's output stops in slices of at most 50 ms
+                           // while the block comes in, as on a slow line,
+                           // and the checksum is not read before the time
 
   // Blocks the simulator sends.
   int badChecksumBlock = -1;  // this block goes with a wrong checksum

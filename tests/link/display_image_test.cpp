@@ -383,6 +383,25 @@ TEST(DisplayImage, MoreThanAHundredEntriesInOneRoomStopTheBuild) {
   EXPECT_EQ(f.Build().result, DisplayImageResult::Ok);
 }
 
+TEST(DisplayImage, AnImagePastItsStoreStopsTheBuildWithoutWritingPastIt) {
+  Fixture f;
+  SmallProject(f);
+  // Stores that end inside each part of the image: the rooms, a function
+  // block, the room lists and the end block.
+  ASSERT_EQ(f.Build().result, DisplayImageResult::Ok);
+  const std::size_t whole = f.Image().size();
+  for (std::size_t size : {std::size_t{4}, std::size_t{50}, std::size_t{300}, whole - 40, whole - 1}) {
+    SCOPED_TRACE(size);
+    f.store->DisplayImage = CentralTableOfSize(size);
+    const DisplayImageReport r = BuildDisplayImage(f.Src(), *f.store, *f.lists);
+    EXPECT_EQ(r.result, DisplayImageResult::ImageTooLong);
+    EXPECT_EQ(f.store->DisplayImage.RawCount, 0);
+    EXPECT_EQ(f.store->DisplayImage.RawBytes.size(), size);
+  }
+  f.store->DisplayImage = CentralTableOfSize(whole);
+  EXPECT_EQ(BuildDisplayImage(f.Src(), *f.store, *f.lists).result, DisplayImageResult::Ok);
+}
+
 TEST(DisplayImage, AFullyUsedProjectPassesTheMemoryTableSizeAndFits) {
   Fixture f;
   Project& p = f.p();

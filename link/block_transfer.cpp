@@ -92,7 +92,8 @@ LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tabl
   const bool longMode = mode == BlockMode::Long;
   const std::size_t maxData = longMode ? kLongBlockMax : kShortBlockMax;
   const std::uint8_t command = SendCommand(static_cast<std::uint8_t>(tableNumber), mode);
-  const std::size_t count = static_cast<std::size_t>(std::clamp<int>(table.SendCount, 0, kTableAreaSize));
+  const std::size_t count =
+      static_cast<std::size_t>(std::clamp<int>(table.SendCount, 0, static_cast<int>(table.SendBytes.size())));
   const std::span<const std::uint8_t> image(table.SendBytes.data(), count);
   auto progress = [&](std::size_t position) {
     return SendProgress(store.SentBytes, static_cast<std::int32_t>(position), store.TotalSendBytes);

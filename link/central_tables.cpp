@@ -17,7 +17,8 @@ void ClearDisplayImage(CentralTableStore& store) {
 void TrimTable(CentralTable& table) {
   // A nominal length past the area is outside every builder's range; only
   // the area's bytes are ever looked at.
-  const int nominal = std::clamp<int>(table.RawCount, 0, static_cast<int>(kTableAreaSize));
+  const int area = static_cast<int>(std::min(table.RawBytes.size(), table.SendBytes.size()));
+  const int nominal = std::clamp<int>(table.RawCount, 0, area);
   int last = nominal - 1;
   while (last >= 0 && table.RawBytes[static_cast<std::size_t>(last)] == 0) --last;
   table.RawCount = static_cast<std::int16_t>(last);

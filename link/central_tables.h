@@ -12,6 +12,9 @@ namespace vendolar {
 inline constexpr std::size_t kTableAreaSize = 20001;  // indexes 0 to 20000
 inline constexpr std::int16_t kLastTableNumber = 21;
 inline constexpr int kClockTableNumber = 18;
+// The display image's store: the longest image the 16-bit counts can send.
+// A fully used project's image passes the 20,001 bytes of a memory table.
+inline constexpr std::size_t kDisplayImageSize = 32767;
 
 struct CentralTable {
   std::int16_t SendCount = 0;  // bytes of SendBytes to send (set by TrimTable)
@@ -24,13 +27,22 @@ struct CentralTable {
   std::vector<std::uint8_t> RecvBytes = std::vector<std::uint8_t>(kTableAreaSize);
 };
 
+// A table whose three areas hold `size` bytes each.
+inline CentralTable CentralTableOfSize(std::size_t size) {
+  CentralTable t;
+  t.SendBytes.assign(size, 0);
+  t.RawBytes.assign(size, 0);
+  t.RecvBytes.assign(size, 0);
+  return t;
+}
+
 // The table store of one run. A builder of table t writes its image into
 // CentralTables[t].RawBytes from index 0 and sets RawCount to the table's
 // nominal length; TrimTable then makes the send image.
 struct CentralTableStore {
   std::vector<CentralTable> CentralTables;  // index = table number
   std::int16_t CentralTableCount = 0;       // upper index of CentralTables
-  CentralTable DisplayImage;                // kept for the whole run
+  CentralTable DisplayImage = CentralTableOfSize(kDisplayImageSize);  // kept for the whole run
   std::int32_t TotalSendBytes = 0;          // progress denominator
   std::int32_t SentBytes = 0;               // bytes of tables already sent
 };

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -111,6 +112,23 @@ std::vector<std::uint8_t> CentralSim::Table(int number) const {
 void CentralSim::SetTable(int number, std::vector<std::uint8_t> bytes) {
   std::lock_guard lock(mu_);
   if (number >= 0 && number < kTableCount) tables_[static_cast<std::size_t>(number)] = std::move(bytes);
+}
+
+std::vector<std::uint8_t> CentralSim::Image(int touchScreen) const {
+  std::lock_guard lock(mu_);
+  const auto it = screenImages_.find(touchScreen);
+  return it == screenImages_.end() ? std::vector<std::uint8_t>{} : it->second;
+}
+
+int CentralSim::ImagesReceived(int touchScreen) const {
+  std::lock_guard lock(mu_);
+  const auto it = screenReceived_.find(touchScreen);
+  return it == screenReceived_.end() ? 0 : it->second;
+}
+
+std::vector<int> CentralSim::Received() const {
+  std::lock_guard lock(mu_);
+  return receivedOrder_;
 }
 
 int CentralSim::TablesReceived(int number) const {
@@ -329,6 +347,8 @@ void CentralSim::Handshake() {
   WriteByte(final);
   connected_ = good && final == kAccept;
   commandsSeen_ = 0;
+  lastTable_ = -1;
+  sawImage_ = sawClock_ = false;
   if (connected_) ++connections_;
 }
 
@@ -350,6 +370,7 @@ void CentralSim::TakeTable(std::uint8_t command) {
   const bool longBlocks = (command & 0xE0) == 0x40;
   const int table = command & 0x1F;
   if (!EchoCommand(command)) return;
+  CheckOrder(command);
   if (longBlocks)
     TakeLongBlocks(table);
   else
@@ -398,6 +419,7 @@ void CentralSim::TakeShortBlocks(std::uint8_t command) {
       const std::size_t slot = static_cast<std::size_t>(table < kTableCount ? table : 0);
       tables_[slot] = image;
       ++received_[slot];
+      receivedOrder_.push_back(table);
     };
     const bool repeat = index > 0 && number == ((static_cast<unsigned>(index) - 1) & 15u) &&
                         number != (static_cast<unsigned>(index) & 15u);
@@ -439,18 +461,51 @@ void CentralSim::TakeShortBlocks(std::uint8_t command) {
   }
 }
 
-void CentralSim::TakeLongBlocks(int) {
+void CentralSim::CheckOrder(std::uint8_t command) {
+  if ((command & 0xE0) == 0x40) {
+    if (sawClock_) Violation("an image after the clock table");
+    sawImage_ = true;
+    return;
+  }
+  const int table = command & 0x1F;
+  if (table == 18) {
+    sawClock_ = true;
+    return;
+  }
+  if (sawImage_ || sawClock_) Violation("table " + std::to_string(table) + " after an image or the clock table");
+  if (table <= lastTable_) Violation("table " + std::to_string(table) + " after table " + std::to_string(lastTable_));
+  lastTable_ = table;
+}
+
+// Stops the PC's output for one slice (at most 50 ms, well within the
+// second a port may wait for room) while the time before `untilNs` lasts.
+void CentralSim::HoldLine(std::int64_t untilNs) {
+  const std::int64_t left = untilNs - NowNs();
+  if (left <= 0) return;
+  ::tcflow(slave_, TCOOFF);
+  Pause(static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 50)));
+  ::tcflow(slave_, TCOON);
+}
+
+void CentralSim::TakeLongBlocks(int touchScreen) {
+  const Knobs k = K();
+  const bool refuse = imagesSeen_++ == k.refuseImage;
+  int refusals = 0;
   std::vector<std::uint8_t> image;
   unsigned expected = 1;
   for (;;) {
     const std::uint8_t number = ReadByte(kInFrameMs);
+    const std::int64_t holdUntil = NowNs() + std::int64_t{k.longStretchMs} * 1'000'000;
     const std::uint8_t count = ReadByte(kInFrameMs);
     unsigned sum = number + count;
     std::vector<std::uint8_t> data;
     for (unsigned i = 0; i < count; ++i) {
+      HoldLine(holdUntil);
       data.push_back(ReadByte(kInFrameMs));
       sum += data.back();
     }
+    // The block is not over before its time is.
+    while (NowNs() < holdUntil) HoldLine(holdUntil);
     const std::uint8_t checksum = ReadByte(kInFrameMs);
     ++blocksSeen_;
     if (checksum != (sum & 0xFF)) {
@@ -458,14 +513,26 @@ void CentralSim::TakeLongBlocks(int) {
       WriteByte(kRefuse);
       continue;
     }
+    if (refuse) {
+      // The first sending and six resends, all refused: the PC gives up.
+      WriteByte(kRefuse);
+      if (++refusals == 7) return;
+      continue;
+    }
     if (number != expected) Violation("long block out of order");
-    WriteByte(kAccept);
     image.insert(image.end(), data.begin(), data.end());
+    if (count < 255) {
+      std::lock_guard lock(mu_);
+      longImages_.push_back(image);
+      screenImages_[touchScreen] = std::move(image);
+      ++screenReceived_[touchScreen];
+      receivedOrder_.push_back(100 + touchScreen);
+    }
+    // The image is stored before its last acceptance goes out.
+    WriteByte(kAccept);
     expected = expected == 255 ? 1 : expected + 1;
     if (count < 255) break;
   }
-  std::lock_guard lock(mu_);
-  longImages_.push_back(std::move(image));
 }
 
 void CentralSim::GiveTable(std::uint8_t command) {

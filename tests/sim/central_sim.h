@@ -58,6 +58,14 @@ struct Knobs {
   bool closingBlockSilent = false;        // no answer to the closing empty block
   std::optional<std::uint8_t> closingBlockAck;  // another answer to it
 
+  // Long blocks (the touch screens' images).
+  int refuseImage = -1;    // this image (counted from 0 over the simulator's
+                           // life) has its first block refused every time
+  int longStretchMs = 0;   // each long block takes at least this long: the
+                           // PC's output stops in slices of at most 50 ms
+                           // while the block comes in, as on a slow line,
+                           // and the checksum is not read before the time
+
   // Blocks the simulator sends.
   int badChecksumBlock = -1;  // this block goes with a wrong checksum
   bool oversize = false;      // sends more than 20,001 bytes
@@ -110,6 +118,13 @@ class CentralSim {
   void SetTable(int number, std::vector<std::uint8_t> bytes);
   // How often a table was completely received.
   int TablesReceived(int number) const;
+  // The image a touch screen (interface index 0..31, from the long-block
+  // command) last received whole, and how often it received one.
+  std::vector<std::uint8_t> Image(int touchScreen) const;
+  int ImagesReceived(int touchScreen) const;
+  // Every table and image received whole, in order: a memory table as its
+  // number, an image as 100 + the touch screen's index.
+  std::vector<int> Received() const;
   std::vector<TraceByte> Trace() const;
   std::vector<std::uint8_t> BytesFromPc() const;
   void ClearTrace();
@@ -151,7 +166,9 @@ class CentralSim {
   void Handshake();
   void TakeTable(std::uint8_t command);
   void TakeShortBlocks(std::uint8_t command);
-  void TakeLongBlocks(int table);
+  void TakeLongBlocks(int touchScreen);
+  void CheckOrder(std::uint8_t command);
+  void HoldLine(std::int64_t untilNs);
   void GiveTable(std::uint8_t command);
   bool EchoCommand(std::uint8_t command);
   void TakeTestFrame();
@@ -163,6 +180,9 @@ class CentralSim {
   std::array<std::vector<std::uint8_t>, kTableCount> tables_{};
   std::array<int, kTableCount> received_{};
   std::vector<std::vector<std::uint8_t>> longImages_;
+  std::map<int, std::vector<std::uint8_t>> screenImages_;
+  std::map<int, int> screenReceived_;
+  std::vector<int> receivedOrder_;
   std::vector<TraceByte> trace_;
   std::vector<std::string> violations_;
   std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint8_t> states_;
@@ -186,6 +206,12 @@ class CentralSim {
   bool sawA_ = false;
   bool connected_ = false;
   int commandsSeen_ = 0;
+  // The order of one connection's transfer: memory tables in ascending
+  // order, then the images, then the clock table.
+  int lastTable_ = -1;
+  bool sawImage_ = false;
+  bool sawClock_ = false;
+  int imagesSeen_ = 0;
   int replies_ = 0;
   unsigned seed_ = 12345;
   std::int64_t inFreeNs_ = 0;

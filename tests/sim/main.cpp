@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
   sim.Stop();
   for (int t = 0; t < vendolar::sim::kTableCount; ++t)
     if (sim.TablesReceived(t) > 0) std::printf("table %d: %zu bytes\n", t, sim.Table(t).size());
+  for (int screen = 0; screen < 32; ++screen)
+    if (sim.ImagesReceived(screen) > 0)
+      std::printf("touch screen %d: image of %zu bytes\n", screen, sim.Image(screen).size());
   for (const vendolar::sim::TestFrame& f : sim.TestFrames()) {
     std::printf("test frame:");
     for (std::uint8_t b : f.bytes) std::printf(" %02X", b);

@@ -1,0 +1,272 @@
+// The transfer of every memory table and the touch screens' images over a
+// pseudo-terminal to the simulated central unit: order, contents, the
+// to-do choice a retry resumes, the receive of the memory tables, and the
+// time limit of an image.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "link/all_transfer.h"
+#include "link/block_transfer.h"
+#include "sim_fixture.h"
+#include "texts/texts_fixture.h"
+
+namespace vendolar {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::EnglishState;
+
+Bytes SendImage(const CentralTable& t) {
+  return Bytes(t.SendBytes.begin(), t.SendBytes.begin() + std::max<int>(t.SendCount, 0));
+}
+
+class AllTransferTest : public SimFixture {
+ protected:
+  void SetUp() override {
+    SimFixture::SetUp();
+    s_ = std::make_unique<EnglishState>();
+    Project& p = s_->project;
+    s_->Room(1, "Kitchen");
+    s_->Room(2, "Hall");
+    s_->Room(3, "Garage");
+    auto& m = s_->Module(0, 111, 0);
+    EnglishState::Channel(m, 4, "Lamp", 2, 2);
+    EnglishState::Name(p.LocalMoods[0].Name, "Dinner");
+    p.LocalMoods[0].Room = 1;
+    p.LocalMoods[0].OutputKind = 7;
+    // Two touch screens.
+    for (int i : {3, 7}) {
+      EnglishState::Name(p.Interfaces[static_cast<std::size_t>(i)].Name, "Panel " + std::to_string(i));
+      p.Interfaces[static_cast<std::size_t>(i)].Type = 29;
+    }
+    store_ = std::make_unique<CentralTableStore>();
+    lists_ = std::make_unique<DisplayRoomLists>();
+  }
+
+  // The start of a send: a fresh store, then the build of what is chosen.
+  AllTransferBuild Prepare(const AllTransferChoice& choice) {
+    AllocCentralTables(*store_, kLastTableNumber);
+    ClearDisplayImage(*store_);
+    VariationPools pools;
+    const AllTransferBuild build =
+        PrepareAllTransfer({s_->project, s_->state.codes, s_->texts}, *store_, pools, ".", *lists_, choice);
+    store_->SentBytes = 0;
+    return build;
+  }
+
+  // The end byte and its echo, as the window sends it.
+  LinkResult EndByte() {
+    if (!port_->OutputByte(kEndByte)) return LinkResult::CommunicationProblem;
+    const LinkResult r = waits_->WaitTillReceive(2800);
+    if (r == LinkResult::NoAnswer) return LinkResult::NoEnding;
+    if (r != LinkResult::Ok) return r;
+    return port_->Input() == kEndByte ? LinkResult::Ok : LinkResult::WrongEnding;
+  }
+
+  // A whole send of the choice; the choice keeps what is left.
+  LinkResult Send(AllTransferChoice& choice) {
+    const AllTransferBuild build = Prepare(choice);
+    EXPECT_EQ(build.display.result, DisplayImageResult::Ok);
+    if (const LinkResult r = Connect(); r != LinkResult::Ok) return r;
+    if (const LinkResult r = SendAllTransfer(*session_, *store_, choice); r != LinkResult::Ok) return r;
+    return EndByte();
+  }
+
+  std::unique_ptr<EnglishState> s_;
+  std::unique_ptr<CentralTableStore> store_;
+  std::unique_ptr<DisplayRoomLists> lists_;
+};
+
+std::vector<int> MemoryTables() {
+  std::vector<int> t;
+  for (int i = 0; i <= 21; ++i)
+    if (i != 18) t.push_back(i);
+  return t;
+}
+
+TEST_F(AllTransferTest, TablesInOrderThenTheImageToEachTouchScreenThenTheEndByte) {
+  StartSim();
+  AllTransferChoice choice{true, true, {3, 7}};
+  ASSERT_EQ(Send(choice), LinkResult::Ok);
+
+  std::vector<int> order = MemoryTables();
+  order.push_back(100 + 3);
+  order.push_back(100 + 7);
+  EXPECT_EQ(sim_->Received(), order);
+  for (int t : MemoryTables()) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(sim_->Table(t), SendImage(store_->CentralTables[static_cast<std::size_t>(t)]));
+  }
+  const Bytes image = SendImage(store_->DisplayImage);
+  ASSERT_GT(image.size(), 255u);  // more than one long block
+  EXPECT_EQ(Bytes(image.begin(), image.begin() + 5), (Bytes{0x55, 0xAA, 101, 0, 2}));
+  EXPECT_EQ(sim_->Image(3), image);
+  EXPECT_EQ(sim_->Image(7), image);
+  EXPECT_EQ(sim_->TablesReceived(18), 0);
+  EXPECT_TRUE(Eventually([&] { return sim_->EndBytes() == 1; }));
+  EXPECT_TRUE(sim_->Violations().empty()) << sim_->Violations().front();
+
+  // Everything went: nothing is left to do.
+  EXPECT_FALSE(choice.centralTables);
+  EXPECT_FALSE(choice.displays);
+  EXPECT_TRUE(choice.touchScreens.empty());
+  // Progress over the whole run: within 0..100, never back, ending at 99.
+  const std::vector<int> values = observer_.Values();
+  ASSERT_FALSE(values.empty());
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_GE(values.front(), 0);
+  EXPECT_EQ(values.back(), 99);
+  EXPECT_EQ(store_->SentBytes, store_->TotalSendBytes);
+}
+
+TEST_F(AllTransferTest, RetryAfterAFailedSecondImageSendsOnlyThatImage) {
+  sim::Knobs k = DefaultSimKnobs();
+  k.refuseImage = 1;  // the second image of the simulator's life
+  StartSim(k);
+  AllTransferChoice choice{true, true, {3, 7}};
+  EXPECT_EQ(Send(choice), LinkResult::NoAck);
+  // The tables and the first screen have gone; the second is still to do.
+  EXPECT_FALSE(choice.centralTables);
+  EXPECT_TRUE(choice.displays);
+  EXPECT_EQ(choice.touchScreens, std::vector<int>{7});
+  EXPECT_EQ(sim_->ImagesReceived(3), 1);
+  EXPECT_EQ(sim_->ImagesReceived(7), 0);
+  EXPECT_EQ(sim_->EndBytes(), 0);
+
+  // Retry: only the image to screen 7, then the end byte.
+  const std::size_t before = sim_->Received().size();
+  ASSERT_EQ(Send(choice), LinkResult::Ok);
+  const std::vector<int> received = sim_->Received();
+  EXPECT_EQ(std::vector<int>(received.begin() + static_cast<std::ptrdiff_t>(before), received.end()),
+            std::vector<int>{107});
+  for (int t : MemoryTables()) EXPECT_EQ(sim_->TablesReceived(t), 1) << t;
+  EXPECT_EQ(sim_->ImagesReceived(3), 1);
+  EXPECT_EQ(sim_->ImagesReceived(7), 1);
+  EXPECT_EQ(sim_->Image(7), SendImage(store_->DisplayImage));
+  EXPECT_TRUE(Eventually([&] { return sim_->EndBytes() == 1; }));
+  EXPECT_TRUE(choice.touchScreens.empty());
+  EXPECT_FALSE(choice.displays);
+  // The retry's progress ran over its own image alone.
+  EXPECT_EQ(store_->TotalSendBytes, store_->DisplayImage.SendCount);
+}
+
+TEST_F(AllTransferTest, ALongBlockPastTheTimeLimitEndsTheSendWithTooLong) {
+  sim::Knobs k = DefaultSimKnobs();
+  // The limit is 65,535 ms, at the tests' scale 6,553.5 ms.
+  k.longStretchMs = static_cast<int>(65535 * kTestTimeScale) + 600;
+  StartSim(k);
+  AllTransferChoice choice{false, true, {3}};
+  const AllTransferBuild build = Prepare(choice);
+  ASSERT_EQ(build.display.result, DisplayImageResult::Ok);
+  ASSERT_EQ(Connect(), LinkResult::Ok);
+  EXPECT_EQ(SendAllTransfer(*session_, *store_, choice), LinkResult::TooLong);
+  EXPECT_EQ(TextId(LinkResult::TooLong), 651);
+  // The screen is still to do.
+  EXPECT_EQ(choice.touchScreens, std::vector<int>{3});
+  EXPECT_TRUE(choice.displays);
+  EXPECT_EQ(sim_->ImagesReceived(3), 0);
+}
+
+TEST_F(AllTransferTest, ReceiveFetchesEveryMemoryTableButTheClockTable) {
+  StartSim();
+  for (int t : MemoryTables()) {
+    Bytes bytes(static_cast<std::size_t>(t * 7 + 3));
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(t + i + 1);
+    sim_->SetTable(t, bytes);
+  }
+  sim_->SetTable(18, Bytes(40, 0x18));
+  AllocCentralTables(*store_, kLastTableNumber);
+  ASSERT_EQ(Connect(), LinkResult::Ok);
+  sim_->ClearTrace();
+  AllTransferChoice choice{true, false, {}};
+  ASSERT_EQ(ReceiveAllTables(*session_, *store_, choice), LinkResult::Ok);
+  EXPECT_FALSE(choice.centralTables);
+  for (int t : MemoryTables()) {
+    SCOPED_TRACE(t);
+    const Bytes want = sim_->Table(t);
+    const CentralTable& got = store_->CentralTables[static_cast<std::size_t>(t)];
+    EXPECT_EQ(Bytes(got.RecvBytes.begin(), got.RecvBytes.begin() + static_cast<std::ptrdiff_t>(want.size())), want);
+  }
+  const CentralTable& clock = store_->CentralTables[kClockTableNumber];
+  EXPECT_TRUE(std::all_of(clock.RecvBytes.begin(), clock.RecvBytes.end(), [](std::uint8_t b) { return b == 0; }));
+  for (const sim::TraceByte& b : sim_->Trace())
+    if (b.fromPc) EXPECT_NE(b.byte, ReceiveCommand(18));
+  EXPECT_TRUE(sim_->Violations().empty());
+}
+
+TEST_F(AllTransferTest, AnImageLongerThanAMemoryTableTravelsWhole) {
+  StartSim();
+  AllocCentralTables(*store_, kLastTableNumber);
+  CentralTable& image = store_->DisplayImage;
+  constexpr int kLength = 21000;  // past the 20,001 bytes of a memory table
+  for (int i = 0; i < kLength; ++i) image.RawBytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 251 + 1);
+  image.RawCount = kLength;
+  TrimDisplayImage(*store_);
+  ASSERT_EQ(image.SendCount, kLength);
+  ASSERT_EQ(Connect(), LinkResult::Ok);
+  AllTransferChoice choice{false, true, {3}};
+  ASSERT_EQ(SendAllTransfer(*session_, *store_, choice), LinkResult::Ok);
+  EXPECT_EQ(sim_->Image(3), SendImage(image));
+  EXPECT_TRUE(sim_->Violations().empty());
+}
+
+TEST_F(AllTransferTest, TheSimulatorFlagsATransferOutOfOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> sends;  // table numbers; 100 + n: an image to screen n
+    bool wrong;
+  };
+  const std::vector<Case> cases = {
+      {"tables, image, clock", {2, 5, 103, 18}, false},
+      {"a table after an image", {2, 103, 5}, true},
+      {"tables not ascending", {5, 2}, true},
+      {"an image after the clock table", {18, 103}, true},
+      {"a table after the clock table", {18, 4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartSim();
+    AllocCentralTables(*store_, kLastTableNumber);
+    for (int t = 0; t <= kLastTableNumber; ++t) {
+      CentralTable& table = store_->CentralTables[static_cast<std::size_t>(t)];
+      table.RawBytes[0] = static_cast<std::uint8_t>(t + 1);
+      table.RawCount = 1;
+    }
+    store_->DisplayImage.RawBytes[0] = 0x55;
+    store_->DisplayImage.RawCount = 1;
+    TrimTables(*store_, 0, kLastTableNumber);
+    TrimDisplayImage(*store_);
+    ASSERT_EQ(Connect(), LinkResult::Ok);
+    for (int t : c.sends) {
+      const LinkResult r = t >= 100 ? SendTable(*session_, *store_, t - 100, store_->DisplayImage, BlockMode::Long)
+                                    : SendTable(*session_, *store_, t, store_->CentralTables[static_cast<std::size_t>(t)]);
+      ASSERT_EQ(r, LinkResult::Ok);
+    }
+    EXPECT_EQ(!sim_->Violations().empty(), c.wrong);
+    sim_->Stop();
+  }
+}
+
+TEST(LongBlockCommand, IsTheIndexOrForty_AndTheCollidingIndexesAreFlagged) {
+  struct Case {
+    int index;
+    std::uint8_t command;
+    bool collides;
+  };
+  const Case cases[] = {
+      {1, 0x41, false},  {31, 0x5F, false}, {32, 0x60, true},  // the end byte
+      {33, 0x61, false}, {63, 0x7F, false}, {64, 0x40, true},  // the command of 0
+      {95, 0x5F, true},  {96, 0x60, true},  {99, 0x63, true},  // 96: the end byte again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(SendCommand(static_cast<std::uint8_t>(c.index), BlockMode::Long), c.command);
+    EXPECT_EQ(LongBlockCommandCollides(c.index), c.collides);
+  }
+}
+
+}  // namespace
+}  // namespace vendolar

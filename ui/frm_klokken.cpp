@@ -185,6 +185,10 @@ void FrmKlokken::BuildCentral() {
   row->setSpacing(4);
 
   area_ = new WeekArea(state_.clocks, state_.codes, central);
+  // The week reads left to right in every language: the time axis, the day
+  // labels and the week scroll bar keep their places under a right-to-left
+  // layout.
+  area_->setLayoutDirection(Qt::LeftToRight);
   connect(area_, &WeekArea::BackgroundPressed, this, [this] { Form_MouseDown(); });
   row->addWidget(area_, 1);
 

@@ -9,9 +9,11 @@ vendolar_add_ui_test(test_ui_windows
   ${CMAKE_CURRENT_LIST_DIR}/clocks_window_fixture.h
   ${CMAKE_CURRENT_LIST_DIR}/windows_clock_editor_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_test_button_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows_languages_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
 )
 target_link_libraries(test_ui_windows PRIVATE vendolar_sim util)
+target_compile_definitions(test_ui_windows PRIVATE VENDOLAR_SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screenshots")
 
 # The main window at 200 % on a 1920 x 1080 screen: a program of its own,
 # since the scale and the screen are fixed when the application starts.

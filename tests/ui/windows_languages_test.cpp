@@ -1,0 +1,108 @@
+// The main window, the clock-line dialog and the transfer window in every
+// language block: every caption whole on its control. The screenshots go to
+// <build>/tests/ui/screenshots/<offset>_<window>.png for a look by eye.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <string>
+#include <vector>
+
+#include "clocks_window_fixture.h"
+#include "shell/captions.h"
+#include "ui/frm_com.h"
+#include "ui/qt_language.h"
+
+namespace vendolar::testing {
+namespace {
+
+// The controls whose one-line caption does not fit their width.
+std::vector<std::string> CutCaptions(QWidget& window) {
+  std::vector<std::string> cut;
+  auto check = [&](QWidget* w, const QString& text, int needed) {
+    if (!w->isVisibleTo(&window) || text.isEmpty()) return;
+    if (needed > w->width()) cut.push_back(w->objectName().toStdString() + " \"" + text.toStdString() + "\"");
+  };
+  for (auto* b : window.findChildren<QAbstractButton*>()) {
+    if (b->objectName().isEmpty() || b->inherits("QToolButton")) continue;
+    check(b, b->text(), b->sizeHint().width());
+  }
+  for (auto* l : window.findChildren<QLabel*>()) {
+    if (l->objectName().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) continue;
+    check(l, l->text(), l->sizeHint().width());
+  }
+  return cut;
+}
+
+void Save(QWidget& window, std::int32_t offset, const char* name) {
+  const QString dir = QStringLiteral(VENDOLAR_SCREENSHOT_DIR);
+  QDir().mkpath(dir);
+  window.grab().save(dir + QStringLiteral("/%1_%2.png").arg(offset).arg(QString::fromLatin1(name)));
+}
+
+class LanguageWindows : public ClockWindowTest {
+ protected:
+  ~LanguageWindows() override {
+    state_.project.SystemSettings.LanguageOffset = 0;
+    ApplyQtLanguage(0);
+  }
+};
+
+TEST_F(LanguageWindows, EveryCaptionIsWholeInEveryBlock) {
+  ClockLine& line = L(0);
+  line.Table = 0;
+  line.FunctionType = 1;
+  line.FunctionNumber = 1;
+  line.Level = 255;
+  for (const std::int32_t offset : {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000}) {
+    SCOPED_TRACE(offset);
+    state_.project.SystemSettings.LanguageOffset = offset;
+    SetLanguageTables(state_.codes, texts_);
+    ApplyQtLanguage(offset);
+    SetLanguage(*window_, texts_);
+    QApplication::processEvents();
+    EXPECT_EQ(CutCaptions(*window_), std::vector<std::string>{});
+    Save(*window_, offset, "main");
+
+    state_.clocks.SelectedClock = 1;
+    FrmClkEdit edit(state_, texts_, clock_);
+    edit.Form_Load();
+    edit.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutCaptions(edit), std::vector<std::string>{});
+    Save(edit, offset, "clockline");
+    edit.hide();
+
+    FrmCom com(state_, texts_);
+    com.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutCaptions(com), std::vector<std::string>{});
+    Save(com, offset, "transfer");
+    com.hide();
+    EXPECT_TRUE(ui_.boxes.empty()) << ui_.boxes.front().text;
+  }
+}
+
+// Hebrew lays the windows out right to left; the week keeps its time axis
+// from left to right.
+TEST_F(LanguageWindows, HebrewRunsRightToLeftButTheWeekDoesNot) {
+  state_.project.SystemSettings.LanguageOffset = 5000;
+  window_->Form_Activate();  // the next activation after a project brought Hebrew
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(window_->layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(pic()->layoutDirection(), Qt::LeftToRight);
+  auto* file = window_->findChild<QMenu*>(QStringLiteral("mmuFile"));
+  ASSERT_NE(file, nullptr);
+  const QRect fileItem = window_->menuBar()->actionGeometry(file->menuAction());
+  EXPECT_GT(fileItem.center().x(), window_->menuBar()->width() / 2) << "the first menu stands on the right";
+  // Qt's own texts come in Hebrew.
+  EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+}
+
+}  // namespace
+}  // namespace vendolar::testing

@@ -95,6 +95,15 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   connect(cmdRcv_, &QPushButton::clicked, this, &FrmCom::CmdRcv_Click);
   connect(cmdSendCancel_, &QPushButton::clicked, this, &FrmCom::cmdSendCancel_Click);
 
+  // comtimer1 times the window's own pauses (the beeps of a failure); the
+  // link's time-outs and its block-sequence timer (comtimer2's role) run
+  // inside its waits, which sleep on the port on the transfer's thread.
+  for (const char* name : {"comtimer1", "comtimer2"}) {
+    auto* t = new QTimer(this);
+    t->setObjectName(ToQ(name));
+    t->setSingleShot(true);
+  }
+
   SetLink(ComLinkSetup{});
 }
 
@@ -308,13 +317,17 @@ void FrmCom::Run(Direction direction) {
 }
 
 void FrmCom::Pause(int ms) {
+  auto* timer = findChild<QTimer*>(QStringLiteral("comtimer1"));
   QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(std::lround(ms * setup_.timeScale)), &loop, &QEventLoop::quit);
+  const auto connection = connect(timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer->start(static_cast<int>(std::lround(ms * setup_.timeScale)));
   loop.exec();
+  disconnect(connection);
 }
 
 void FrmCom::Failed(LinkResult result) {
   waits_->DisableSequenceTimer();
+  findChild<QTimer*>(QStringLiteral("comtimer1"))->stop();
   if (ReportTransferFailure(texts_, result, [this](int ms) { Pause(ms); }))
     cmdSendOK_->setText(ToQ(texts_.LoadText(38)));
   ShowProgress(0, ": 0%");

@@ -341,7 +341,33 @@ TEST_P(StopTest, StopDuringATableEndsSilentlyWithinFiftyMillisecondsAndLeavesThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StopTest,
-                         ::testing::Values(StopBy::CancelButton, StopBy::EscapeKey, StopBy::CloseBox));
+                         ::testing::Values(StopBy::CancelButton, StopBy::EscapeKey, StopBy::CloseBox),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case StopBy::CancelButton: return std::string("CancelButton");
+                             case StopBy::EscapeKey: return std::string("EscapeKey");
+                             case StopBy::CloseBox: return std::string("CloseBox");
+                           }
+                           return std::string("Unknown");
+                         });
+
+TEST_F(TransferWindowTest, CancelWhileWaitingForTheEndEchoStopsWithoutAMessage) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.endSilent = true;
+  StartSim(knobs);
+  FrmCom& w = Open("CLKTRANS");
+  bool cancelled = false;
+  WhenReady(&w, [&] { return sim_->EndBytes() >= 1; }, [&] {
+    cancelled = true;
+    Click("cmdSendCancel");
+  });
+  Click("cmdSendOK");
+  ASSERT_TRUE(cancelled);
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_EQ(ui_.beeps, 1);
+  EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "OK");
+  ExpectIdle();
+}
 
 TEST_F(TransferWindowTest, ThePortGoneDuringATableEndsWithCommunicationProblem) {
   sim::Knobs knobs = DefaultSimKnobs();

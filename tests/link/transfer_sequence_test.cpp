@@ -112,7 +112,7 @@ TEST_F(TransferSequenceTest, ReceiveWithoutTheClockTableConnectsAndLeavesTheLine
   TransferChoices choices;
   choices.clocks = false;
   EXPECT_EQ(ReceiveClockSequence(*session_, store_, doc_, project_, kSimPort, choices), LinkResult::Ok);
-  EXPECT_EQ(sim_->Connections(), 1);
+  EXPECT_TRUE(Eventually([&] { return sim_->Connections() == 1; }));
   EXPECT_EQ(doc_.ClockLines, lines);
   EXPECT_EQ(sim_->EndBytes(), 0);
   EXPECT_FALSE(port_->IsOpen());

@@ -395,6 +395,14 @@ void FrmCom::SetCaption(const std::string& control, int index, const std::string
   SetControlCaption(*this, control, index, text);
 }
 
+ComLinkSetup ProgramLinkSetup(const IniFile& ini, const Clock& clock) {
+  ComLinkSetup setup;
+  setup.ini = &ini;
+  setup.constants = ReadLinkConstants(ini);
+  setup.clock = &clock;
+  return setup;
+}
+
 TransferOutcome ShowTransferWindow(AppState& state, const Texts& texts, const ComLinkSetup& setup,
                                    const std::string& mode, QWidget* parent) {
   FrmCom window(state, texts, parent);

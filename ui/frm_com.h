@@ -44,6 +44,10 @@ struct ComLinkSetup {
   double timeScale = 1.0;        // every time-out and pause multiplied by it
 };
 
+// The program's link: ports mapped by the settings file, the handshake
+// constants from its [Link] section, the program's clock, real time.
+ComLinkSetup ProgramLinkSetup(const IniFile& ini, const Clock& clock);
+
 // What a showing of the window came to.
 enum class TransferOutcome { Cancelled, Sent, Received };
 

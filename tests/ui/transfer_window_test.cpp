@@ -406,6 +406,22 @@ TEST_F(TransferWindowTest, ShowTransferWindowRunsModallyAndSaysWhatHappened) {
   EXPECT_EQ(ShowTransferWindow(state_, texts_, LinkSetup(), "CLKRCV"), TransferOutcome::Cancelled);
 }
 
+TEST_F(TransferWindowTest, TheProgramsLinkTakesTheHandshakeOfTheSettingsFile) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.idConstantA = "QWERTY12";
+  knobs.idConstantB = "ASDFGH34";
+  knobs.handshakeMask = 0x3C;
+  StartSim(knobs);
+  ASSERT_TRUE(ini_->WriteString("Link", "IdConstantA", "QWERTY12"));
+  ASSERT_TRUE(ini_->WriteString("Link", "IdConstantB", "ASDFGH34"));
+  ASSERT_TRUE(ini_->WriteString("Link", "HandshakeMask", "0x3C"));
+  ComLinkSetup setup = ProgramLinkSetup(*ini_, clock_);
+  setup.timeScale = kTestTimeScale;
+  testing::WhenModalOf<FrmCom>([](FrmCom* w) { QTest::mouseClick(Find<QPushButton>(*w, "cmdSendOK"), Qt::LeftButton); });
+  EXPECT_EQ(SendClocks(state_, texts_, setup), TransferOutcome::Sent);
+  EXPECT_TRUE(ui_.boxes.empty());
+}
+
 // ---- The window's set-up, without a transfer --------------------------------
 
 TEST_F(TransferWindowTest, PortsShowTheirDeviceAndKeepTheNumberAsData) {

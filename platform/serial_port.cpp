@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -125,8 +126,14 @@ std::filesystem::path TermiosPort::DevicePath(const IniFile* ini, int number) {
 
 bool TermiosPort::SetSettings(std::string_view text) {
   const std::optional<PortSettings> parsed = ParsePortSettings(text);
-  if (!parsed || !RateCode(parsed->baud)) return false;
-  if (fd_ >= 0 && !Apply(*parsed)) return false;
+  if (!parsed || !RateCode(parsed->baud)) {
+    lastError_ = "\"" + std::string(text) + "\": the line does not take these settings";
+    return false;
+  }
+  if (fd_ >= 0 && !Apply(*parsed)) {
+    lastError_ = "\"" + std::string(text) + "\": the line does not take these settings";
+    return false;
+  }
   settings_ = *parsed;
   return true;
 }
@@ -161,18 +168,27 @@ bool TermiosPort::Apply(const PortSettings& s) {
 bool TermiosPort::Open() {
   if (fd_ >= 0) return true;
   const std::filesystem::path device = DevicePath(ini_, number_);
-  if (device.empty()) return false;
+  if (device.empty()) {
+    lastError_ = "COM" + std::to_string(number_) + ": no such port";
+    return false;
+  }
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    lastError_ = device.string() + ": " + std::strerror(errno);
+    return false;
+  }
   if (!::isatty(fd)) {
     ::close(fd);
+    lastError_ = device.string() + ": not a serial line";
     return false;
   }
   fd_ = fd;
   if (!Apply(settings_)) {
     Close();
+    lastError_ = device.string() + ": the line does not take its settings";
     return false;
   }
+  lastError_.clear();
   ::tcflush(fd_, TCIOFLUSH);
   return true;
 }

@@ -53,6 +53,9 @@ class SerialPort {
   // serial line, or the stored settings cannot be applied.
   virtual bool Open() = 0;
   virtual void Close() = 0;
+  // Why the last failed Open (or a refused rate on an open port) failed, as
+  // the system put it, with the device; empty after a successful Open.
+  virtual std::string LastOpenError() const { return {}; }
   virtual bool IsOpen() const = 0;
 
   // Hands the bytes to the driver, all of them. False on a fault (port not
@@ -107,6 +110,7 @@ class TermiosPort : public SerialPort {
   bool SetSettings(std::string_view text) override;
   bool Open() override;
   void Close() override;
+  std::string LastOpenError() const override { return lastError_; }
   bool IsOpen() const override { return fd_ >= 0; }
   bool Output(std::string_view bytes) override;
   std::optional<std::uint8_t> Input() override;
@@ -126,6 +130,7 @@ class TermiosPort : public SerialPort {
   int number_ = 1;
   PortSettings settings_;
   int fd_ = -1;
+  std::string lastError_;
 };
 
 // True when the rate is one termios can set on this system.

@@ -1,15 +1,24 @@
 #include "ui/frm_com.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
+#include <thread>
 
+#include "link/waits.h"
+#include "platform/serial_port.h"
+#include "project/messages.h"
+#include "texts/function_texts.h"
 #include "ui/window_support.h"
 
 namespace vendolar {
@@ -31,6 +40,10 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* design, 
   return b;
 }
 
+constexpr int kPortEntries = 8;
+constexpr int kTouchScreenType = 29;
+constexpr int kInterfaceGroup = 22;
+
 }  // namespace
 
 FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
@@ -41,62 +54,337 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   setFixedSize(640, 290);
 
   // Group boxes show "&&" as a single "&".
-  auto* fraCom = new QGroupBox(QStringLiteral("Select Baudrate && Port:"), this);
-  fraCom->setObjectName(QStringLiteral("FraCom"));
-  fraCom->setGeometry(10, 10, 330, 150);
-  auto* port = new QComboBox(fraCom);
-  port->setObjectName(QStringLiteral("cboPort"));
-  port->setGeometry(10, 28, 140, 26);
-  auto* baud = new QComboBox(fraCom);
-  baud->setObjectName(QStringLiteral("cboBaudrate"));
-  baud->setGeometry(160, 28, 140, 26);
-  NamedCheck(fraCom, "ChkModem", "Connected with modem", 10, 64, 310, false);
-  NamedCheck(fraCom, "ChkTimeSet", "Update time in DCU central with time from PC", 10, 94, 315, false)->hide();
+  fraCom_ = new QGroupBox(QStringLiteral("Select Baudrate && Port:"), this);
+  fraCom_->setObjectName(QStringLiteral("FraCom"));
+  fraCom_->setGeometry(10, 10, 330, 150);
+  cboPort_ = new QComboBox(fraCom_);
+  cboPort_->setObjectName(QStringLiteral("cboPort"));
+  cboPort_->setGeometry(10, 28, 190, 26);
+  cboBaudrate_ = new QComboBox(fraCom_);
+  cboBaudrate_->setObjectName(QStringLiteral("cboBaudrate"));
+  cboBaudrate_->setGeometry(210, 28, 110, 26);
+  chkModem_ = NamedCheck(fraCom_, "ChkModem", "Connected with modem", 10, 64, 310, false);
+  chkTimeSet_ = NamedCheck(fraCom_, "ChkTimeSet", "Update time in DCU central with time from PC", 10, 94, 315, false);
+  chkTimeSet_->hide();
 
-  auto* fraTables = new QGroupBox(QStringLiteral("Tables to send:"), this);
-  fraTables->setObjectName(QStringLiteral("FraTables"));
-  fraTables->setGeometry(350, 10, 280, 220);
-  NamedCheck(fraTables, "ChkClocks", "Clocks", 10, 28, 260, false);
-  NamedCheck(fraTables, "ChkAll", "Central unit", 10, 56, 260, true);
-  NamedCheck(fraTables, "ChkPellon", "Displays:", 10, 84, 260, true);
-  auto* displays = new QListWidget(fraTables);
-  displays->setObjectName(QStringLiteral("LstDisp"));
-  displays->setSelectionMode(QAbstractItemView::MultiSelection);
-  displays->setGeometry(10, 112, 260, 98);
+  fraTables_ = new QGroupBox(QStringLiteral("Tables to send:"), this);
+  fraTables_->setObjectName(QStringLiteral("FraTables"));
+  fraTables_->setGeometry(350, 10, 280, 220);
+  chkClocks_ = NamedCheck(fraTables_, "ChkClocks", "Clocks", 10, 28, 260, false);
+  chkAll_ = NamedCheck(fraTables_, "ChkAll", "Central unit", 10, 56, 260, true);
+  chkPellon_ = NamedCheck(fraTables_, "ChkPellon", "Displays:", 10, 84, 260, true);
+  lstDisp_ = new QListWidget(fraTables_);
+  lstDisp_->setObjectName(QStringLiteral("LstDisp"));
+  lstDisp_->setSelectionMode(QAbstractItemView::MultiSelection);
+  lstDisp_->setGeometry(10, 112, 260, 98);
 
-  auto* progress = new QLabel(QStringLiteral("Progress:"), this);
-  progress->setObjectName(QStringLiteral("lblProgress"));
-  progress->setGeometry(10, 168, 330, 22);
-  auto* bar = new QProgressBar(this);
-  bar->setObjectName(QStringLiteral("PanProgress"));
-  bar->setRange(0, 100);
-  bar->setValue(0);
-  bar->setGeometry(10, 196, 330, 22);
+  lblProgress_ = new QLabel(QStringLiteral("Progress:"), this);
+  lblProgress_->setObjectName(QStringLiteral("lblProgress"));
+  lblProgress_->setGeometry(10, 168, 330, 22);
+  panProgress_ = new QProgressBar(this);
+  panProgress_->setObjectName(QStringLiteral("PanProgress"));
+  panProgress_->setRange(0, 100);
+  panProgress_->setValue(0);
+  panProgress_->setGeometry(10, 196, 330, 22);
 
-  auto* ok = NamedButton(this, "cmdSendOK", "OK", 10, 245);
-  ok->setDefault(true);
-  NamedButton(this, "CmdRcv", "Receive", 130, 245);
-  auto* cancel = NamedButton(this, "cmdSendCancel", "Cancel", 250, 245);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  cmdSendOK_ = NamedButton(this, "cmdSendOK", "OK", 10, 245);
+  cmdSendOK_->setDefault(true);
+  cmdRcv_ = NamedButton(this, "CmdRcv", "Receive", 130, 245);
+  cmdSendCancel_ = NamedButton(this, "cmdSendCancel", "Cancel", 250, 245);
+  connect(cmdSendOK_, &QPushButton::clicked, this, &FrmCom::cmdSendOK_Click);
+  connect(cmdRcv_, &QPushButton::clicked, this, &FrmCom::CmdRcv_Click);
+  connect(cmdSendCancel_, &QPushButton::clicked, this, &FrmCom::cmdSendCancel_Click);
 
+  // comtimer1 times the window's own pauses (the beeps of a failure); the
+  // link's time-outs and its block-sequence timer (comtimer2's role) run
+  // inside its waits, which sleep on the port on the transfer's thread.
   for (const char* name : {"comtimer1", "comtimer2"}) {
     auto* t = new QTimer(this);
     t->setObjectName(ToQ(name));
     t->setSingleShot(true);
   }
+
+  SetLink(ComLinkSetup{});
 }
+
+FrmCom::~FrmCom() = default;
+
+void FrmCom::SetLink(const ComLinkSetup& setup) {
+  if (Busy()) return;
+  setup_ = setup;
+  if (!setup_.clock) {
+    ownClock_ = std::make_unique<RealClock>();
+    setup_.clock = ownClock_.get();
+  }
+  waits_.reset();
+  port_ = std::make_unique<TermiosPort>(setup_.ini);
+  waits_ = std::make_unique<PollWaits>(*port_, this);
+  waits_->SetTimeScale(setup_.timeScale);
+}
+
+bool FrmCom::Busy() const { return !cmdSendOK_->isEnabled(); }
+bool FrmCom::PortOpen() const { return port_ && port_->IsOpen(); }
 
 void FrmCom::Form_Load() {
   CenterWindow(*this);
   SetLanguage(*this, texts_);
+
+  // The lists are filled before their handlers are connected, and left with
+  // nothing selected, so only the presets below write the settings back.
+  cboPort_->disconnect(this);
+  cboBaudrate_->disconnect(this);
+  cboPort_->clear();
+  for (int n = 1; n <= kPortEntries; ++n) {
+    // The device the number opens, for a person to recognise the adapter.
+    const std::string device = TermiosPort::DevicePath(setup_.ini, n).string();
+    cboPort_->addItem(ToQ("COM" + std::to_string(n) + " (" + device + ")"), n);
+  }
+  cboPort_->setCurrentIndex(-1);
+  cboBaudrate_->clear();
+  for (int i = 0; i < 4; ++i) {
+    const std::int32_t rate = 2400 << i;
+    cboBaudrate_->addItem(QString::number(rate), rate);
+  }
+  cboBaudrate_->setCurrentIndex(-1);
+  connect(cboPort_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) cboPort_Change();
+  });
+  connect(cboBaudrate_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) cboBaudrate_Change();
+  });
+  cboPort_->setCurrentIndex(cboPort_->findData(static_cast<int>(state_.shell.ComPort)));
+  cboBaudrate_->setCurrentIndex(cboBaudrate_->findData(state_.project.SystemSettings.Baudrate));
+
+  chkModem_->setChecked(state_.project.ModemSettings.UseModem != 0);
+  chkTimeSet_->setChecked(state_.clocks.TimeSet != 0);
+  chkTimeSet_->show();
+  chkAll_->setEnabled(false);
+  chkPellon_->setEnabled(false);
+  chkClocks_->setEnabled(true);
 }
 
-void FrmCom::Form_Activate() {
-  captions_.Activated();
+void FrmCom::Form_Activate() { captions_.Activated(); }
+
+void FrmCom::SetUpMode() {
+  const auto set = [](QCheckBox* box, bool enabled, bool checked) {
+    box->setEnabled(enabled);
+    box->setChecked(checked);
+  };
+  if (mode_ == "ALL") {
+    set(chkAll_, true, true);
+    set(chkPellon_, true, true);
+    lstDisp_->setEnabled(true);
+    set(chkClocks_, false, false);
+  } else if (mode_ == "CLKRCV" || mode_ == "CLKTRANS") {
+    set(chkAll_, false, false);
+    set(chkPellon_, false, false);
+    lstDisp_->setEnabled(false);
+    set(chkClocks_, true, true);
+    if (mode_ == "CLKRCV") {
+      cmdSendOK_->hide();
+      cmdRcv_->setFocus();
+    } else {
+      cmdRcv_->hide();
+    }
+  }
+
+  lstDisp_->clear();
+  const Project& project = state_.project;
+  const int last = std::min<int>(project.MaxInterfaces, static_cast<int>(kInterfaceCount) - 1);
+  for (int i = 1; i <= last; ++i) {
+    const InterfaceRec& rec = project.Interfaces[static_cast<std::size_t>(i)];
+    if (rec.Name == project.EmptyName || rec.Type != kTouchScreenType) continue;
+    auto* item = new QListWidgetItem(
+        ToQ(GetModuleText(project, state_.codes, kInterfaceGroup, i, kDisplayWithCodeAndNumber, false)), lstDisp_);
+    item->setData(Qt::UserRole, i);
+  }
+  if (lstDisp_->count() > 0) {
+    lstDisp_->selectAll();
+  } else {
+    chkPellon_->setChecked(false);
+    chkPellon_->setEnabled(false);
+  }
+}
+
+void FrmCom::cboPort_Change() {
+  if (cboPort_->currentIndex() < 0) return;
+  state_.shell.ComPort = static_cast<std::int16_t>(cboPort_->currentData().toInt());
+}
+
+void FrmCom::cboBaudrate_Change() {
+  if (cboBaudrate_->currentIndex() < 0) return;
+  const std::int32_t rate = cboBaudrate_->currentData().toInt();
+  state_.project.SystemSettings.Baudrate = rate;
+  state_.shell.IniBaudrate = rate;
+}
+
+void FrmCom::cmdSendOK_Click() { Run(Direction::Send); }
+void FrmCom::CmdRcv_Click() { Run(Direction::Receive); }
+
+void FrmCom::cmdSendCancel_Click() {
+  if (!Busy()) {
+    QDialog::reject();
+    return;
+  }
+  stopComm_ = true;
+  waits_->RequestStop();
+}
+
+void FrmCom::reject() { cmdSendCancel_Click(); }  // Escape
+
+void FrmCom::closeEvent(QCloseEvent* e) {
+  if (Busy()) {
+    e->ignore();
+    stopComm_ = true;
+    waits_->RequestStop();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+TransferChoices FrmCom::Choices() const {
+  TransferChoices c;
+  c.clocks = chkClocks_->isChecked();
+  c.timeSet = chkTimeSet_->isChecked();
+  c.useModem = chkModem_->isChecked();
+  return c;
+}
+
+void FrmCom::ShowProgress(int percent, const std::string& suffix) {
+  panProgress_->setValue(percent);
+  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(674) + suffix)));
+}
+
+void FrmCom::StartSteps() {
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdSendOK_, cmdRcv_, fraCom_, fraTables_, chkAll_, chkPellon_,
+                                                   chkClocks_})
+    w->setEnabled(false);
+  cmdSendOK_->setDefault(false);
+  cmdSendCancel_->setDefault(true);
+  state_.project.ModemSettings.UseModem = chkModem_->isChecked() ? 1 : 0;
+  stopComm_ = false;
+  waits_->ClearStop();
+  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(674) + ": " + texts_.LoadText(670))));
+  panProgress_->setRange(0, 100);
+  panProgress_->setValue(0);
+}
+
+void FrmCom::Run(Direction direction) {
+  if (Busy()) return;
+  outcome_ = TransferOutcome::Cancelled;
+  StartSteps();
+  const TransferChoices choices = Choices();
+  {
+    // The hourglass stands while the images are built.
+    BusyPointer busy(texts_.Ui());
+    QCoreApplication::processEvents();
+    waits_->ArmSequenceTimer();
+    if (direction == Direction::Send)
+      PrepareSend(store_, state_.clocks, state_.project, *setup_.clock, choices);
+    else
+      PrepareReceive(store_);
+  }
+
+  // The line work on a worker thread; this thread keeps the window alive
+  // (progress, Cancel, the close box) until it is done.
+  LinkSession session{*port_, *waits_, *this, setup_.constants};
+  LinkResult result = LinkResult::Ok;
+  QEventLoop loop;
+  std::thread worker([&] {
+    result = direction == Direction::Send
+                 ? SendOverLine(session, store_, state_.project, state_.shell.ComPort, choices)
+                 : ReceiveOverLine(session, store_, state_.project, state_.shell.ComPort, choices);
+    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+
+  if (result != LinkResult::Ok) {
+    Failed(result);
+    return;
+  }
+  ShowProgress(100, ": 100%");
+  cmdSendOK_->setEnabled(true);
+  cmdSendOK_->setDefault(true);
+  cmdSendCancel_->setDefault(false);
+  if (direction == Direction::Receive) {
+    FinishReceive(store_, state_.clocks, state_.project, choices);
+    outcome_ = TransferOutcome::Received;
+  } else {
+    outcome_ = TransferOutcome::Sent;
+  }
+  accept();
+}
+
+void FrmCom::Pause(int ms) {
+  auto* timer = findChild<QTimer*>(QStringLiteral("comtimer1"));
+  QEventLoop loop;
+  const auto connection = connect(timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer->start(static_cast<int>(std::lround(ms * setup_.timeScale)));
+  loop.exec();
+  disconnect(connection);
+}
+
+void FrmCom::Failed(LinkResult result) {
+  waits_->DisableSequenceTimer();
+  findChild<QTimer*>(QStringLiteral("comtimer1"))->stop();
+  if (ReportTransferFailure(texts_, result, [this](int ms) { Pause(ms); }))
+    cmdSendOK_->setText(ToQ(texts_.LoadText(38)));
+  ShowProgress(0, ": 0%");
+  port_->Close();
+  RestoreSteps();
+}
+
+void FrmCom::RestoreSteps() {
+  chkAll_->setEnabled(false);
+  chkPellon_->setEnabled(false);
+  chkClocks_->setEnabled(true);
+  cmdSendOK_->setEnabled(true);
+  cmdSendCancel_->setDefault(false);
+  cmdSendOK_->setDefault(true);
+  if (cmdSendOK_->isVisible()) cmdSendOK_->setFocus();
+  cmdRcv_->setEnabled(true);
+  fraCom_->setEnabled(true);
+  fraTables_->setEnabled(true);
+}
+
+void FrmCom::Progress(int percent, ProgressLabel label) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, percent, label] {
+        switch (label) {
+          case ProgressLabel::Percent:
+            ShowProgress(percent, ": " + std::to_string(percent) + "%");
+            break;
+          case ProgressLabel::ModemInit:
+            ShowProgress(percent, ": Modem init");
+            break;
+          case ProgressLabel::ModemCarrierWait:
+            ShowProgress(percent, ": Modem Carrier wait");
+            break;
+          case ProgressLabel::ModemCallbackWait:
+            ShowProgress(percent, ": Modem Callback wait");
+            break;
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void FrmCom::PortRefused() {
+  // The worker waits until the user has read the message.
+  QMetaObject::invokeMethod(
+      this, [this] { MsgSelectOtherPort(texts_, port_->LastOpenError()); }, Qt::BlockingQueuedConnection);
+}
+
+void FrmCom::Beep() {
+  QMetaObject::invokeMethod(this, [this] { texts_.Ui().Beep(); }, Qt::QueuedConnection);
 }
 
 bool FrmCom::event(QEvent* e) {
-  if (e->type() == QEvent::Show) captions_.Shown();
+  if (e->type() == QEvent::Show) {
+    captions_.Shown();
+    SetUpMode();
+  }
   if (e->type() == QEvent::WindowActivate) Form_Activate();
   return QDialog::event(e);
 }
@@ -105,6 +393,24 @@ void FrmCom::SetTitle(const std::string& text) { setWindowTitle(ToQ(text)); }
 
 void FrmCom::SetCaption(const std::string& control, int index, const std::string& text) {
   SetControlCaption(*this, control, index, text);
+}
+
+ComLinkSetup ProgramLinkSetup(const IniFile& ini, const Clock& clock) {
+  ComLinkSetup setup;
+  setup.ini = &ini;
+  setup.constants = ReadLinkConstants(ini);
+  setup.clock = &clock;
+  return setup;
+}
+
+TransferOutcome ShowTransferWindow(AppState& state, const Texts& texts, const ComLinkSetup& setup,
+                                   const std::string& mode, QWidget* parent) {
+  FrmCom window(state, texts, parent);
+  window.SetLink(setup);
+  window.SetMode(mode);
+  window.Form_Load();
+  window.exec();
+  return window.Outcome();
 }
 
 }  // namespace vendolar

@@ -33,6 +33,7 @@
 #include "texts/function_texts.h"
 #include "ui/clock_pictures.h"
 #include "ui/frm_clk_edit.h"
+#include "ui/frm_com.h"
 #include "ui/test_ocx.h"
 #include "ui/week_chart.h"
 #include "ui/window_support.h"
@@ -695,8 +696,22 @@ void FrmKlokken::GlobalTimer_Timer() {
 }
 
 // The transfer window and the on-line test fill these commands.
-void FrmKlokken::mmuComGet_Click() {}
-void FrmKlokken::mmuComSend_Click() {}
+// Receive and send show the transfer window in their mode; the week is
+// redrawn afterwards whatever came of it (a send frees one-time lines that
+// are past).
+void FrmKlokken::mmuComGet_Click() {
+  ReceiveClocks(state_, texts_, LinkSetup(), this);
+  ScrWeeks_Change();
+}
+
+void FrmKlokken::mmuComSend_Click() {
+  SendClocks(state_, texts_, LinkSetup(), this);
+  ScrWeeks_Change();
+}
+
+ComLinkSetup FrmKlokken::LinkSetup() const {
+  return linkSetup_ ? *linkSetup_ : ProgramLinkSetup(ini_, clock_);
+}
 // Switches the selected line's function on the central unit at once, over
 // the test control's own port; the port is closed again on every path.
 void FrmKlokken::CmdTest_Click() { TestSelectedClock(state_, testOcx_->Control(), ui_); }

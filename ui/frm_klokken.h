@@ -16,6 +16,7 @@
 #include "shell/captions.h"
 #include "platform/texts.h"
 #include "ui/main_window_actions.h"
+#include "ui/frm_com.h"
 #include "ui/window_support.h"
 
 class QAction;
@@ -97,6 +98,8 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   const SpotSelection& Spot() const { return spot_; }
   WeekChart* Chart() const { return pic_; }
   class TestOcx* TestControl() const { return testOcx_; }
+  // The link the transfer window uses; tests set one with a scaled time.
+  void SetLinkSetup(const ComLinkSetup& setup) { linkSetup_ = setup; }
   // Where a picture point lies in the window's own coordinates.
   QPoint PicPointInWindow(double x, double y) const;
 
@@ -170,6 +173,8 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   WeekArea* area_ = nullptr;
   WeekChart* pic_ = nullptr;
   class TestOcx* testOcx_ = nullptr;  // the on-line test control
+  std::optional<ComLinkSetup> linkSetup_;
+  ComLinkSetup LinkSetup() const;
   QTabBar* tabClk_ = nullptr;
   QFrame* picFnc_[10] = {};
   QLabel* lblFunctieA_[10] = {};

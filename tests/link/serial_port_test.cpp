@@ -92,6 +92,38 @@ TEST_F(PtyPortTest, PortNumbersNameDevicesThroughTheSettingsFile) {
   EXPECT_FALSE(missing.Open());  // not a serial line
 }
 
+TEST_F(PtyPortTest, APortRemembersWhyItsLastOpenFailed) {
+  std::ofstream(dir_ / "plain") << "x";
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM6", (dir_ / "nothing").string()));
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM7", (dir_ / "plain").string()));
+  struct Case {
+    int number;
+    std::string reason;
+  };
+  TermiosPort port(ini_.get());
+  for (const Case& c : {Case{6, (dir_ / "nothing").string() + ": No such file or directory"},
+                        Case{7, (dir_ / "plain").string() + ": not a serial line"}, Case{0, "COM0: no such port"}}) {
+    port.SetPortNumber(c.number);
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(port.LastOpenError(), c.reason);
+  }
+  if (::geteuid() != 0) {  // root opens anything
+    const auto locked = dir_ / "locked";
+    std::ofstream(locked) << "x";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    ASSERT_TRUE(ini_->WriteString("Ports", "COM8", locked.string()));
+    port.SetPortNumber(8);
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(port.LastOpenError(), locked.string() + ": Permission denied");
+  }
+  // A rate the line cannot take, then a good open: the reason goes away.
+  port.SetPortNumber(5);
+  EXPECT_FALSE(port.SetSettings("12345,n,8,1"));
+  EXPECT_NE(port.LastOpenError().find("12345,n,8,1"), std::string::npos);
+  ASSERT_TRUE(port.Open());
+  EXPECT_EQ(port.LastOpenError(), "");
+}
+
 TEST_F(PtyPortTest, OpensRawEightNoneOneWithHangUpOnClose) {
   ASSERT_TRUE(port_->Open());
   ASSERT_TRUE(port_->SetSettings("19200,n,8,1"));

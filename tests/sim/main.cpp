@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <poll.h>
 #include <unistd.h>
@@ -74,7 +75,12 @@ int main(int argc, char** argv) {
   while (!g_stop) ::poll(nullptr, 0, 200);
   sim.Stop();
   for (int t = 0; t < vendolar::sim::kTableCount; ++t)
-    if (sim.TablesReceived(t) > 0) std::printf("table %d: %zu bytes\n", t, sim.Table(t).size());
+    if (sim.TablesReceived(t) > 0) {
+      const std::vector<std::uint8_t> bytes = sim.Table(t);
+      std::printf("table %d: %zu bytes\n", t, bytes.size());
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        std::printf("%s%02X%s", i % 16 == 0 ? "  " : " ", bytes[i], i % 16 == 15 || i + 1 == bytes.size() ? "\n" : "");
+    }
   for (int screen = 0; screen < 32; ++screen)
     if (sim.ImagesReceived(screen) > 0)
       std::printf("touch screen %d: image of %zu bytes\n", screen, sim.Image(screen).size());

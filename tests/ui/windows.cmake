@@ -30,3 +30,11 @@ target_compile_definitions(test_ui_scaled PRIVATE
   VENDOLAR_SCREEN_CONFIG="${CMAKE_CURRENT_BINARY_DIR}/screen_1920x1080.json")
 gtest_discover_tests(test_ui_scaled DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")
+
+# The transfer window end to end against the simulated central unit.
+vendolar_add_ui_test(test_ui_transfer
+  ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.h
+  ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transfer_window_test.cpp
+)
+target_link_libraries(test_ui_transfer PRIVATE vendolar_sim util)

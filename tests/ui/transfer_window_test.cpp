@@ -1,0 +1,521 @@
+// The transfer window end to end, offscreen: real clicks on the real window,
+// the real termios port mapped through [Ports] to the simulated central unit
+// on a pseudo-terminal, the link's time shortened, message boxes and beeps
+// answered and counted by the scripted user.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "link/clock_image.h"
+#include "link/transfer_sequence.h"
+#include "platform/ini_file.h"
+#include "platform/serial_port.h"
+#include "platform/string_table.h"
+#include "sim/central_sim.h"
+#include "tests/clocks/clock_fixture.h"
+#include "tests/link/sim_fixture.h"
+#include "tests/support/fake_ui.h"
+#include "ui/frm_com.h"
+#include "windows_test_support.h"
+
+namespace vendolar {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::At;
+using testing::FakeUi;
+using testing::FixedClock;
+
+constexpr int kPort = 3;
+
+template <class W>
+W* Find(QWidget& root, const char* name) {
+  return root.findChild<W*>(QString::fromLatin1(name));
+}
+
+ClockLine Line(int hour, int minute, int day, int month, int year2, int table, int unit, int count, int type,
+               int number, int level) {
+  ClockLine l;
+  l.Hour = static_cast<std::uint8_t>(hour);
+  l.Minute = static_cast<std::uint8_t>(minute);
+  l.Day = static_cast<std::uint8_t>(day);
+  l.Month = static_cast<std::uint8_t>(month);
+  l.Year = static_cast<std::uint8_t>(year2);
+  l.Table = static_cast<std::uint8_t>(table);
+  l.RepeatUnit = static_cast<std::uint8_t>(unit);
+  l.RepeatCount = static_cast<std::uint8_t>(count);
+  l.FunctionType = static_cast<std::uint8_t>(type);
+  l.FunctionNumber = static_cast<std::uint8_t>(number);
+  l.Level = static_cast<std::uint8_t>(level);
+  return l;
+}
+
+// Runs `act` on the window's thread as soon as `ready` holds, checking at
+// every turn of the event loop a transfer keeps running.
+void WhenReady(QObject* context, std::function<bool()> ready, std::function<void()> act) {
+  auto* timer = new QTimer(context);
+  timer->setInterval(1);
+  QObject::connect(timer, &QTimer::timeout, context, [timer, ready = std::move(ready), act = std::move(act)] {
+    if (!ready()) return;
+    timer->stop();
+    timer->deleteLater();
+    act();
+  });
+  timer->start();
+}
+
+class TransferWindowTest : public ::testing::Test {
+ protected:
+  TransferWindowTest() : texts_(BuiltInStringTable(), state_.project.SystemSettings.LanguageOffset, ui_) {}
+
+  void SetUp() override {
+    ini_ = std::make_unique<IniFile>(dir_.Path() / "Galdrin.ini");
+    state_.project.SystemType = 0;
+    state_.project.SystemSettings.Baudrate = 19200;
+    state_.project.MaxClockLines = 20;
+    state_.shell.ComPort = kPort;
+    auto& l = state_.clocks.ClockLines;
+    l[0] = Line(7, 30, 14, 12, 26, 0, 3, 1, 1, 4, 255);    // daily
+    l[1] = Line(22, 0, 1, 1, 27, 3, 0, 0, 1, 2, 255);      // once, to come
+    l[2] = Line(6, 45, 1, 1, 27, 1, 0, 0, 1, 5, 255);      // workday table
+    l[5] = Line(10, 0, 1, 12, 26, 3, 0, 0, 1, 1, 255);     // once, already past: freed by the send
+  }
+  void TearDown() override {
+    window_.reset();
+    if (sim_) sim_->Stop();
+  }
+
+  void StartSim(const sim::Knobs& knobs = DefaultSimKnobs()) {
+    sim_ = std::make_unique<sim::CentralSim>(knobs);
+    ASSERT_TRUE(sim_->Start());
+    ASSERT_TRUE(ini_->WriteString("Ports", "COM" + std::to_string(kPort), sim_->Path()));
+  }
+
+  ComLinkSetup LinkSetup() {
+    ComLinkSetup s;
+    s.ini = ini_.get();
+    s.clock = &clock_;
+    s.timeScale = kTestTimeScale;
+    return s;
+  }
+
+  // The window loaded and shown in `mode`, as the main window shows it.
+  FrmCom& Open(const std::string& mode) {
+    window_ = std::make_unique<FrmCom>(state_, texts_);
+    window_->SetLink(LinkSetup());
+    window_->SetMode(mode);
+    window_->Form_Load();
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    return *window_;
+  }
+
+  QPushButton* Button(const char* name) { return Find<QPushButton>(*window_, name); }
+  QCheckBox* Check(const char* name) { return Find<QCheckBox>(*window_, name); }
+  void Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+
+  // The window idle again after a failure or a stop.
+  void ExpectIdle() {
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(window_->Busy());
+    EXPECT_FALSE(window_->PortOpen());
+    EXPECT_EQ(Find<QProgressBar>(*window_, "PanProgress")->value(), 0);
+    EXPECT_EQ(Find<QLabel>(*window_, "lblProgress")->text().toStdString(), "Progress: 0%");
+    for (const char* name : {"cmdSendOK", "CmdRcv", "cmdSendCancel", "FraCom", "FraTables", "ChkClocks"})
+      EXPECT_TRUE(Find<QWidget>(*window_, name)->isEnabled()) << name;
+    EXPECT_FALSE(Check("ChkAll")->isEnabled());
+  }
+
+  // The image the clock lines give now, built apart from the window.
+  Bytes ExpectedImage(const ClockDoc& before, bool setTime) {
+    ClockDoc doc = before;
+    CentralTableStore store;
+    AllocCentralTables(store, kLastTableNumber);
+    EXPECT_TRUE(BuildClockImage(store, kClockTableNumber, doc, state_.project, clock_, setTime));
+    TrimTables(store, kClockTableNumber, kClockTableNumber);
+    const CentralTable& t = store.CentralTables[kClockTableNumber];
+    return Bytes(t.SendBytes.begin(), t.SendBytes.begin() + t.SendCount);
+  }
+
+  testing::TempDir dir_;
+  std::unique_ptr<IniFile> ini_;
+  AppState state_;
+  FakeUi ui_;
+  Texts texts_;
+  FixedClock clock_{At(2026, 12, 17, 12, 0) + std::chrono::seconds{42}};
+  std::unique_ptr<sim::CentralSim> sim_;
+  std::unique_ptr<FrmCom> window_;
+};
+
+TEST_F(TransferWindowTest, OkSendsTheClockImageAndTheEndByteThenClosesAndKeepsTimeSet) {
+  StartSim();
+  const ClockDoc before = state_.clocks;
+  FrmCom& w = Open("CLKTRANS");
+  Check("ChkTimeSet")->click();  // unticked when TimeSet is 0
+  Click("cmdSendOK");
+
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  EXPECT_EQ(state_.clocks.TimeSet, 1);
+  EXPECT_EQ(sim_->Table(kClockTableNumber), ExpectedImage(before, true));
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 1);
+  // The end byte went last and came back.
+  ASSERT_TRUE(Eventually([&] { return sim_->EndBytes() == 1; }));
+  const auto trace = sim_->Trace();
+  ASSERT_GE(trace.size(), 2u);
+  EXPECT_TRUE(trace[trace.size() - 2].fromPc && trace[trace.size() - 2].byte == 0x60);
+  EXPECT_TRUE(!trace.back().fromPc && trace.back().byte == 0x60);
+  EXPECT_EQ(Find<QProgressBar>(w, "PanProgress")->value(), 100);
+  EXPECT_EQ(Find<QLabel>(w, "lblProgress")->text().toStdString(), "Progress: 100%");
+  EXPECT_FALSE(w.PortOpen());
+  // The image freed the past one-time line without marking the lines changed.
+  EXPECT_TRUE(state_.clocks.ClockLines[5].IsFree());
+  EXPECT_FALSE(state_.clocks.ClocksChanged);
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_EQ(ui_.beeps, 1) << "the one beep of the accepted connection";
+  EXPECT_TRUE(sim_->Violations().empty());
+}
+
+TEST_F(TransferWindowTest, ReceiveReplacesTheLinesWithTheCentralUnitsTableWithoutAnEndByte) {
+  // The central unit holds the image of other lines.
+  ClockDoc theirs;
+  theirs.ClockLines[0] = Line(18, 15, 20, 12, 26, 4, 4, 1, 1, 9, 255);
+  theirs.ClockLines[3] = Line(5, 0, 21, 12, 26, 2, 3, 2, 1, 7, 255);
+  sim::Knobs knobs = DefaultSimKnobs();
+  StartSim(knobs);
+  sim_->SetTable(kClockTableNumber, ExpectedImage(theirs, false));
+  state_.clocks.ClocksChanged = true;  // unsaved edits: the flag stays as it was
+
+  FrmCom& w = Open("CLKRCV");
+  EXPECT_FALSE(Button("cmdSendOK")->isVisible());
+  Click("CmdRcv");
+
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Received);
+  ClockDoc expected = theirs;
+  CentralTableStore store;
+  AllocCentralTables(store, kLastTableNumber);
+  BuildClockImage(store, kClockTableNumber, expected, state_.project, clock_, false);
+  for (int i = 0; i < 20; ++i) {
+    ClockLine line = expected.ClockLines[static_cast<std::size_t>(i)];
+    if (i >= kClockTableCount) line.TableHead = 0;  // only lines 0..4 carry a table head
+    EXPECT_EQ(state_.clocks.ClockLines[static_cast<std::size_t>(i)], line) << i;
+  }
+  EXPECT_EQ(state_.clocks.ClockLines[0].FunctionNumber, 9);
+  EXPECT_EQ(state_.clocks.ClockLines[3].FunctionNumber, 7);
+  EXPECT_TRUE(state_.clocks.ClockLines[1].IsFree());
+  EXPECT_TRUE(state_.clocks.ClocksChanged);
+  EXPECT_EQ(sim_->EndBytes(), 0);
+  EXPECT_TRUE(ui_.boxes.empty()) << "no save question, no message";
+  EXPECT_FALSE(w.PortOpen());
+}
+
+struct EndCase {
+  const char* name;
+  bool silent;
+  std::optional<std::uint8_t> reply;
+  const char* text;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class EndByteTest : public TransferWindowTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndByteTest, FailureBeepsFiveTimesShowsTheMessageOffersRetryAndTheRetrySucceeds) {
+  const EndCase& c = GetParam();
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.endSilent = c.silent;
+  knobs.endReply = c.reply;
+  StartSim(knobs);
+  FrmCom& w = Open("CLKTRANS");
+  Click("cmdSendOK");
+
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, std::string("Communication problem:\n") + c.text);
+  EXPECT_EQ(ui_.boxes[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(ui_.boxes[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(ui_.boxes[0].title, "DUVANTOR Domotic systems");
+  EXPECT_EQ(ui_.beeps, 1 + 5) << "the connection's beep, then five for the failure";
+  EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "Retry");
+  ExpectIdle();
+  EXPECT_TRUE(Button("cmdSendOK")->hasFocus());
+
+  // Retry, with the central unit answering now.
+  sim_->SetKnobs(DefaultSimKnobs());
+  Click("cmdSendOK");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  EXPECT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Echo, EndByteTest,
+                         ::testing::Values(EndCase{"NoEcho", true, std::nullopt, "No ending"},
+                                           EndCase{"WrongEcho", false, std::uint8_t{0x61}, "Wrong ending"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferWindowTest, WithNothingButTheEndByteOnlyTheConnectionAndTheEndByteGoOverTheLine) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.challenge = 0x5A;
+  StartSim(knobs);
+  // The bytes of a bare connection, from the link itself on its own port.
+  Bytes connection;
+  {
+    TermiosPort port(ini_.get());
+    RecordingObserver observer;
+    PollWaits waits(port, &observer);
+    waits.SetTimeScale(kTestTimeScale);
+    const LinkConstants constants = DefaultLinkConstants();
+    LinkSession session{port, waits, observer, constants};
+    ASSERT_EQ(ConnectCentral(session, state_.project, kPort, false), LinkResult::Ok);
+    port.Close();
+    ASSERT_TRUE(Eventually([&] { return sim_->Connections() == 1; }));
+    connection = sim_->BytesFromPc();
+    sim_->ClearTrace();
+  }
+  FrmCom& w = Open("CLKTRANS");
+  Check("ChkClocks")->click();
+  ASSERT_FALSE(Check("ChkClocks")->isChecked());
+  Click("cmdSendOK");
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  connection.push_back(0x60);
+  EXPECT_EQ(sim_->BytesFromPc(), connection);
+  EXPECT_EQ(sim_->BlocksSeen(), 0);
+}
+
+// How the user asks a running transfer to stop.
+enum class StopBy { CancelButton, EscapeKey, CloseBox };
+
+class StopTest : public TransferWindowTest, public ::testing::WithParamInterface<StopBy> {};
+
+TEST_P(StopTest, StopDuringATableEndsSilentlyWithinFiftyMillisecondsAndLeavesTheWindowIdle) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.slowAckBlock = 2;
+  knobs.slowAckDelayMs = 20000;  // the third block hangs on its acknowledgement
+  StartSim(knobs);
+  FrmCom& w = Open("CLKTRANS");
+
+  bool checkedBusy = false;
+  std::chrono::steady_clock::time_point asked{};
+  WhenReady(&w, [&] { return sim_->BlocksSeen() >= 3; }, [&] {
+    // Busy: every control but Cancel disabled.
+    for (const char* name : {"cmdSendOK", "CmdRcv", "FraCom", "FraTables", "ChkClocks", "cboPort", "ChkModem"})
+      EXPECT_FALSE(Find<QWidget>(w, name)->isEnabled()) << name;
+    EXPECT_TRUE(Button("cmdSendCancel")->isEnabled());
+    EXPECT_TRUE(w.PortOpen());
+    checkedBusy = true;
+    asked = std::chrono::steady_clock::now();
+    switch (GetParam()) {
+      case StopBy::CancelButton: Click("cmdSendCancel"); break;
+      case StopBy::EscapeKey: QTest::keyClick(&w, Qt::Key_Escape); break;
+      case StopBy::CloseBox: w.close(); break;
+    }
+    EXPECT_TRUE(w.isVisible()) << "a stop request never closes the window";
+    EXPECT_TRUE(w.StopComm());
+  });
+  Click("cmdSendOK");
+  const auto took = std::chrono::steady_clock::now() - asked;
+
+  ASSERT_TRUE(checkedBusy);
+  EXPECT_LT(took, std::chrono::milliseconds(50));
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_EQ(ui_.beeps, 1) << "only the connection's beep";
+  EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "OK");
+  ExpectIdle();
+  // Idle, Cancel closes the window.
+  Click("cmdSendCancel");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Cancelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopTest,
+                         ::testing::Values(StopBy::CancelButton, StopBy::EscapeKey, StopBy::CloseBox),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case StopBy::CancelButton: return std::string("CancelButton");
+                             case StopBy::EscapeKey: return std::string("EscapeKey");
+                             case StopBy::CloseBox: return std::string("CloseBox");
+                           }
+                           return std::string("Unknown");
+                         });
+
+TEST_F(TransferWindowTest, CancelWhileWaitingForTheEndEchoStopsWithoutAMessage) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.endSilent = true;
+  StartSim(knobs);
+  FrmCom& w = Open("CLKTRANS");
+  bool cancelled = false;
+  WhenReady(&w, [&] { return sim_->EndBytes() >= 1; }, [&] {
+    cancelled = true;
+    Click("cmdSendCancel");
+  });
+  Click("cmdSendOK");
+  ASSERT_TRUE(cancelled);
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_EQ(ui_.beeps, 1);
+  EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "OK");
+  ExpectIdle();
+}
+
+TEST_F(TransferWindowTest, ThePortGoneDuringATableEndsWithCommunicationProblem) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.slowAckBlock = 1;
+  knobs.slowAckDelayMs = 20000;
+  StartSim(knobs);
+  FrmCom& w = Open("CLKTRANS");
+  WhenReady(&w, [&] { return sim_->BlocksSeen() >= 2; }, [&] { sim_->Stop(); });
+  Click("cmdSendOK");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Communication problem:\nCommunication problem");
+  ExpectIdle();
+}
+
+TEST_F(TransferWindowTest, APortThatCannotBeOpenedShowsTheMessageWithTheSystemsReasonOnce) {
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM5", (dir_.Path() / "ttyUSB9").string()));
+  state_.shell.ComPort = 5;
+  FrmCom& w = Open("CLKRCV");
+  Click("CmdRcv");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Select other communication port\n" + (dir_.Path() / "ttyUSB9").string() +
+                                   ": No such file or directory");
+  EXPECT_EQ(ui_.boxes[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(ui_.beeps, 0);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.Busy());
+}
+
+TEST_F(TransferWindowTest, ShowTransferWindowRunsModallyAndSaysWhatHappened) {
+  StartSim();
+  testing::WhenModalOf<FrmCom>([](FrmCom* w) { QTest::mouseClick(Find<QPushButton>(*w, "cmdSendOK"), Qt::LeftButton); });
+  EXPECT_EQ(SendClocks(state_, texts_, LinkSetup()), TransferOutcome::Sent);
+  testing::WhenModalOf<FrmCom>([](FrmCom* w) { QTest::mouseClick(Find<QPushButton>(*w, "CmdRcv"), Qt::LeftButton); });
+  EXPECT_EQ(ReceiveClocks(state_, texts_, LinkSetup()), TransferOutcome::Received);
+  testing::WhenModalOf<FrmCom>([](FrmCom* w) { QTest::keyClick(w, Qt::Key_Escape); });
+  EXPECT_EQ(ShowTransferWindow(state_, texts_, LinkSetup(), "CLKRCV"), TransferOutcome::Cancelled);
+}
+
+TEST_F(TransferWindowTest, TheProgramsLinkTakesTheHandshakeOfTheSettingsFile) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.idConstantA = "QWERTY12";
+  knobs.idConstantB = "ASDFGH34";
+  knobs.handshakeMask = 0x3C;
+  StartSim(knobs);
+  ASSERT_TRUE(ini_->WriteString("Link", "IdConstantA", "QWERTY12"));
+  ASSERT_TRUE(ini_->WriteString("Link", "IdConstantB", "ASDFGH34"));
+  ASSERT_TRUE(ini_->WriteString("Link", "HandshakeMask", "0x3C"));
+  ComLinkSetup setup = ProgramLinkSetup(*ini_, clock_);
+  setup.timeScale = kTestTimeScale;
+  testing::WhenModalOf<FrmCom>([](FrmCom* w) { QTest::mouseClick(Find<QPushButton>(*w, "cmdSendOK"), Qt::LeftButton); });
+  EXPECT_EQ(SendClocks(state_, texts_, setup), TransferOutcome::Sent);
+  EXPECT_TRUE(ui_.boxes.empty());
+}
+
+// ---- The window's set-up, without a transfer --------------------------------
+
+TEST_F(TransferWindowTest, PortsShowTheirDeviceAndKeepTheNumberAsData) {
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM1", "/dev/ttyUSB0"));
+  state_.shell.ComPort = 2;
+  Open("CLKTRANS");
+  auto* ports = Find<QComboBox>(*window_, "cboPort");
+  ASSERT_EQ(ports->count(), 8);
+  EXPECT_EQ(ports->itemText(0).toStdString(), "COM1 (/dev/ttyUSB0)");
+  EXPECT_EQ(ports->itemText(1).toStdString(), "COM2 (/dev/ttyS1)");
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(ports->itemData(i).toInt(), i + 1);
+  EXPECT_EQ(ports->currentIndex(), 1);
+  // Another port chosen, then Cancel: the choice stays.
+  ports->setCurrentIndex(4);
+  Click("cmdSendCancel");
+  EXPECT_EQ(state_.shell.ComPort, 5);
+}
+
+struct RateCase {
+  std::int32_t project;
+  int selected;           // index in the list, -1 for none
+  std::int32_t iniAfter;  // IniBaudrate after opening (it starts at 1200)
+};
+
+TEST_F(TransferWindowTest, BaudRatePresetFromTheProjectAndWrittenBackAtOnce) {
+  for (const RateCase& c : {RateCase{19200, 3, 19200}, RateCase{2400, 0, 2400}, RateCase{38400, -1, 1200},
+                            RateCase{115200, -1, 1200}}) {
+    SCOPED_TRACE(c.project);
+    state_.project.SystemSettings.Baudrate = c.project;
+    state_.shell.IniBaudrate = 1200;
+    Open("CLKTRANS");
+    auto* rates = Find<QComboBox>(*window_, "cboBaudrate");
+    EXPECT_EQ(rates->currentIndex(), c.selected);
+    EXPECT_EQ(state_.shell.IniBaudrate, c.iniAfter);
+    EXPECT_EQ(state_.project.SystemSettings.Baudrate, c.project);
+    rates->setCurrentIndex(2);
+    EXPECT_EQ(state_.project.SystemSettings.Baudrate, 9600);
+    EXPECT_EQ(state_.shell.IniBaudrate, 9600);
+  }
+}
+
+struct ModeCase {
+  const char* mode;
+  bool okVisible, rcvVisible;
+  bool allEnabled, allChecked, pellonEnabled, pellonChecked, listEnabled, clocksEnabled, clocksChecked;
+};
+
+TEST_F(TransferWindowTest, EachModeSetsItsControlsAndListsTheTouchScreens) {
+  Project& p = state_.project;
+  p.MaxInterfaces = 6;
+  for (int i : {2, 4, 5, 7}) {
+    p.Interfaces[static_cast<std::size_t>(i)].Name.Assign("Panel " + std::to_string(i));
+    p.Interfaces[static_cast<std::size_t>(i)].Type = 29;
+  }
+  p.Interfaces[4].Type = 3;                    // not a touch screen
+  p.Interfaces[3].Type = 29;                   // free: its name is EmptyName
+  state_.project.ModemSettings.UseModem = 1;
+  state_.clocks.TimeSet = 1;
+  for (const ModeCase& c : {
+           ModeCase{"CLKTRANS", true, false, false, false, false, false, false, true, true},
+           ModeCase{"CLKRCV", false, true, false, false, false, false, false, true, true},
+           ModeCase{"ALL", true, true, true, true, true, true, true, false, false},
+           ModeCase{"clktrans", true, true, false, true, false, true, true, true, false},
+       }) {
+    SCOPED_TRACE(c.mode);
+    Open(c.mode);
+    EXPECT_EQ(Button("cmdSendOK")->isVisible(), c.okVisible);
+    EXPECT_EQ(Button("CmdRcv")->isVisible(), c.rcvVisible);
+    EXPECT_EQ(Check("ChkAll")->isEnabled(), c.allEnabled);
+    EXPECT_EQ(Check("ChkAll")->isChecked(), c.allChecked);
+    EXPECT_EQ(Check("ChkPellon")->isEnabled(), c.pellonEnabled);
+    EXPECT_EQ(Check("ChkPellon")->isChecked(), c.pellonChecked);
+    EXPECT_EQ(Check("ChkClocks")->isEnabled(), c.clocksEnabled);
+    EXPECT_EQ(Check("ChkClocks")->isChecked(), c.clocksChecked);
+    EXPECT_TRUE(Check("ChkModem")->isChecked());
+    EXPECT_TRUE(Check("ChkTimeSet")->isChecked());
+    EXPECT_TRUE(Check("ChkTimeSet")->isVisible());
+    auto* list = Find<QListWidget>(*window_, "LstDisp");
+    EXPECT_EQ(list->isEnabled(), c.listEnabled);
+    ASSERT_EQ(list->count(), 2) << "interfaces 2 and 5; 7 lies past MaxInterfaces";
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toInt(), 2);
+    EXPECT_EQ(list->item(1)->data(Qt::UserRole).toInt(), 5);
+    EXPECT_EQ(list->selectedItems().size(), 2);
+    if (std::string(c.mode) == "CLKRCV") EXPECT_TRUE(Button("CmdRcv")->hasFocus());
+  }
+}
+
+TEST_F(TransferWindowTest, WithoutTouchScreensDisplaysIsUncheckedAndDisabledEvenInAll) {
+  Open("ALL");
+  EXPECT_EQ(Find<QListWidget>(*window_, "LstDisp")->count(), 0);
+  EXPECT_FALSE(Check("ChkPellon")->isChecked());
+  EXPECT_FALSE(Check("ChkPellon")->isEnabled());
+  EXPECT_TRUE(Check("ChkAll")->isChecked());
+}
+
+}  // namespace
+}  // namespace vendolar

@@ -293,3 +293,39 @@ TEST(MondayOfWeek, GoesBackToMondayMidnight) {
 
 }  // namespace
 }  // namespace vendolar
+
+namespace vendolar {
+namespace {
+
+// Started with no accepted language, each button of the language window
+// puts the program into its block, and the code tables filled at the main
+// window's load follow it.
+TEST_F(MainTest, EachLanguageButtonSwitchesTheProgramAndItsCodeTables) {
+  const std::int32_t offsets[] = {0, 10000, 20000, 30000, 40000, 50000, 60000, 5000};
+  for (std::int16_t button = 0; button < 8; ++button) {
+    SCOPED_TRACE(button);
+    AppState state;
+    FakeUi ui;
+    std::vector<std::string> journal;
+    FakeHost host(state, ui, journal);
+    host.languageButton = button;
+    ui.boxAnswers = {MsgResult::Cancel};  // then Cancel in the project prompt
+    WriteText(IniPath(), "[Global]\nLanguage=7\n");  // no block of ours
+    IniFile ini(IniPath());
+    EXPECT_EQ(Main(state, ini, ui, host), MainOutcome::EndedAtPrompt);
+    EXPECT_EQ(journal.front(), "language-window");
+    const std::int32_t offset = offsets[button];
+    EXPECT_EQ(state.project.SystemSettings.LanguageOffset, offset);
+
+    const Texts texts(BuiltInStringTable(), state.project.SystemSettings.LanguageOffset, ui);
+    testing::FakeWindow window("FrmKlokken");
+    FrmKlokkenLoadDuties(state, texts, window, std::chrono::local_seconds{});
+    const StringTable& table = BuiltInStringTable();
+    EXPECT_EQ(state.codes.FunctionTypeName[1], table.Find(offset + 101).value_or("?"));   // relay
+    EXPECT_EQ(state.codes.FunctionTypeName[10], table.Find(offset + 110).value_or("?"));  // general mood
+    EXPECT_NE(state.codes.RepeatUnitName[3], std::string(50, '\0'));
+  }
+}
+
+}  // namespace
+}  // namespace vendolar

@@ -4,7 +4,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -100,8 +102,19 @@ TEST_F(LanguageWindows, HebrewRunsRightToLeftButTheWeekDoesNot) {
   ASSERT_NE(file, nullptr);
   const QRect fileItem = window_->menuBar()->actionGeometry(file->menuAction());
   EXPECT_GT(fileItem.center().x(), window_->menuBar()->width() / 2) << "the first menu stands on the right";
-  // Qt's own texts come in Hebrew.
+  // Qt's own texts come in Hebrew: the file dialog's buttons too.
   EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+  QFileDialog dialog(window_.get());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.show();
+  QApplication::processEvents();
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+  EXPECT_NE(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancel");
+  EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
+  Save(dialog, 5000, "filedialog");
+  dialog.reject();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "clocks/week_layout.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <bitset>
 
@@ -37,14 +39,7 @@ int RowTop(int weekdayIndex) { return kRowHeight * weekdayIndex + kMarkerTopInRo
 std::string TwoDigits(unsigned v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; }
 
 // The first `n` characters of a UTF-8 text.
-std::string FirstChars(const std::string& s, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t chars = 0; i < s.size() && chars < n; ++chars) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
+std::string FirstChars(const std::string& s, std::size_t n) { return s.substr(0, Utf8PrefixOf(s, n).bytes); }
 
 }  // namespace
 

@@ -40,6 +40,16 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+Utf8Prefix Utf8PrefixOf(std::string_view s, std::size_t chars) {
+  Utf8Prefix p;
+  while (p.chars < chars && p.bytes < s.size()) {
+    const Utf8Char c = DecodeUtf8(s, p.bytes);
+    p.bytes += c.length == 0 ? 1 : c.length;
+    ++p.chars;
+  }
+  return p;
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

@@ -21,6 +21,15 @@ Utf8Char DecodeUtf8(std::string_view s, std::size_t i);
 // True when the whole text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 
+// The bytes the first `chars` characters of a UTF-8 text take (a byte of a
+// malformed sequence counts as one character), and how many characters
+// that is: fewer than asked when the text is shorter.
+struct Utf8Prefix {
+  std::size_t bytes = 0;
+  std::size_t chars = 0;
+};
+Utf8Prefix Utf8PrefixOf(std::string_view s, std::size_t chars);
+
 // Appends the UTF-8 bytes of one code point (up to U+10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -1,5 +1,7 @@
 #include "project/code_tables.h"
 
+#include "platform/utf8.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -70,15 +72,9 @@ constexpr std::size_t kRepeatUnitWidth = 50;
 // A display text made exactly `width` characters long: cut after `width`
 // characters (never inside a UTF-8 sequence) or padded with spaces.
 std::string FixedWidthDisplay(const std::string& text, std::size_t width) {
-  std::size_t chars = 0;
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (chars == width) break;
-    ++chars;
-  }
-  std::string out = text.substr(0, i);
-  out.append(width - chars, ' ');
+  const Utf8Prefix prefix = Utf8PrefixOf(text, width);
+  std::string out = text.substr(0, prefix.bytes);
+  out.append(width - prefix.chars, ' ');
   return out;
 }
 

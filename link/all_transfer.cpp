@@ -57,6 +57,7 @@ LinkResult SendAllTransfer(LinkSession& link, CentralTableStore& store, AllTrans
   store.TotalSendBytes = AllTransferBytes(store, choice) + std::max<std::int32_t>(laterBytes, 0);
 
   if (choice.centralTables) {
+    link.observer.AllTransferStepDone(AllTransferStep::TablesStarted, 0);
     for (int t = 0; t <= LastTable(store); ++t) {
       if (t == kClockTableNumber) continue;  // the clock table goes on its own
       const CentralTable& table = TableAt(store, t);
@@ -64,9 +65,11 @@ LinkResult SendAllTransfer(LinkSession& link, CentralTableStore& store, AllTrans
       store.SentBytes += table.SendCount;
     }
     choice.centralTables = false;
+    link.observer.AllTransferStepDone(AllTransferStep::TablesDone, 0);
   }
 
   if (choice.displays) {
+    link.observer.AllTransferStepDone(AllTransferStep::ImagesStarted, 0);
     Waits& waits = link.waits;
     bool first = true;
     while (!choice.touchScreens.empty()) {
@@ -82,10 +85,12 @@ LinkResult SendAllTransfer(LinkSession& link, CentralTableStore& store, AllTrans
       first = false;
       choice.touchScreens.erase(choice.touchScreens.begin());
       store.SentBytes += store.DisplayImage.SendCount;
+      link.observer.AllTransferStepDone(AllTransferStep::ImageDone, screen);
       if (const LinkResult r = waits.Wait(kAfterImageMs); r != LinkResult::Ok) return r;
     }
     waits.DisableSequenceTimer();
     choice.displays = false;
+    link.observer.AllTransferStepDone(AllTransferStep::ImagesDone, 0);
     if (const LinkResult r = waits.Wait(kAfterLastImageMs); r != LinkResult::Ok) return r;
   }
   return LinkResult::Ok;
@@ -93,6 +98,7 @@ LinkResult SendAllTransfer(LinkSession& link, CentralTableStore& store, AllTrans
 
 LinkResult ReceiveAllTables(LinkSession& link, CentralTableStore& store, AllTransferChoice& choice) {
   if (!choice.centralTables) return LinkResult::Ok;
+  link.observer.AllTransferStepDone(AllTransferStep::TablesStarted, 0);
   for (int t = 0; t <= LastTable(store); ++t) {
     if (t == kClockTableNumber) continue;
     if (const LinkResult r = ReceiveTable(link, store, t, store.CentralTables[static_cast<std::size_t>(t)]);
@@ -100,9 +106,43 @@ LinkResult ReceiveAllTables(LinkSession& link, CentralTableStore& store, AllTran
       return r;
   }
   choice.centralTables = false;
+  link.observer.AllTransferStepDone(AllTransferStep::TablesDone, 0);
   return LinkResult::Ok;
 }
 
 bool LongBlockCommandCollides(int interfaceIndex) { return interfaceIndex == 32 || interfaceIndex >= 64; }
+
+std::string LongBlockCollisionText(int interfaceIndex) {
+  if (!LongBlockCommandCollides(interfaceIndex) || interfaceIndex > 255) return {};
+  const int command = SendCommand(static_cast<std::uint8_t>(interfaceIndex), BlockMode::Long);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string hex{kHex[(command >> 4) & 0xF], kHex[command & 0xF]};
+  std::string text = "Interface " + std::to_string(interfaceIndex) + " receives its display image with the command byte " +
+                     hex + " hex, ";
+  if (command == kEndByte)
+    return text + "the byte that ends a transfer.";
+  return text + "the same byte as the display image of interface " + std::to_string(command & 0x3F) + ".";
+}
+
+std::string AllTransferBuildStopText(const AllTransferBuild& build) {
+  const std::string nothingSent = " Nothing was sent.";
+  if (!build.tables.tablesNotWritten.empty()) {
+    std::string tables;
+    for (int t : build.tables.tablesNotWritten) tables += (tables.empty() ? "" : ", ") + std::to_string(t);
+    return "The central unit's table " + tables + " could not be built." + nothingSent;
+  }
+  switch (build.display.result) {
+    case DisplayImageResult::Ok:
+      return {};
+    case DisplayImageResult::RoomListFull:
+      return "Room " + std::to_string(build.display.room) + " has more than " + std::to_string(kDisplayListEntries) +
+             " functions in one list of the touch screens (list " + std::to_string(build.display.listCode) +
+             "), more than a touch screen's room list holds." + nothingSent;
+    case DisplayImageResult::ImageTooLong:
+      return "The display image of the touch screens is longer than the " + std::to_string(kDisplayImageSize) +
+             " bytes one send can carry." + nothingSent;
+  }
+  return {};
+}
 
 }  // namespace vendolar

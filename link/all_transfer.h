@@ -16,6 +16,7 @@
 // A receive: AllocCentralTables(store, 21); ConnectCentral(...);
 //   ReceiveAllTables(...).
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,5 +78,12 @@ LinkResult ReceiveAllTables(LinkSession& link, CentralTableStore& store, AllTran
 // the end byte (0x60) and for 64 and above the command of another index (or
 // the end byte again, for 96): the window warns before sending to these.
 bool LongBlockCommandCollides(int interfaceIndex);
+// What sending an image to such an interface would do, in one sentence
+// ("" when the index collides with nothing).
+std::string LongBlockCollisionText(int interfaceIndex);
+
+// Why a build stops the send before anything goes over the line, in words
+// for the user; "" when what was built can be sent.
+std::string AllTransferBuildStopText(const AllTransferBuild& build);
 
 }  // namespace vendolar

@@ -8,6 +8,11 @@ namespace vendolar {
 // or one of the modem steps (the bar then keeps its value).
 enum class ProgressLabel { Percent, ModemInit, ModemCarrierWait, ModemCallbackWait };
 
+// The steps of the all-tables transfer that change what the window shows as
+// still to do: the memory tables start and have gone; the images start, one
+// has gone to a touch screen (its interface index), all have gone.
+enum class AllTransferStep { TablesStarted, TablesDone, ImagesStarted, ImageDone, ImagesDone };
+
 class LinkObserver {
  public:
   virtual ~LinkObserver() = default;
@@ -19,6 +24,8 @@ class LinkObserver {
   virtual void PortRefused() {}
   // One beep: the central unit accepted the connection.
   virtual void Beep() {}
+  // A step of the all-tables transfer; `interfaceIndex` goes with ImageDone.
+  virtual void AllTransferStepDone(AllTransferStep /*step*/, int /*interfaceIndex*/) {}
   // Polled by the waits at least every 25 ms: true asks the transfer to
   // stop (Cancel, or closing the window). Waits::RequestStop is the faster
   // way when the window runs the link on another thread.

@@ -20,19 +20,37 @@ LinkResult CloseLine(LinkSession& link, LinkResult result) {
   return result;
 }
 
-}  // namespace
-
-void PrepareSend(CentralTableStore& store, ClockDoc& doc, const Project& project, const Clock& clock,
-                 const TransferChoices& choices) {
+void FreshSendStore(CentralTableStore& store) {
   AllocCentralTables(store, kLastTableNumber);
   ClearDisplayImage(store);
   store.TotalSendBytes = 0;
+}
+
+void PrepareClockTable(CentralTableStore& store, ClockDoc& doc, const Project& project, const Clock& clock,
+                       const TransferChoices& choices) {
   if (choices.clocks) {
     doc.TimeSet = choices.timeSet ? 1 : 0;
     BuildClockImage(store, kClockTableNumber, doc, project, clock, choices.timeSet);
     TrimTables(store, kClockTableNumber, kClockTableNumber);
   }
   store.SentBytes = 0;
+}
+
+}  // namespace
+
+void PrepareSend(CentralTableStore& store, ClockDoc& doc, const Project& project, const Clock& clock,
+                 const TransferChoices& choices) {
+  FreshSendStore(store);
+  PrepareClockTable(store, doc, project, clock, choices);
+}
+
+AllTransferBuild PrepareSend(CentralTableStore& store, ClockDoc& doc, const DisplaySource& src,
+                             VariationPools& pools, std::string_view decimalSeparator, DisplayRoomLists& lists,
+                             const Clock& clock, const TransferChoices& choices, const AllTransferChoice& all) {
+  FreshSendStore(store);
+  const AllTransferBuild build = PrepareAllTransfer(src, store, pools, decimalSeparator, lists, all);
+  PrepareClockTable(store, doc, src.project, clock, choices);
+  return build;
 }
 
 void PrepareReceive(CentralTableStore& store) {
@@ -52,8 +70,19 @@ LinkResult SendEndByte(LinkSession& link) {
 
 LinkResult SendOverLine(LinkSession& link, CentralTableStore& store, Project& project, int comPort,
                         const TransferChoices& choices) {
+  AllTransferChoice nothing;
+  return SendOverLine(link, store, project, comPort, choices, nothing);
+}
+
+LinkResult SendOverLine(LinkSession& link, CentralTableStore& store, Project& project, int comPort,
+                        const TransferChoices& choices, AllTransferChoice& all) {
   LinkResult r = ConnectCentral(link, project, comPort, choices.useModem);
   if (r != LinkResult::Ok) return CloseLine(link, r);
+  if (all.centralTables || all.displays) {
+    const CentralTable& clockTable = store.CentralTables[kClockTableNumber];
+    r = SendAllTransfer(link, store, all, choices.clocks ? clockTable.SendCount : 0);
+    if (r != LinkResult::Ok) return CloseLine(link, r);
+  }
   if (choices.clocks) {
     CentralTable& table = store.CentralTables[kClockTableNumber];
     r = SendTable(link, store, kClockTableNumber, table);
@@ -65,7 +94,15 @@ LinkResult SendOverLine(LinkSession& link, CentralTableStore& store, Project& pr
 
 LinkResult ReceiveOverLine(LinkSession& link, CentralTableStore& store, Project& project, int comPort,
                            const TransferChoices& choices) {
+  AllTransferChoice nothing;
+  return ReceiveOverLine(link, store, project, comPort, choices, nothing);
+}
+
+LinkResult ReceiveOverLine(LinkSession& link, CentralTableStore& store, Project& project, int comPort,
+                           const TransferChoices& choices, AllTransferChoice& all) {
   LinkResult r = ConnectCentral(link, project, comPort, choices.useModem);
+  if (r != LinkResult::Ok) return CloseLine(link, r);
+  r = ReceiveAllTables(link, store, all);
   if (r != LinkResult::Ok) return CloseLine(link, r);
   if (choices.clocks) {
     store.CentralTableCount = 0;

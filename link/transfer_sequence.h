@@ -12,6 +12,7 @@
 #include <string>
 
 #include "clocks/clock_doc.h"
+#include "link/all_transfer.h"
 #include "link/central_tables.h"
 #include "link/connect.h"
 #include "link/link_result.h"
@@ -37,6 +38,13 @@ inline constexpr int kEndEchoMs = 2800;
 // SentBytes := 0.
 void PrepareSend(CentralTableStore& store, ClockDoc& doc, const Project& project, const Clock& clock,
                  const TransferChoices& choices);
+// The same in the mode "ALL": between the fresh store and the clock image,
+// the memory tables and the display image the choice `all` asks for are
+// built and trimmed (PrepareAllTransfer). The caller looks at what the build
+// found before it connects.
+AllTransferBuild PrepareSend(CentralTableStore& store, ClockDoc& doc, const DisplaySource& src,
+                             VariationPools& pools, std::string_view decimalSeparator, DisplayRoomLists& lists,
+                             const Clock& clock, const TransferChoices& choices, const AllTransferChoice& all);
 // Before a receive: a fresh store; SentBytes := 0.
 void PrepareReceive(CentralTableStore& store);
 
@@ -51,10 +59,19 @@ LinkResult SendEndByte(LinkSession& link);
 // and the port.
 LinkResult SendOverLine(LinkSession& link, CentralTableStore& store, Project& project, int comPort,
                         const TransferChoices& choices);
+// The same with the memory tables and the images of `all` between the
+// connection and the clock table (SendAllTransfer). What has gone is taken
+// off `all`, also when the send fails.
+LinkResult SendOverLine(LinkSession& link, CentralTableStore& store, Project& project, int comPort,
+                        const TransferChoices& choices, AllTransferChoice& all);
 // Connect, then table 18 into the store when the clock table is chosen; no
 // end byte. Timer off and port closed on every path.
 LinkResult ReceiveOverLine(LinkSession& link, CentralTableStore& store, Project& project, int comPort,
                            const TransferChoices& choices);
+// The same with the memory tables before the clock table when
+// all.centralTables (ReceiveAllTables).
+LinkResult ReceiveOverLine(LinkSession& link, CentralTableStore& store, Project& project, int comPort,
+                           const TransferChoices& choices, AllTransferChoice& all);
 // After a receive that succeeded: the received clock table replaces the
 // clock lines (no save question; ClocksChanged is left as it was). True
 // when the lines were replaced.

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -47,7 +48,11 @@ constexpr int kInterfaceGroup = 22;
 }  // namespace
 
 FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
-    : QDialog(parent), state_(state), texts_(texts), captions_(*this, texts) {
+    : QDialog(parent),
+      state_(state),
+      texts_(texts),
+      captions_(*this, texts),
+      displayLists_(std::make_unique<DisplayRoomLists>()) {
   setObjectName(QStringLiteral("FrmCom"));
   setWindowTitle(QStringLiteral("Communication"));
   setModal(true);
@@ -250,6 +255,45 @@ TransferChoices FrmCom::Choices() const {
   return c;
 }
 
+AllTransferChoice FrmCom::AllChoice() const {
+  AllTransferChoice c;
+  c.centralTables = chkAll_->isChecked();
+  c.displays = chkPellon_->isChecked();
+  if (c.displays)
+    for (int row = 0; row < lstDisp_->count(); ++row)
+      if (const QListWidgetItem* item = lstDisp_->item(row); item->isSelected())
+        c.touchScreens.push_back(item->data(Qt::UserRole).toInt());
+  return c;
+}
+
+bool FrmCom::ConfirmLongBlockCommands(const AllTransferChoice& all) {
+  std::string text;
+  for (int index : all.touchScreens)
+    if (LongBlockCommandCollides(index)) text += LongBlockCollisionText(index) + "\n";
+  if (text.empty()) return true;
+  text += "\nThe central unit may take it for that command. Send the display images anyway?";
+  return texts_.Ui().MsgBox(text, MsgButtons::YesNo, MsgIcon::Exclamation, 1, kDuvantorTitle) == MsgResult::Yes;
+}
+
+bool FrmCom::ReportBuild(const AllTransferBuild& build) {
+  const std::vector<std::string> warnings = CentralBuildWarnings(build.tables);
+  if (!warnings.empty()) {
+    std::string text;
+    for (const std::string& w : warnings) text += (text.empty() ? "" : "\n") + w;
+    texts_.Ui().MsgBox(text);
+  }
+  const std::string stop = AllTransferBuildStopText(build);
+  if (stop.empty()) return true;
+  texts_.Ui().MsgBox(stop, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
+  return false;
+}
+
+void FrmCom::BuildStopped() {
+  waits_->DisableSequenceTimer();
+  ShowProgress(0, ": 0%");
+  RestoreSteps();
+}
+
 void FrmCom::ShowProgress(int percent, const std::string& suffix) {
   panProgress_->setValue(percent);
   lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(674) + suffix)));
@@ -272,17 +316,28 @@ void FrmCom::StartSteps() {
 void FrmCom::Run(Direction direction) {
   if (Busy()) return;
   outcome_ = TransferOutcome::Cancelled;
-  StartSteps();
   const TransferChoices choices = Choices();
+  AllTransferChoice all = AllChoice();
+  if (direction == Direction::Send && !ConfirmLongBlockCommands(all)) return;
+  StartSteps();
+  AllTransferBuild build;
   {
     // The hourglass stands while the images are built.
     BusyPointer busy(texts_.Ui());
     QCoreApplication::processEvents();
     waits_->ArmSequenceTimer();
-    if (direction == Direction::Send)
-      PrepareSend(store_, state_.clocks, state_.project, *setup_.clock, choices);
-    else
+    if (direction == Direction::Send) {
+      VariationPools pools;
+      const std::string separator = FromQ(QLocale::system().decimalPoint());
+      build = PrepareSend(store_, state_.clocks, DisplaySource{state_.project, state_.codes, texts_}, pools,
+                          separator, *displayLists_, *setup_.clock, choices, all);
+    } else {
       PrepareReceive(store_);
+    }
+  }
+  if (direction == Direction::Send && !ReportBuild(build)) {
+    BuildStopped();
+    return;
   }
 
   // The line work on a worker thread; this thread keeps the window alive
@@ -292,8 +347,8 @@ void FrmCom::Run(Direction direction) {
   QEventLoop loop;
   std::thread worker([&] {
     result = direction == Direction::Send
-                 ? SendOverLine(session, store_, state_.project, state_.shell.ComPort, choices)
-                 : ReceiveOverLine(session, store_, state_.project, state_.shell.ComPort, choices);
+                 ? SendOverLine(session, store_, state_.project, state_.shell.ComPort, choices, all)
+                 : ReceiveOverLine(session, store_, state_.project, state_.shell.ComPort, choices, all);
     QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
   loop.exec();
@@ -364,6 +419,35 @@ void FrmCom::Progress(int percent, ProgressLabel label) {
             break;
           case ProgressLabel::ModemCallbackWait:
             ShowProgress(percent, ": Modem Callback wait");
+            break;
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void FrmCom::AllTransferStepDone(AllTransferStep step, int interfaceIndex) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, step, interfaceIndex] {
+        switch (step) {
+          case AllTransferStep::TablesStarted:
+            chkAll_->setEnabled(true);
+            break;
+          case AllTransferStep::TablesDone:
+            chkAll_->setChecked(false);
+            chkAll_->setEnabled(false);
+            break;
+          case AllTransferStep::ImagesStarted:
+            chkPellon_->setEnabled(true);
+            break;
+          case AllTransferStep::ImageDone:
+            for (int row = 0; row < lstDisp_->count(); ++row)
+              if (QListWidgetItem* item = lstDisp_->item(row); item->data(Qt::UserRole).toInt() == interfaceIndex)
+                item->setSelected(false);
+            break;
+          case AllTransferStep::ImagesDone:
+            chkPellon_->setChecked(false);
+            chkPellon_->setEnabled(false);
             break;
         }
       },

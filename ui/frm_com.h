@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "link/all_transfer.h"
 #include "link/central_tables.h"
 #include "link/link_constants.h"
 #include "link/link_observer.h"
@@ -92,6 +93,7 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void Progress(int percent, ProgressLabel label) override;
   void PortRefused() override;
   void Beep() override;
+  void AllTransferStepDone(AllTransferStep step, int interfaceIndex) override;
   bool StopRequested() override { return stopComm_.load(); }
 
  protected:
@@ -109,6 +111,16 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void ShowProgress(int percent, const std::string& suffix);
   void Pause(int ms);  // the window's event loop goes on meanwhile
   TransferChoices Choices() const;
+  // The mode "ALL"'s part of the choice: the two boxes and the touch
+  // screens selected in the display list, in list order.
+  AllTransferChoice AllChoice() const;
+  // Before images go to interfaces whose long-block command is another
+  // command: the user is asked whether to go on. True: go on.
+  bool ConfirmLongBlockCommands(const AllTransferChoice& all);
+  // What the build found: the pool warnings shown; a build that cannot be
+  // sent told, and false.
+  bool ReportBuild(const AllTransferBuild& build);
+  void BuildStopped();
 
   AppState& state_;
   const Texts& texts_;
@@ -118,6 +130,7 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   std::unique_ptr<TermiosPort> port_;
   std::unique_ptr<PollWaits> waits_;
   CentralTableStore store_;
+  std::unique_ptr<DisplayRoomLists> displayLists_;
   std::string mode_;
   std::atomic<bool> stopComm_{false};
   TransferOutcome outcome_ = TransferOutcome::Cancelled;
@@ -139,10 +152,10 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   QPushButton* cmdSendCancel_;
 };
 
-// The main window's receive and send commands: the transfer window in
-// "CLKRCV" or "CLKTRANS" shown modally over `parent`. After it closes the
-// caller redraws the week (a receive replaced the lines; a send may have
-// freed past one-time lines).
+// The transfer window in `mode` shown modally over `parent`. The main
+// window's receive and send commands show it in "CLKRCV" or "CLKTRANS";
+// after it closes they redraw the week (a receive replaced the lines; a
+// send may have freed past one-time lines).
 TransferOutcome ShowTransferWindow(AppState& state, const Texts& texts, const ComLinkSetup& setup,
                                    const std::string& mode, QWidget* parent = nullptr);
 inline TransferOutcome ReceiveClocks(AppState& state, const Texts& texts, const ComLinkSetup& setup,

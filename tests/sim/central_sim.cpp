@@ -136,6 +136,11 @@ int CentralSim::TablesReceived(int number) const {
   return number >= 0 && number < kTableCount ? received_[static_cast<std::size_t>(number)] : 0;
 }
 
+int CentralSim::TablesGiven(int number) const {
+  std::lock_guard lock(mu_);
+  return number >= 0 && number < kTableCount ? given_[static_cast<std::size_t>(number)] : 0;
+}
+
 std::vector<TraceByte> CentralSim::Trace() const {
   std::lock_guard lock(mu_);
   return trace_;
@@ -566,7 +571,11 @@ void CentralSim::GiveTable(std::uint8_t command) {
     pos += n;
     const std::uint8_t ack = ReadByte(2000);
     if (ack != kAccept) return;  // the PC gives up after a refusal
-    if (n < 15) return;
+    if (n < 15) {
+      std::lock_guard lock(mu_);
+      if (table < kTableCount) ++given_[static_cast<std::size_t>(table)];
+      return;
+    }
   }
 }
 

@@ -118,6 +118,8 @@ class CentralSim {
   void SetTable(int number, std::vector<std::uint8_t> bytes);
   // How often a table was completely received.
   int TablesReceived(int number) const;
+  // How often table `number` went whole to the PC (its last block accepted).
+  int TablesGiven(int number) const;
   // The image a touch screen (interface index 0..31, from the long-block
   // command) last received whole, and how often it received one.
   std::vector<std::uint8_t> Image(int touchScreen) const;
@@ -179,6 +181,7 @@ class CentralSim {
   Knobs knobs_;
   std::array<std::vector<std::uint8_t>, kTableCount> tables_{};
   std::array<int, kTableCount> received_{};
+  std::array<int, kTableCount> given_{};
   std::vector<std::vector<std::uint8_t>> longImages_;
   std::map<int, std::vector<std::uint8_t>> screenImages_;
   std::map<int, int> screenReceived_;

@@ -18,11 +18,14 @@
 #include <functional>
 #include <memory>
 
+#include "link/all_transfer.h"
 #include "link/clock_image.h"
 #include "link/transfer_sequence.h"
 #include "platform/ini_file.h"
 #include "platform/serial_port.h"
 #include "platform/string_table.h"
+#include "project/demo_project.h"  // tests/project
+#include "project/loader.h"
 #include "sim/central_sim.h"
 #include "tests/clocks/clock_fixture.h"
 #include "tests/link/sim_fixture.h"
@@ -515,6 +518,264 @@ TEST_F(TransferWindowTest, WithoutTouchScreensDisplaysIsUncheckedAndDisabledEven
   EXPECT_FALSE(Check("ChkPellon")->isChecked());
   EXPECT_FALSE(Check("ChkPellon")->isEnabled());
   EXPECT_TRUE(Check("ChkAll")->isChecked());
+}
+
+// ---- The mode "ALL": every memory table and the touch screens' images ------
+
+// The demo installation (system type 1, a touch screen at interface 2) with
+// a second touch screen at interface 5, loaded as the program loads it.
+class AllModeTest : public TransferWindowTest {
+ protected:
+  void SetUp() override {
+    TransferWindowTest::SetUp();
+    const auto nbt = dir_.Path() / "demo.nbt";
+    testing::NbtFile file = testing::DemoProject();
+    file.SetText("Interfaces", 5, "Name", "Touch screen kitchen");
+    file.SetU8("Interfaces", 5, "Type", 29);
+    file.Save(nbt);
+    state_.project.NbtPath = nbt;
+    LoadNbt(state_.project, state_.codes, state_.shell, texts_);
+    ASSERT_EQ(state_.project.SystemType, 1);
+    state_.shell.ComPort = kPort;
+    state_.clocks.ClockLines[0] = Line(7, 30, 14, 12, 26, 0, 3, 1, 1, 4, 255);
+  }
+
+  sim::Knobs Knobs() {
+    sim::Knobs k = DefaultSimKnobs();
+    k.systemType = 1;
+    return k;
+  }
+
+  QListWidget* List() { return Find<QListWidget>(*window_, "LstDisp"); }
+  std::vector<int> Selected() {
+    std::vector<int> selected;
+    for (int row = 0; row < List()->count(); ++row)
+      if (List()->item(row)->isSelected()) selected.push_back(List()->item(row)->data(Qt::UserRole).toInt());
+    return selected;
+  }
+
+  // The tables and the image of this project, built apart from the window.
+  std::unique_ptr<CentralTableStore> Built() {
+    auto store = std::make_unique<CentralTableStore>();
+    AllocCentralTables(*store, kLastTableNumber);
+    VariationPools pools;
+    DisplayRoomLists lists;
+    const AllTransferBuild build = PrepareAllTransfer({state_.project, state_.codes, texts_}, *store, pools, ".",
+                                                      lists, AllTransferChoice{true, true, {2}});
+    EXPECT_EQ(build.display.result, DisplayImageResult::Ok);
+    return store;
+  }
+  static Bytes Sent(const CentralTable& t) { return Bytes(t.SendBytes.begin(), t.SendBytes.begin() + t.SendCount); }
+
+  static std::vector<int> MemoryTables() {
+    std::vector<int> t;
+    for (int i = 0; i <= 21; ++i)
+      if (i != kClockTableNumber) t.push_back(i);
+    return t;
+  }
+};
+
+TEST_F(AllModeTest, OkSendsEveryMemoryTableInOrderThenTwoImagesThenTheEndByte) {
+  StartSim(Knobs());
+  const ClockDoc before = state_.clocks;
+  FrmCom& w = Open("ALL");
+  ASSERT_EQ(List()->count(), 2);
+  EXPECT_EQ(Selected(), (std::vector<int>{2, 5}));
+  // The progress bar, looked at while the transfer runs.
+  std::vector<int> progress;
+  auto* bar = Find<QProgressBar>(w, "PanProgress");
+  QObject::connect(bar, &QProgressBar::valueChanged, &w, [&](int v) { progress.push_back(v); });
+  Click("cmdSendOK");
+
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  std::vector<int> order = MemoryTables();
+  order.push_back(100 + 2);
+  order.push_back(100 + 5);
+  EXPECT_EQ(sim_->Received(), order);
+  const auto built = Built();
+  for (int t : MemoryTables()) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(sim_->Table(t), Sent(built->CentralTables[static_cast<std::size_t>(t)]));
+  }
+  const Bytes image = Sent(built->DisplayImage);
+  EXPECT_EQ(Bytes(image.begin(), image.begin() + 3), (Bytes{0x55, 0xAA, 101}));
+  EXPECT_EQ(sim_->Image(2), image);
+  EXPECT_EQ(sim_->Image(5), image);
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 0);
+  ASSERT_TRUE(Eventually([&] { return sim_->EndBytes() == 1; }));
+  EXPECT_TRUE(sim_->Violations().empty()) << sim_->Violations().front();
+  EXPECT_EQ(state_.clocks.ClockLines, before.ClockLines);
+  EXPECT_TRUE(ui_.boxes.empty());
+  // One run, one bar: it never goes back and ends full.
+  ASSERT_FALSE(progress.empty());
+  EXPECT_TRUE(std::is_sorted(progress.begin() + 1, progress.end())) << "after the reset to 0 at the start";
+  EXPECT_EQ(progress.back(), 100);
+}
+
+TEST_F(AllModeTest, AFailedSecondImageLeavesOnlyItToDoAndRetrySendsOnlyItAndTheEndByte) {
+  sim::Knobs k = Knobs();
+  k.refuseImage = 1;  // the second image
+  StartSim(k);
+  FrmCom& w = Open("ALL");
+  Click("cmdSendOK");
+
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Communication problem:\nNo Ack");
+  EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "Retry");
+  ExpectIdle();
+  // The to-do list: the tables and the first touch screen have gone.
+  EXPECT_FALSE(Check("ChkAll")->isChecked());
+  EXPECT_TRUE(Check("ChkPellon")->isChecked());
+  EXPECT_FALSE(Check("ChkPellon")->isEnabled());
+  EXPECT_EQ(Selected(), std::vector<int>{5});
+  EXPECT_EQ(sim_->ImagesReceived(2), 1);
+  EXPECT_EQ(sim_->ImagesReceived(5), 0);
+  EXPECT_EQ(sim_->EndBytes(), 0);
+
+  const std::size_t before = sim_->Received().size();
+  Click("cmdSendOK");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  const std::vector<int> received = sim_->Received();
+  EXPECT_EQ(std::vector<int>(received.begin() + static_cast<std::ptrdiff_t>(before), received.end()),
+            std::vector<int>{105});
+  for (int t : MemoryTables()) EXPECT_EQ(sim_->TablesReceived(t), 1) << t;
+  EXPECT_EQ(sim_->Image(5), Sent(Built()->DisplayImage));
+  EXPECT_TRUE(Eventually([&] { return sim_->EndBytes() == 1; }));
+  EXPECT_EQ(ui_.boxes.size(), 1u);
+}
+
+TEST_F(AllModeTest, ReceiveFetchesTheMemoryTablesAndLeavesTheClockLinesAsTheyWere) {
+  StartSim(Knobs());
+  for (int t : MemoryTables()) sim_->SetTable(t, Bytes(static_cast<std::size_t>(t + 5), static_cast<std::uint8_t>(t + 1)));
+  sim_->SetTable(kClockTableNumber, Bytes(40, 0x18));
+  const ClockDoc before = state_.clocks;
+  FrmCom& w = Open("ALL");
+  Click("CmdRcv");
+
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Received);
+  for (int t : MemoryTables()) EXPECT_EQ(sim_->TablesGiven(t), 1) << t;
+  EXPECT_EQ(sim_->TablesGiven(kClockTableNumber), 0);
+  EXPECT_EQ(state_.clocks.ClockLines, before.ClockLines);
+  EXPECT_EQ(sim_->EndBytes(), 0);
+  EXPECT_TRUE(ui_.boxes.empty());
+}
+
+struct CollisionCase {
+  int index;
+  MsgResult answer;
+  const char* says;
+};
+
+TEST_F(AllModeTest, ATouchScreenWhoseImageCommandIsAnotherCommandIsAskedAboutFirst) {
+  for (const CollisionCase& c : {CollisionCase{32, MsgResult::No, "command byte 60 hex, the byte that ends a transfer"},
+                                 CollisionCase{66, MsgResult::Yes, "command byte 42 hex, the same byte as the display image of interface 2"},
+                                 CollisionCase{96, MsgResult::Yes, "command byte 60 hex, the byte that ends a transfer"}}) {
+    SCOPED_TRACE(c.index);
+    Project& p = state_.project;
+    p.MaxInterfaces = 99;
+    InterfaceRec& rec = p.Interfaces[static_cast<std::size_t>(c.index)];
+    rec.Name.Assign("Panel far");
+    rec.Type = 29;
+    StartSim(Knobs());
+    ui_.boxes.clear();
+    ui_.boxAnswers = {c.answer};
+    FrmCom& w = Open("ALL");
+    Check("ChkAll")->click();  // the far panel's image alone
+    for (int row = 0; row < 2; ++row) List()->item(row)->setSelected(false);
+    ASSERT_EQ(Selected(), std::vector<int>{c.index});
+    Click("cmdSendOK");
+    ASSERT_GE(ui_.boxes.size(), 1u);
+    EXPECT_NE(ui_.boxes[0].text.find("Interface " + std::to_string(c.index) + " receives its display image with the " + c.says),
+              std::string::npos)
+        << ui_.boxes[0].text;
+    EXPECT_EQ(ui_.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui_.boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ui_.boxes[0].defaultButton, 1) << "No is the default";
+    switch (c.index) {
+      case 32:  // No: nothing goes over the line
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.Busy());
+        EXPECT_EQ(sim_->Connections(), 0);
+        EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "OK");
+        break;
+      case 66:  // what the user was warned of: interface 2 gets the image again
+        EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+        EXPECT_EQ(sim_->ImagesReceived(2), 1);
+        EXPECT_EQ(sim_->ImagesReceived(66), 0);
+        break;
+      case 96:  // the central unit takes the command for the end of the transfer
+        ASSERT_EQ(ui_.boxes.size(), 2u);
+        EXPECT_EQ(ui_.boxes[1].text.rfind("Communication problem:", 0), 0u);
+        EXPECT_EQ(sim_->EndBytes(), 1);
+        EXPECT_EQ(sim_->ImagesReceived(96), 0);
+        break;
+    }
+    rec = InterfaceRec{};
+    rec.Name = p.EmptyName;
+    sim_->Stop();
+  }
+}
+
+TEST_F(AllModeTest, APoolThatRanOutIsToldOnceAndTheTablesGoWithWhatItHeld) {
+  // Ten members in each of the 100 local moods: one more than the pool's 999.
+  Project& p = state_.project;
+  for (int m = 0; m < p.MaxLocalMoods; ++m) {
+    LocalMoodRec& mood = p.LocalMoods[static_cast<std::size_t>(m)];
+    if (mood.Name == p.EmptyName) mood.Name.Assign("Mood " + std::to_string(m));
+    for (auto& member : mood.Members) member = {1, 1, 255};
+  }
+  StartSim(Knobs());
+  FrmCom& w = Open("ALL");
+  Check("ChkPellon")->click();
+  Click("cmdSendOK");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "To many variations in LM: 1 left out");
+  EXPECT_EQ(ui_.boxes[0].icon, MsgIcon::None);
+  EXPECT_EQ(ui_.boxes[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  EXPECT_EQ(sim_->Table(14), Sent(Built()->CentralTables[14]));
+}
+
+TEST_F(AllModeTest, AnImageThatCannotBeBuiltIsToldAndNothingGoesOverTheLine) {
+  // 101 lights in the living room (room 1): more than one room list holds.
+  Project& p = state_.project;
+  int lights = 0;
+  for (std::size_t m = 0; m < p.OutputModules.size() && lights < 101; ++m) {
+    OutputModuleRec& module = p.OutputModules[m];
+    if (module.Name == p.EmptyName) {
+      module.Name.Assign("Relays " + std::to_string(m));
+      module.Type = 111;
+      module.Address = static_cast<std::uint8_t>(m);
+    }
+    if (module.Type != 111) continue;
+    for (ChannelRec& ch : module.Channels) {
+      if (lights == 101) break;
+      ch.Name.Assign("Light " + std::to_string(++lights));
+      ch.Room = 1;
+      ch.Kind = 2;
+    }
+  }
+  StartSim(Knobs());
+  FrmCom& w = Open("ALL");
+  Click("cmdSendOK");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_NE(ui_.boxes[0].text.find("Room 1 has more than 100 functions in one list"), std::string::npos)
+      << ui_.boxes[0].text;
+  EXPECT_EQ(ui_.boxes[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(sim_->Connections(), 0);
+  ExpectIdle();
+  EXPECT_TRUE(Check("ChkAll")->isChecked()) << "nothing went, so everything is still to do";
+  EXPECT_EQ(Selected(), (std::vector<int>{2, 5}));
+  EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "OK");
+  // Without the images the tables go.
+  Check("ChkPellon")->setEnabled(true);
+  Check("ChkPellon")->click();
+  Click("cmdSendOK");
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  EXPECT_EQ(sim_->TablesReceived(21), 1);
 }
 
 }  // namespace

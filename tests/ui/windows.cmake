@@ -36,5 +36,6 @@ vendolar_add_ui_test(test_ui_transfer
   ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.h
   ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
 )
 target_link_libraries(test_ui_transfer PRIVATE vendolar_sim util)

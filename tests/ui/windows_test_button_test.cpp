@@ -9,6 +9,8 @@
 
 #include "clocks_window_fixture.h"
 #include "sim/central_sim.h"
+#include "tests/link/sim_fixture.h"
+#include "ui/frm_com.h"
 #include "ui/test_ocx.h"
 
 namespace vendolar::testing {
@@ -80,6 +82,44 @@ TEST_F(TestButtonWindow, NothingSelectedSendsNothingAndAMissingPortBeeps) {
   ClickTest();
   ASSERT_TRUE(Eventually([&] { return sim_->TestFrames().size() == 1; }));
   EXPECT_EQ(sim_->BytesFromPc(), (std::vector<std::uint8_t>{0x02, 0x06, 0x01, 0x01, 0x05, 0x01, 0x10}));
+}
+
+// The communication menu's Transmit and Receive: the transfer window opens
+// modally over the main window in its mode, and the week is redrawn after.
+TEST_F(TestButtonWindow, TransmitAndReceiveFromTheMenuRunTheTransferWindow) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.systemType = state_.project.SystemType;
+  sim_->SetKnobs(knobs);
+  ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
+  setup.timeScale = kTestTimeScale;
+  window_->SetLinkSetup(setup);
+  L(0) = WorkdayLine(7, 15);
+
+  bool shown = false;
+  WhenModalOf<FrmCom>([&](FrmCom* w) {
+    shown = true;
+    EXPECT_EQ(w->Mode(), "CLKTRANS");
+    QTest::mouseClick(Find<QPushButton>(*w, "cmdSendOK"), Qt::LeftButton);
+    if (w->isVisible()) w->close();  // a failure: no hang
+  });
+  Find<QAction>(*window_, "mmuComSend")->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(sim_->TablesReceived(18), 1);
+  EXPECT_TRUE(ui_.boxes.empty());
+
+  // Receive replaces the lines with the central unit's table.
+  L(0) = ClockLine{};
+  shown = false;
+  WhenModalOf<FrmCom>([&](FrmCom* w) {
+    shown = true;
+    EXPECT_EQ(w->Mode(), "CLKRCV");
+    QTest::mouseClick(Find<QPushButton>(*w, "CmdRcv"), Qt::LeftButton);
+  });
+  Find<QAction>(*window_, "mmuComGet")->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(L(0).Hour, 7);
+  EXPECT_EQ(L(0).Minute, 15);
+  EXPECT_TRUE(ui_.boxes.empty());
 }
 
 }  // namespace

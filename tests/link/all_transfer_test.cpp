@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "link/all_transfer.h"
@@ -120,6 +121,48 @@ TEST_F(AllTransferTest, TablesInOrderThenTheImageToEachTouchScreenThenTheEndByte
   EXPECT_GE(values.front(), 0);
   EXPECT_EQ(values.back(), 99);
   EXPECT_EQ(store_->SentBytes, store_->TotalSendBytes);
+}
+
+// The link's pauses and the steps it reports, in the order they come.
+class StepLog : public LinkObserver, public Waits {
+ public:
+  explicit StepLog(Waits& inner) : inner_(inner) {}
+  void AllTransferStepDone(AllTransferStep step, int index) override {
+    switch (step) {
+      case AllTransferStep::TablesStarted: log.push_back("tables"); break;
+      case AllTransferStep::TablesDone: log.push_back("tables done"); break;
+      case AllTransferStep::ImagesStarted: log.push_back("images"); break;
+      case AllTransferStep::ImageDone: log.push_back("image " + std::to_string(index)); break;
+      case AllTransferStep::ImagesDone: log.push_back("images done"); break;
+    }
+  }
+  LinkResult Wait(int ms) override {
+    // The pauses around the images, not those inside a long-block send.
+    if (ms == 1500 || ms == 2000 || ms == 3000) log.push_back("wait " + std::to_string(ms));
+    return inner_.Wait(ms);
+  }
+  LinkResult WaitTillReceive(int ms) override { return inner_.WaitTillReceive(ms); }
+  LinkResult WaitTillCD(int ms) override { return inner_.WaitTillCD(ms); }
+  LinkResult WaitTillSend() override { return inner_.WaitTillSend(); }
+  void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
+  void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
+  void BytePause() override { inner_.BytePause(); }
+  std::vector<std::string> log;
+
+ private:
+  Waits& inner_;
+};
+
+TEST_F(AllTransferTest, TheImagesGoWithTheirPausesAndEachIsReportedOnceItHasGone) {
+  StartSim();
+  AllTransferChoice choice{true, true, {3, 7}};
+  ASSERT_EQ(Prepare(choice).display.result, DisplayImageResult::Ok);
+  ASSERT_EQ(Connect(), LinkResult::Ok);
+  StepLog steps(*waits_);
+  LinkSession session{*port_, steps, steps, constants_};
+  ASSERT_EQ(SendAllTransfer(session, *store_, choice), LinkResult::Ok);
+  EXPECT_EQ(steps.log, (std::vector<std::string>{"tables", "tables done", "images", "image 3", "wait 2000", "wait 3000",
+                                                  "image 7", "wait 2000", "images done", "wait 1500"}));
 }
 
 TEST_F(AllTransferTest, RetryAfterAFailedSecondImageSendsOnlyThatImage) {

@@ -288,6 +288,38 @@ TEST(DisplayImage, BlockCountsFollowTheFirstFreeEntryFromEntryOne) {
   }
 }
 
+// What the block counts leave out still reaches the room lists, and what the
+// room-list loops leave out is still named in its block.
+TEST(DisplayImage, BlockCountsAndRoomListsLookAtTheirOwnRanges) {
+  Fixture f;
+  Project& p = f.p();
+  f.s->Room(1, "Only");
+  // Local moods 1-5 and 7 used, 6 free: the block stops at 5, mood 7 is
+  // still listed in room 1 (a control mood: list 1).
+  for (int i : {1, 2, 3, 4, 5, 7}) EnglishState::Name(p.LocalMoods[static_cast<std::size_t>(i)].Name, "Mood");
+  p.LocalMoods[7].Room = 1;
+  p.LocalMoods[7].OutputKind = 8;
+  // The dimmer numbered MaxDimmers, a light in room 1: named in the dimmer
+  // block, in no room list.
+  f.s->Module(0, kDimmerModule, static_cast<std::uint8_t>((p.MaxDimmers - 1) / 8));
+  EnglishState::Channel(p.OutputModules[0], static_cast<std::size_t>((p.MaxDimmers - 1) % 8), "Last dimmer", 1, 2);
+  ASSERT_EQ(f.Build().result, DisplayImageResult::Ok);
+  const Bytes image = f.Image();
+
+  const std::size_t moods = FindBlock(image, 8, 5 + 24);
+  EXPECT_EQ(image[moods + 4], 5);
+  const DisplayRoomLists::List& controls = f.lists->At(1, 0);
+  ASSERT_EQ(controls.count, 1);
+  EXPECT_EQ(controls.entries[0], (DisplayEntry{8, 7}));
+
+  const std::size_t dimmers = FindBlock(image, 2, moods + 5);
+  EXPECT_EQ(image[dimmers + 4], p.MaxDimmers);
+  const std::size_t last = dimmers + 5 + 24 * static_cast<std::size_t>(p.MaxDimmers);
+  EXPECT_EQ(Bytes(image.begin() + static_cast<std::ptrdiff_t>(last), image.begin() + static_cast<std::ptrdiff_t>(last + 24)),
+            Field("Last dimmer"));
+  EXPECT_EQ(f.lists->At(0, 0).count, 0) << "no light in room 1's list";
+}
+
 TEST(DisplayImage, FullGeneralMoodListEndsWithAnEmptyEntryPastTheList) {
   Fixture f;
   f.s->Room(1, "Only");

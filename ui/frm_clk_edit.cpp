@@ -246,8 +246,7 @@ void FrmClkEdit::CboLd_Change() {
   ShowSetting();
   txtPrv_->setPlainText(
       ToQ(GetFunctionPreview(state_.project, state_.codes, texts_, g, n, FromQ(QLocale().decimalPoint())))
-          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-          .trimmed());
+          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void FrmClkEdit::CboRepeat_Click() {

@@ -467,6 +467,18 @@ TEST(OutputTables, TimesComeFromTheModuleThatServesEachOutput) {
   ExpectOnly(T(*store, 20), {{0, 111}, {1, 7}, {6, 131}, {7, 1}, {8, 201}, {9, 5}});
 }
 
+TEST(OutputTables, WithoutADimmerModuleTheDimmerTableIsZerosThatTrimToNothing) {
+  auto p = ClearedProject(0);
+  p->OutputModules[0].Type = 111;  // relays only
+  p->OutputModules[0].Channels[0].DimTime = 9;
+  auto store = Store();
+  ASSERT_TRUE(BuildDimmerTable(*p, *store, 1));
+  EXPECT_EQ(T(*store, 1).RawCount, p->MaxDimmers);
+  ExpectOnly(T(*store, 1), {});
+  TrimTable(store->CentralTables[1]);
+  EXPECT_EQ(T(*store, 1).SendCount, 0);
+}
+
 // ---- Function tables ---------------------------------------------------------------------
 
 TEST(GeneralMoodTable, MasksLevelsMembersAndFreeMoodsAsZeros) {

@@ -323,6 +323,19 @@ TEST_F(ProjectTest, FreshTypeFourProjectHasNoInterfacesThreeFourAndZero) {
   EXPECT_EQ(p().MaxInterfaces, 25);
 }
 
+// A type past 4 is taken as 3, with type 3's built-in entries under the
+// limits in force.
+TEST_F(ProjectTest, TypeSevenMakesTheBuiltInEntriesOfTypeThree) {
+  NewProject(state.project, state.shell, texts);
+  SetSystemLimits(state.project, state.codes, texts, 0);
+  p().SystemType = 7;
+  SetSystemLimits(state.project, state.codes, texts, 7);
+  EXPECT_EQ(p().SystemType, 3);
+  EXPECT_EQ(p().MaxInterfaces, 99) << "type 0's limits stay";
+  EXPECT_EQ(Trimmed(p().Interfaces[1].Name.View()), "Input 1 to 8");
+  for (int m = 0; m < 3; ++m) EXPECT_EQ(p().OutputModules[m].Type, 101 + m) << m;
+}
+
 // The second application after a file has named the built-in entries gives
 // them back their names and types, keeping addresses and channels.
 TEST_F(ProjectTest, SecondApplicationRenamesFileEntriesWithoutMovingThem) {

@@ -1,5 +1,6 @@
 #include "shell/open_project.h"
 
+#include "clocks/clock_file.h"
 #include "project/loader.h"
 
 namespace vendolar {
@@ -18,8 +19,9 @@ bool OpenProjectCommand(AppState& state, const Texts& texts) {
   state.project.NbtPath = *chosen.path;
   LoadProject(state, texts);
   // The clock file takes the project's bare name: no folder, so it lies in
-  // the working directory.
-  state.clocks.ClkPath = state.project.NbtPath.stem().string() + ".clk";
+  // the working directory. A project that did not load names none, so a
+  // later Save asks for a name.
+  state.clocks.ClkPath = ClockFileNameFor(state.project.NbtPath);
   return true;
 }
 

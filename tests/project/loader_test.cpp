@@ -371,6 +371,7 @@ TEST_F(OpenProjectTest, ChosenFileIsLoadedAndNamesTheClockFile) {
   ui.AnswerOpen(dir / "Broken.nbt");
   EXPECT_TRUE(OpenProjectCommand(state, texts));
   EXPECT_TRUE(p().NbtPath.empty());
+  EXPECT_TRUE(state.clocks.ClkPath.empty()) << "not \".clk\", a hidden file a Save would write unasked";
   EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"No GALDRIN file!"});
 }
 

@@ -646,6 +646,23 @@ TEST_F(AllModeTest, AFailedSecondImageLeavesOnlyItToDoAndRetrySendsOnlyItAndTheE
   EXPECT_EQ(ui_.boxes.size(), 1u);
 }
 
+TEST_F(AllModeTest, AFailedConnectionLeavesEverythingToDo) {
+  sim::Knobs k = Knobs();
+  k.systemType = 0;  // a central unit of another type
+  StartSim(k);
+  FrmCom& w = Open("ALL");
+  List()->item(0)->setSelected(false);  // the user's choice: screen 5 alone
+  Click("cmdSendOK");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Communication problem:\nWrong central");
+  ExpectIdle();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(Check("ChkAll")->isChecked());
+  EXPECT_TRUE(Check("ChkPellon")->isChecked());
+  EXPECT_EQ(Selected(), std::vector<int>{5});
+  EXPECT_EQ(sim_->Received(), std::vector<int>{});
+}
+
 TEST_F(AllModeTest, ReceiveFetchesTheMemoryTablesAndLeavesTheClockLinesAsTheyWere) {
   StartSim(Knobs());
   for (int t : MemoryTables()) sim_->SetTable(t, Bytes(static_cast<std::size_t>(t + 5), static_cast<std::uint8_t>(t + 1)));

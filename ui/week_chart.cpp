@@ -6,8 +6,10 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 
 #include "ui/clock_pictures.h"
@@ -20,8 +22,11 @@ namespace {
 constexpr int kScrollBarGap = 4;
 // The legend's nine entries share the width of the day labels and the
 // picture, so that the selection panel beside it keeps its room.
-constexpr int kLegendStep = 66;
-int LegendLeft(int i) { return 5 + kLegendStep * (i - 1); }
+constexpr double kLegendFirst = 5;
+constexpr double kLegendIcon = 13;  // the icon and the space after it
+constexpr double kLegendMinGap = 4;
+constexpr double kLegendMaxGap = 30;
+constexpr int kLegendFontPixels = 9;
 constexpr int kScrollBarHeight = 18;
 
 int ButtonCode(Qt::MouseButton b) {
@@ -179,10 +184,12 @@ void WeekArea::Place() {
   }
   if (projectCaption_) projectCaption_->setGeometry(r(kPicLeft, 8, 160, 24).adjusted(0, 0, 0, 0));
   if (projectName_) projectName_->setGeometry(r(kPicLeft + 165, 8, kPicWidth - 165, 24));
+  const auto legend = LegendLayout();
   for (int i = 1; i <= 9; ++i) {
+    placedLegend_[static_cast<std::size_t>(i)] = legend[static_cast<std::size_t>(i)].left;
     if (!legend_[static_cast<std::size_t>(i)]) continue;
     QLabel* icon = legend_[static_cast<std::size_t>(i)];
-    icon->setGeometry(r(LegendLeft(i), kLegendTop, 12, 12));
+    icon->setGeometry(r(legend[static_cast<std::size_t>(i)].left, kLegendTop, 12, 12));
     icon->setPixmap(FunctionIconPixmap(i, std::max(icon->width(), 4), devicePixelRatioF()));
   }
 }
@@ -208,11 +215,51 @@ void WeekArea::paintEvent(QPaintEvent*) {
                ToQ(RowDateText(doc_, row)));
   }
   // The legend below the week: the texts of the icons 1..9.
-  p.setFont(PixelFont(9));
-  const auto legend = LegendTexts(codes_);
-  for (int i = 1; i <= 9; ++i)
-    p.drawText(QRectF(LegendLeft(i) + 13, kLegendTextTop - 3, kLegendStep - 14, 14),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ToQ(legend[static_cast<std::size_t>(i - 1)]).trimmed());
+  const QFont font = PixelFont(kLegendFontPixels);
+  p.setFont(font);
+  const QFontMetricsF metrics(font);
+  const auto texts = LegendTexts(codes_);
+  const auto legend = LegendLayout();
+  bool moved = false;
+  for (int i = 1; i <= 9; ++i) {
+    const LegendEntry& e = legend[static_cast<std::size_t>(i)];
+    moved = moved || e.left != placedLegend_[static_cast<std::size_t>(i)];
+    const QString text = ToQ(texts[static_cast<std::size_t>(i - 1)]).trimmed();
+    p.drawText(QRectF(e.left + kLegendIcon, kLegendTextTop - 3, e.textWidth + 1, 14),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+               metrics.elidedText(text, Qt::ElideRight, e.textWidth + 1));
+  }
+  // The texts changed (another language): the icons follow.
+  if (moved) QTimer::singleShot(0, this, [this] { Place(); });
+}
+
+std::array<WeekArea::LegendEntry, 10> WeekArea::LegendLayout() const {
+  const QFontMetricsF metrics(PixelFont(kLegendFontPixels));
+  const auto texts = LegendTexts(codes_);
+  std::array<double, 10> widths{};
+  double total = 0;
+  for (int i = 1; i <= 9; ++i) {
+    widths[static_cast<std::size_t>(i)] =
+        std::ceil(metrics.horizontalAdvance(ToQ(texts[static_cast<std::size_t>(i - 1)]).trimmed()));
+    total += kLegendIcon + widths[static_cast<std::size_t>(i)];
+  }
+  const double room = kModelWidth - kLegendFirst;
+  double gap = std::clamp((room - total) / 8, kLegendMinGap, kLegendMaxGap);
+  if (total + 8 * gap > room) {
+    // Too long for one line: every text gets an equal share, the longer
+    // ones shortened.
+    const double share = (room - 8 * kLegendMinGap) / 9 - kLegendIcon;
+    for (int i = 1; i <= 9; ++i)
+      widths[static_cast<std::size_t>(i)] = std::min(widths[static_cast<std::size_t>(i)], share);
+    gap = kLegendMinGap;
+  }
+  std::array<LegendEntry, 10> layout{};
+  double left = kLegendFirst;
+  for (int i = 1; i <= 9; ++i) {
+    layout[static_cast<std::size_t>(i)] = {left, widths[static_cast<std::size_t>(i)]};
+    left += kLegendIcon + widths[static_cast<std::size_t>(i)] + gap;
+  }
+  return layout;
 }
 
 void BackgroundPanel::mousePressEvent(QMouseEvent* e) {

@@ -99,6 +99,16 @@ class WeekArea : public QWidget {
     projectName_ = name;
   }
   double Scale() const;
+  // The legend in the area's model: where entry i (1..9) starts (its icon;
+  // its text follows 13 further on) and how wide its text may be. The
+  // entries are packed by the widths of their texts in the language in
+  // force, so that long names stay whole; texts that cannot all fit are
+  // shortened with an ellipsis.
+  struct LegendEntry {
+    double left = 0;
+    double textWidth = 0;
+  };
+  std::array<LegendEntry, 10> LegendLayout() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -122,6 +132,7 @@ class WeekArea : public QWidget {
   QLabel* projectCaption_ = nullptr;
   QLabel* projectName_ = nullptr;
   std::array<QLabel*, 10> legend_{};
+  std::array<double, 10> placedLegend_{};  // where the icons were placed
 };
 
 }  // namespace vendolar

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "shell/captions.h"
 #include "ui/frm_com.h"
 #include "ui/qt_language.h"
+#include "ui/week_chart.h"
+#include "clocks/week_layout.h"
 
 namespace vendolar::testing {
 namespace {
@@ -36,6 +39,30 @@ std::vector<std::string> CutCaptions(QWidget& window) {
   for (auto* l : window.findChildren<QLabel*>()) {
     if (l->objectName().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) continue;
     check(l, l->text(), l->sizeHint().width());
+  }
+  return cut;
+}
+
+// The legend entries below the week that are shortened, overlap the next
+// one, run past the area or whose icon is not where the entry starts.
+std::vector<std::string> CutLegend(QWidget& window, const CodeTables& codes) {
+  std::vector<std::string> cut;
+  auto* area = window.findChild<WeekArea*>(QStringLiteral("WeekArea"));
+  if (!area) return {"no week area"};
+  QFont font;
+  font.setPixelSize(9);
+  const QFontMetricsF metrics(font);
+  const auto texts = LegendTexts(codes);
+  const auto legend = area->LegendLayout();
+  for (std::size_t i = 1; i <= 9; ++i) {
+    const QString text = QString::fromStdString(texts[i - 1]).trimmed();
+    const double end = legend[i].left + 13 + legend[i].textWidth;
+    if (metrics.horizontalAdvance(text) > legend[i].textWidth + 1) cut.push_back("shortened: " + text.toStdString());
+    if (i < 9 && end > legend[i + 1].left) cut.push_back("overlaps the next: " + text.toStdString());
+    if (end > WeekArea::kModelWidth) cut.push_back("past the area: " + text.toStdString());
+    auto* icon = area->findChild<QLabel*>(ControlObjectName("ImgLegende", static_cast<int>(i)));
+    if (!icon || std::abs(icon->x() - legend[i].left * area->Scale()) > 1.5)
+      cut.push_back("icon elsewhere: " + text.toStdString());
   }
   return cut;
 }
@@ -68,6 +95,9 @@ TEST_F(LanguageWindows, EveryCaptionIsWholeInEveryBlock) {
     SetLanguage(*window_, texts_);
     QApplication::processEvents();
     EXPECT_EQ(CutCaptions(*window_), std::vector<std::string>{});
+    // The icons follow the texts once the area has painted them.
+    QTest::qWaitFor([&] { return CutLegend(*window_, state_.codes).empty(); }, 1000);
+    EXPECT_EQ(CutLegend(*window_, state_.codes), std::vector<std::string>{});
     Save(*window_, offset, "main");
 
     state_.clocks.SelectedClock = 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -134,6 +136,63 @@ TEST(CodeTables, ExactlyTheListedEntriesAreFilled) {
   EXPECT_EQ(c.ModuleTypeName[151], "73");
   EXPECT_EQ(c.ModuleGroupName[4], "1066");
   EXPECT_EQ(c.OutputKindName[7], "1070");
+}
+
+// Every entry of both type tables, as the start-up fill leaves them, against
+// the documented tables: the code literal and the name's text id of each
+// listed type, and nothing at all for every type left out.
+TEST(CodeTables, TypeTablesMatchTheDocumentedTablesEntryByEntry) {
+  struct Row {
+    int type;
+    const char* code;  // "" where the table gives no code
+    int id;            // text id of the name
+  };
+  const Row functionTypes[] = {
+      {0, "NO", 100},    {1, "REL", 101},    {2, "DIM", 102},    {3, "PRS", 75},    {4, "IFE", 76},
+      {5, "TMD", 105},   {6, "MTR", 106},    {7, "FAN", 107},    {8, "LMD", 108},   {9, "TLM", 109},
+      {10, "GMD", 110},  {11, "TRA", 111},   {12, "MOD", 112},   {14, "REG", 114},  {15, "FLG", 77},
+      {16, "DUD", 167},  {18, "DUP", 169},   {19, "DDO", 170},   {20, "SEN", 120},  {21, "TMP", 121},
+      {22, "TMP", 122},  {23, "TMP", 123},   {24, "TMP", 124},   {25, "TMP", 125},  {26, "TMP", 126},
+      {28, "", 78},      {30, "LCD", 130},   {31, "AZN", 131},   {32, "AUD", 132},  {33, "AUD", 133},
+      {34, "AUD", 134},  {35, "AUD", 176},   {36, "AUD", 136},   {37, "AUD", 137},  {38, "AUD", 138},
+      {39, "AUD", 139},  {40, "AUD", 140},   {41, "AUD", 141},   {42, "AUD", 142},  {43, "AUD", 177},
+      {44, "AUD", 144},  {45, "AUD", 171},   {46, "AUD", 172},   {47, "AUD", 173},  {48, "AUD", 174},
+      {49, "AUD", 175},  {51, "BZR", 151},   {52, "KEY", 152},   {53, "SER", 153},  {54, "MSG", 154},
+      {55, "U/D", 1012}, {60, "CON", 160},   {61, "SEC", 971},   {65, "TMP", 165},  {66, "AUD", 166},
+      {67, "", 14},      {101, "RM ", 1059}, {102, "LD ", 1038}, {103, "MOT", 1067},
+  };
+  const Row moduleTypes[] = {
+      {1, "REM", 251},   {2, "DV2", 252},   {4, "DV4", 254},   {5, "LCD", 255},   {6, "ITA", 256},
+      {8, "DV8", 258},   {9, "DIG", 259},   {10, "DIG", 260},  {11, "ANA", 261},  {12, "ANA", 262},
+      {13, "TEL", 263},  {14, "PX6", 264},  {15, "RC5", 265},  {16, "INT", 266},  {17, "SIN", 267},
+      {18, "SIN", 268},  {19, "SIN", 269},  {20, "SIN", 270},  {21, "SIN", 271},  {22, "BEO", 272},
+      {23, "B&O", 273},  {24, "GAL", 274},  {25, "CHR", 275},  {26, "VFD", 276},  {27, "BOS", 277},
+      {28, "BOS", 278},  {29, "PLN", 279},  {101, "SOU", 67},  {102, "SOU", 68},  {103, "SOU", 69},
+      {111, "RNO", 70},  {112, "RCO", 71},  {113, "SSR", 72},  {114, "SSD", 945}, {131, "DIM", 74},
+      {140, "PLX", 84},  {151, "ROB", 73},  {201, "MOB", 1065},
+  };
+  ASSERT_EQ(std::size(functionTypes), 59u);
+  ASSERT_EQ(std::size(moduleTypes), 38u);
+
+  const MapStringTable table = testing::IdNamingTable();  // a name reads as its own id
+  FakeUi ui;
+  const CodeTables c = Fill(table, 0, ui);
+  EXPECT_TRUE(ui.boxes.empty());
+
+  auto check = [](const char* what, const auto& rows, const std::array<std::string, 255>& codes,
+                  const std::array<std::string, 255>& names) {
+    std::array<std::string, 255> expectedCodes, expectedNames;
+    for (const Row& r : rows) {
+      expectedCodes[r.type] = r.code;
+      expectedNames[r.type] = std::to_string(r.id);
+    }
+    for (int t = 0; t < 255; ++t) {
+      EXPECT_EQ(codes[t], expectedCodes[t]) << what << " code of type " << t;
+      EXPECT_EQ(names[t], expectedNames[t]) << what << " name of type " << t;
+    }
+  };
+  check("function", functionTypes, c.FunctionTypeCode, c.FunctionTypeName);
+  check("module", moduleTypes, c.ModuleTypeCode, c.ModuleTypeName);
 }
 
 TEST(CodeTables, OtherBlockChangesNamesButNotCodes) {

@@ -591,6 +591,32 @@ TEST_F(ProjectTest, FindFreeItemSearchesFromEntryZeroWithinTheLimit) {
   for (auto& r : p().Rooms) r.Name.Assign("room");
   p().Rooms[9].Name.Assign("   ");
   EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, 101, WhenFull::Quiet), 9);
+
+  // Only the name counts: in a list whose every byte is 0xAA, the entry
+  // whose name alone is blanked is the free one, whatever its other fields hold.
+  SetSystemLimits(state.project, state.codes, texts, 0);
+  auto blankNameOnly = [&](auto Project::*list, int type, int index) {
+    auto& entries = p().*list;
+    FillList(entries);
+    entries[static_cast<std::size_t>(index)].Name.Assign("");
+    EXPECT_EQ(FindFreeItem(state.project, state.codes, texts, type, WhenFull::Quiet), index) << type;
+  };
+  blankNameOnly(&Project::TransparentFunctions, 11, 24);
+  blankNameOnly(&Project::Messages, 54, 9);
+  blankNameOnly(&Project::TimedFunctions, 5, 69);
+  blankNameOnly(&Project::TimedFunctions, 12, 0);
+  blankNameOnly(&Project::Motors, 6, 87);
+  blankNameOnly(&Project::FanFunctions, 7, 3);
+  blankNameOnly(&Project::LocalMoods, 8, 124);
+  blankNameOnly(&Project::TimedLocalMoods, 9, 5);
+  blankNameOnly(&Project::GeneralMoods, 10, 19);
+  blankNameOnly(&Project::AudioZones, 31, 31);
+  blankNameOnly(&Project::Sensors, 20, 35);
+  blankNameOnly(&Project::Conditions, 60, 29);
+  blankNameOnly(&Project::IfThenElseFunctions, 4, 39);
+  blankNameOnly(&Project::ProcessFunctions, 3, 1);
+  blankNameOnly(&Project::Flags, 15, 39);
+  blankNameOnly(&Project::Rooms, 101, 2);
   EXPECT_TRUE(ui.boxes.empty());
 }
 

@@ -307,6 +307,10 @@ QWidget* FrmKlokken::BuildSelectionPanel() {
     connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     top += 42;
   }
+  // The test control's face, below the buttons.
+  QFrame* face = CreateTestOcxFace(panel);
+  face->move(5, top);
+  panel->setFixedSize(kPanelWidth, top + face->height() + 4);
   return panel;
 }
 

@@ -1,8 +1,11 @@
 #include "ui/test_ocx.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "ui/clock_pictures.h"
 #include "ui/window_support.h"
 
 namespace vendolar {
@@ -38,6 +41,22 @@ void TestOcx::PortDescriptor(int descriptor) {
   if (descriptor < 0) return;
   watch_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
   connect(watch_.get(), &QSocketNotifier::activated, this, [this] { control_.DcuComm_OnComm(); });
+}
+
+QFrame* CreateTestOcxFace(QWidget* parent) {
+  // 640 by 612 twips at 15 twips a pixel.
+  constexpr int kWidth = 43;
+  constexpr int kHeight = 41;
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  frame->setFrameShape(QFrame::Box);
+  frame->setFixedSize(kWidth, kHeight);
+  auto* image = new QLabel(frame);
+  image->setObjectName(QStringLiteral("Image1"));
+  image->setGeometry(1, 1, kWidth - 2, kHeight - 2);
+  image->setAlignment(Qt::AlignCenter);
+  image->setPixmap(ProgramIcon().pixmap(32, 32));
+  return frame;
 }
 
 }  // namespace vendolar

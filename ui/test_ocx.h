@@ -11,8 +11,10 @@
 #include "testcontrol/dcu_events.h"
 #include "testcontrol/duvantor.h"
 
+class QFrame;
 class QSocketNotifier;
 class QTimer;
+class QWidget;
 
 namespace vendolar {
 
@@ -76,5 +78,10 @@ class TestOcx : public QObject, private DcuEvents, private DcuHost {
   QTimer* timer_ = nullptr;
   std::unique_ptr<QSocketNotifier> watch_;
 };
+
+// The control's face where it sits on its window: a frame (`Frame1`)
+// holding the control's icon (`Image1`), of the control's fixed size; it has
+// no behaviour.
+QFrame* CreateTestOcxFace(QWidget* parent);
 
 }  // namespace vendolar

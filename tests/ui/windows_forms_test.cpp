@@ -463,6 +463,12 @@ TEST_F(MainWindowTest, WeekViewControlsStandReady) {
   }
   for (int i = 1; i <= 9; ++i) Find<QLabel>(window, ("ImgLegende_" + std::to_string(i)).c_str());
   for (int i = 0; i < 2; ++i) Find<QLabel>(window, ("LblGaldrin_" + std::to_string(i)).c_str());
+  // The test control's face keeps its size whatever it is given.
+  auto* face = Find<QFrame>(window, "Frame1");
+  ASSERT_NE(face, nullptr);
+  face->resize(200, 200);
+  EXPECT_EQ(face->size(), QSize(43, 41));
+  EXPECT_FALSE(Find<QLabel>(*face, "Image1")->pixmap().isNull());
   auto* timer = Find<QTimer>(window, "GlobalTimer");
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer->interval(), 500);

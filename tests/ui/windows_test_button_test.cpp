@@ -2,6 +2,7 @@
 // pseudo-terminal: the selected line's function goes out as one frame and
 // the port is closed again; no line, nothing; a port that cannot be opened,
 // one beep.
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -120,6 +121,65 @@ TEST_F(TestButtonWindow, TransmitAndReceiveFromTheMenuRunTheTransferWindow) {
   EXPECT_EQ(L(0).Hour, 7);
   EXPECT_EQ(L(0).Minute, 15);
   EXPECT_TRUE(ui_.boxes.empty());
+}
+
+// A receive the user cancels still redraws the week when the transfer
+// window closes: closed at once, and closed after stopping a receive under
+// way (a central unit that falls silent in the middle of its table). Each
+// time a workday line put in after the last redraw gets the redraw's date
+// (the Sunday before this week) and its markers; the lines are not replaced.
+TEST_F(TestButtonWindow, ACancelledReceiveStillRedrawsTheWeek) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.systemType = state_.project.SystemType;
+  knobs.silentAfterBytes = 20;
+  sim_->SetKnobs(knobs);
+  sim_->SetTable(18, std::vector<std::uint8_t>(60, 0x11));
+  ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
+  setup.timeScale = kTestTimeScale;
+  window_->SetLinkSetup(setup);
+  const auto repeatMarkersOf = [&](int i) {
+    int n = 0;
+    for (const Marker& m : window_->Layout().KlokR) n += m.Visible && m.ClkIndex == -2 - i ? 1 : 0;
+    return n;
+  };
+
+  L(0) = WorkdayLine(7, 0);
+  ASSERT_EQ(L(0).Day, 14);
+  bool closed = false;
+  WhenModalOf<FrmCom>([&](FrmCom* w) {
+    QTest::mouseClick(Find<QPushButton>(*w, "cmdSendCancel"), Qt::LeftButton);
+    closed = !w->isVisible();
+  });
+  Find<QAction>(*window_, "mmuComGet")->trigger();
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(sim_->Connections(), 0);
+  EXPECT_EQ(L(0).Day, 13);
+  EXPECT_EQ(repeatMarkersOf(0), 5);
+
+  L(1) = WorkdayLine(9, 0);
+  const ClockLine first = L(0);
+  bool stopped = false;
+  WhenModalOf<FrmCom>([&](FrmCom* w) {
+    // Cancel as soon as the link is made, while the table comes in.
+    auto* poll = new QTimer(w);
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, w, [&, poll, w] {
+      if (!w->Busy() || sim_->Connections() < 1) return;
+      poll->stop();
+      QTest::mouseClick(Find<QPushButton>(*w, "cmdSendCancel"), Qt::LeftButton);
+    });
+    poll->start();
+    QTest::mouseClick(Find<QPushButton>(*w, "CmdRcv"), Qt::LeftButton);
+    stopped = w->isVisible() && !w->Busy();
+    QTest::mouseClick(Find<QPushButton>(*w, "cmdSendCancel"), Qt::LeftButton);
+  });
+  Find<QAction>(*window_, "mmuComGet")->trigger();
+  ASSERT_TRUE(stopped) << "the receive ended by the stop, the window idle";
+  EXPECT_TRUE(ui_.boxes.empty()) << "a stop, not a failure";
+  EXPECT_EQ(sim_->TablesGiven(18), 0);
+  EXPECT_EQ(L(0), first);
+  EXPECT_EQ(L(1).Day, 13);
+  EXPECT_EQ(repeatMarkersOf(1), 5);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -184,12 +183,16 @@ void WeekArea::Place() {
   }
   if (projectCaption_) projectCaption_->setGeometry(r(kPicLeft, 8, 160, 24).adjusted(0, 0, 0, 0));
   if (projectName_) projectName_->setGeometry(r(kPicLeft + 165, 8, kPicWidth - 165, 24));
-  const auto legend = LegendLayout();
+  PlaceLegendIcons();
+}
+
+void WeekArea::PlaceLegendIcons() {
+  const double s = Scale();
+  const auto& legend = LegendLayout();
   for (int i = 1; i <= 9; ++i) {
-    placedLegend_[static_cast<std::size_t>(i)] = legend[static_cast<std::size_t>(i)].left;
-    if (!legend_[static_cast<std::size_t>(i)]) continue;
     QLabel* icon = legend_[static_cast<std::size_t>(i)];
-    icon->setGeometry(r(legend[static_cast<std::size_t>(i)].left, kLegendTop, 12, 12));
+    if (!icon) continue;
+    icon->setGeometry(QRectF(legend[static_cast<std::size_t>(i)].left * s, kLegendTop * s, 12 * s, 12 * s).toAlignedRect());
     icon->setPixmap(FunctionIconPixmap(i, std::max(icon->width(), 4), devicePixelRatioF()));
   }
 }
@@ -218,29 +221,32 @@ void WeekArea::paintEvent(QPaintEvent*) {
   const QFont font = PixelFont(kLegendFontPixels);
   p.setFont(font);
   const QFontMetricsF metrics(font);
-  const auto texts = LegendTexts(codes_);
-  const auto legend = LegendLayout();
-  bool moved = false;
+  const auto& legend = LegendLayout();
   for (int i = 1; i <= 9; ++i) {
     const LegendEntry& e = legend[static_cast<std::size_t>(i)];
-    moved = moved || e.left != placedLegend_[static_cast<std::size_t>(i)];
-    const QString text = ToQ(texts[static_cast<std::size_t>(i - 1)]).trimmed();
+    const QString text = ToQ(legendTexts_[static_cast<std::size_t>(i - 1)]).trimmed();
     p.drawText(QRectF(e.left + kLegendIcon, kLegendTextTop - 3, e.textWidth + 1, 14),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                metrics.elidedText(text, Qt::ElideRight, e.textWidth + 1));
   }
-  // The texts changed (another language): the icons follow.
-  if (moved) QTimer::singleShot(0, this, [this] { Place(); });
 }
 
-std::array<WeekArea::LegendEntry, 10> WeekArea::LegendLayout() const {
+const std::array<WeekArea::LegendEntry, 10>& WeekArea::LegendLayout() {
+  if (MeasureLegend()) PlaceLegendIcons();  // the icons follow the texts
+  return legendLayout_;
+}
+
+bool WeekArea::MeasureLegend() {
+  auto texts = LegendTexts(codes_);
+  if (legendMeasured_ && texts == legendTexts_) return false;
+  legendTexts_ = std::move(texts);
+  legendMeasured_ = true;
   const QFontMetricsF metrics(PixelFont(kLegendFontPixels));
-  const auto texts = LegendTexts(codes_);
   std::array<double, 10> widths{};
   double total = 0;
   for (int i = 1; i <= 9; ++i) {
     widths[static_cast<std::size_t>(i)] =
-        std::ceil(metrics.horizontalAdvance(ToQ(texts[static_cast<std::size_t>(i - 1)]).trimmed()));
+        std::ceil(metrics.horizontalAdvance(ToQ(legendTexts_[static_cast<std::size_t>(i - 1)]).trimmed()));
     total += kLegendIcon + widths[static_cast<std::size_t>(i)];
   }
   const double room = kModelWidth - kLegendFirst;
@@ -253,13 +259,12 @@ std::array<WeekArea::LegendEntry, 10> WeekArea::LegendLayout() const {
       widths[static_cast<std::size_t>(i)] = std::min(widths[static_cast<std::size_t>(i)], share);
     gap = kLegendMinGap;
   }
-  std::array<LegendEntry, 10> layout{};
   double left = kLegendFirst;
   for (int i = 1; i <= 9; ++i) {
-    layout[static_cast<std::size_t>(i)] = {left, widths[static_cast<std::size_t>(i)]};
+    legendLayout_[static_cast<std::size_t>(i)] = {left, widths[static_cast<std::size_t>(i)]};
     left += kLegendIcon + widths[static_cast<std::size_t>(i)] + gap;
   }
-  return layout;
+  return true;
 }
 
 void BackgroundPanel::mousePressEvent(QMouseEvent* e) {

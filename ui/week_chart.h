@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QWidget>
 #include <array>
+#include <string>
 #include <functional>
 
 #include "clocks/clock_doc.h"
@@ -108,7 +109,9 @@ class WeekArea : public QWidget {
     double left = 0;
     double textWidth = 0;
   };
-  std::array<LegendEntry, 10> LegendLayout() const;
+  // The layout for the texts in force, measured again (and the icons moved)
+  // when they have changed.
+  const std::array<LegendEntry, 10>& LegendLayout();
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -124,6 +127,10 @@ class WeekArea : public QWidget {
 
  private:
   void Place();
+  void PlaceLegendIcons();
+  // Measures the legend again when its texts are not those it was measured
+  // for (another language); true when it did.
+  bool MeasureLegend();
 
   const ClockDoc& doc_;
   const CodeTables& codes_;
@@ -132,7 +139,9 @@ class WeekArea : public QWidget {
   QLabel* projectCaption_ = nullptr;
   QLabel* projectName_ = nullptr;
   std::array<QLabel*, 10> legend_{};
-  std::array<double, 10> placedLegend_{};  // where the icons were placed
+  std::array<std::string, 9> legendTexts_{};  // the texts the layout was measured for
+  std::array<LegendEntry, 10> legendLayout_{};
+  bool legendMeasured_ = false;
 };
 
 }  // namespace vendolar

@@ -6,16 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
-namespace {
+#include "seed_files.h"
 
-void Save(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using vendolar::fuzzing::WriteSeed;
+
+namespace {
 
 std::vector<std::uint8_t> File(std::uint8_t version, std::uint8_t systemType,
                                const std::vector<std::array<std::uint8_t, 13>>& lines) {
@@ -32,12 +30,9 @@ std::vector<std::uint8_t> File(std::uint8_t version, std::uint8_t systemType,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_clk_seeds <corpus folder>\n";
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
+  const auto folder = vendolar::fuzzing::SeedFolder(argc, argv);
+  if (!folder) return 2;
+  const std::filesystem::path& dir = *folder;
   // Minute, Hour, Day, Month, Year, Table, RepeatUnit, RepeatCount,
   // FunctionType, FunctionNumber, Level, NextInTable, TableHead.
   std::vector<std::array<std::uint8_t, 13>> mixed;
@@ -49,15 +44,15 @@ int main(int argc, char** argv) {
                      static_cast<std::uint8_t>(i), table, unit, static_cast<std::uint8_t>(1 + i % 30),
                      static_cast<std::uint8_t>(1 + i % 60), i, static_cast<std::uint8_t>(i * 37), 0xFF, 0xFE});
   }
-  for (std::uint8_t type : {0, 1, 3}) Save(dir / ("seed_mixed_" + std::to_string(type) + ".clk"), File(1, type, mixed));
+  for (std::uint8_t type : {0, 1, 3}) WriteSeed(dir / ("seed_mixed_" + std::to_string(type) + ".clk"), File(1, type, mixed));
   std::vector<std::array<std::uint8_t, 13>> pattern(100);
   for (std::size_t i = 0; i < 100; ++i)
     for (std::size_t b = 0; b < 13; ++b) pattern[i][b] = static_cast<std::uint8_t>(i * 13 + b);
-  Save(dir / "seed_pattern.clk", File(7, 4, pattern));
-  Save(dir / "seed_header_only.clk", {'D', 'C', 'U', 1, 0});
+  WriteSeed(dir / "seed_pattern.clk", File(7, 4, pattern));
+  WriteSeed(dir / "seed_header_only.clk", std::vector<std::uint8_t>{'D', 'C', 'U', 1, 0});
   // With the bytes that choose week 520 and a point on Monday 07:00.
   auto far = File(1, 0, mixed);
   far.insert(far.end(), {0x02, 0x08, 73, 20, 5, 70});
-  Save(dir / "seed_week520.clk", far);
+  WriteSeed(dir / "seed_week520.clk", far);
   return 0;
 }

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "seed_files.h"
 
 namespace {
 
@@ -37,19 +38,15 @@ void Write(const std::filesystem::path& dir, const std::string& name, std::uint8
   // "Now": some 50 million minutes after 1 January 1930 (the 2020s).
   Bytes input = {flags, 0x80, 0xF0, 0xFA, 0x02};
   input.insert(input.end(), image.begin(), image.end());
-  std::ofstream out(dir / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+  vendolar::fuzzing::WriteSeed(dir / name, input);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_clock_image_seeds <folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
+  const auto folder = vendolar::fuzzing::SeedFolder(argc, argv);
+  if (!folder) return 2;
+  const std::filesystem::path& dir = *folder;
   Write(dir, "seed_100_lines", 0x04, Image(100));
   Write(dir, "seed_50_lines", 0x01, Image(50));
   return 0;

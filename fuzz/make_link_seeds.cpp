@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "seed_files.h"
 
 namespace {
 
@@ -26,36 +27,28 @@ void Block(Bytes& out, unsigned number, const Bytes& data) {
 
 Bytes Handshake(std::uint8_t id) { return {'D', 'C', 'U', id, id, 41, 0, 0, 0x10, 0xC0}; }
 
-void Write(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
-  std::ofstream out(dir / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_link_seeds <folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
+  const auto folder = vendolar::fuzzing::SeedFolder(argc, argv);
+  if (!folder) return 2;
+  const std::filesystem::path& dir = *folder;
 
   Bytes receiveOnly = {0x01, 0x00, 0x80};
   Block(receiveOnly, 0, {1, 2, 3});
-  Write(dir, "seed_receive_only", receiveOnly);
+  vendolar::fuzzing::WriteSeed(dir / "seed_receive_only", receiveOnly);
 
   Bytes full = {0x00, 21};
   for (std::uint8_t b : Handshake(0x88)) full.push_back(b);
   full.push_back(0x95);
   Block(full, 0, Bytes(15, 7));
   Block(full, 1, {8, 9});
-  Write(dir, "seed_connect_receive", full);
+  vendolar::fuzzing::WriteSeed(dir / "seed_connect_receive", full);
 
   Bytes modem = {0x38, 18};
   for (std::uint8_t b : Handshake(0x88)) modem.push_back(b);
   modem.push_back(0x92);
   Block(modem, 0, {});
-  Write(dir, "seed_modem_callback", modem);
+  vendolar::fuzzing::WriteSeed(dir / "seed_modem_callback", modem);
   return 0;
 }

@@ -8,17 +8,15 @@
 #include <iostream>
 #include <string>
 
+#include "seed_files.h"
 #include "support/nbt_writer.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_nbt_seeds <corpus folder>\n";
-    return 2;
-  }
   using namespace vendolar::testing;
   try {
-    const std::filesystem::path dir = argv[1];
-    std::filesystem::create_directories(dir);
+    const auto folder = vendolar::fuzzing::SeedFolder(argc, argv);
+    if (!folder) return 2;
+    const std::filesystem::path& dir = *folder;
     for (int type : {0, 1, 3}) {
       NbtFile pattern(NbtVersion67(), type, NbtFill::Pattern);
       pattern.Save(dir / ("seed_pattern_" + std::to_string(type) + ".nbt"));

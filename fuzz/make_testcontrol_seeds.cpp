@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "seed_files.h"
 
 namespace {
 
@@ -23,30 +24,22 @@ void Frame(Bytes& out, const Bytes& body) {
   out.push_back(static_cast<std::uint8_t>(sum & 0xFF));
 }
 
-void Write(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
-  std::ofstream out(dir / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_testcontrol_seeds <folder>\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
-  std::filesystem::create_directories(dir);
+  const auto folder = vendolar::fuzzing::SeedFolder(argc, argv);
+  if (!folder) return 2;
+  const std::filesystem::path& dir = *folder;
   Bytes all{0};  // no ticks
   Frame(all, {0});
   for (std::uint8_t type : {1, 2, 3, 8, 9, 10, 14, 15, 31, 60, 99}) Frame(all, {8, type, 5, 127});
   for (std::uint8_t kind : {1, 2, 3, 4, 5, 129, 131, 132, 133}) Frame(all, {6, kind, 1, 52});
   Frame(all, {4, 100, 8, 1});
   Frame(all, {9});
-  Write(dir, "seed_replies", all);
+  vendolar::fuzzing::WriteSeed(dir / "seed_replies", all);
   Bytes ticked{5, 0xFF, 0x00};  // a tick after every five bytes
   Frame(ticked, {8, 1, 5, 1});
   Frame(ticked, {0});
-  Write(dir, "seed_ticks", ticked);
+  vendolar::fuzzing::WriteSeed(dir / "seed_ticks", ticked);
   return 0;
 }

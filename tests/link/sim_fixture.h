@@ -23,6 +23,7 @@
 #include "platform/serial_port.h"
 #include "project/project.h"
 #include "sim/central_sim.h"
+#include "support/eventually.h"
 
 namespace vendolar {
 
@@ -51,18 +52,6 @@ class RecordingObserver : public LinkObserver {
   std::atomic<int> refused{0};
   std::atomic<int> beeps{0};
 };
-
-// Waits (polling each millisecond, at most five seconds) until `done` holds:
-// for what the simulator's thread does after the link has returned.
-template <typename F>
-bool Eventually(F done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 inline sim::Knobs DefaultSimKnobs() {
   const LinkConstants c = DefaultLinkConstants();

@@ -10,23 +10,14 @@
 #include "testcontrol/dcu_receiver.h"
 #include "testcontrol/duvantor.h"
 #include "testcontrol/recording_events.h"
+#include "testcontrol/test_frame.h"
 
 namespace vendolar {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::Frame;
 using Events = std::vector<std::string>;
-
-// A reply frame written here from the documented layout: 02, LEN (body + 2),
-// the body, the sum of all bytes before the checksum.
-Bytes Frame(const Bytes& body) {
-  Bytes f{0x02, static_cast<std::uint8_t>(body.size() + 2)};
-  f.insert(f.end(), body.begin(), body.end());
-  unsigned sum = 0;
-  for (std::uint8_t b : f) sum += b;
-  f.push_back(static_cast<std::uint8_t>(sum % 256));
-  return f;
-}
 
 Bytes Join(std::initializer_list<Bytes> parts) {
   Bytes all;

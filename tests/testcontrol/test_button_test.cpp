@@ -18,40 +18,21 @@
 #include "shell/app_state.h"
 #include "shell/test_command.h"
 #include "sim/central_sim.h"
+#include "support/eventually.h"
 #include "support/fake_ui.h"
 #include "testcontrol/duvantor.h"
 #include "testcontrol/recording_events.h"
+#include "testcontrol/test_frame.h"
 
 namespace vendolar {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::Frame;
 using Events = std::vector<std::string>;
 
 constexpr std::int16_t kSimPort = 3;
 constexpr std::int16_t kMissingPort = 4;
-
-// A frame written here from the documented layout.
-Bytes Frame(const Bytes& body) {
-  Bytes f{0x02, static_cast<std::uint8_t>(body.size() + 2)};
-  f.insert(f.end(), body.begin(), body.end());
-  unsigned sum = 0;
-  for (std::uint8_t b : f) sum += b;
-  f.push_back(static_cast<std::uint8_t>(sum % 256));
-  return f;
-}
-
-// Waits (polling each millisecond, at most five seconds) for what the
-// simulator's thread does after the control has returned.
-template <typename F>
-bool Eventually(F done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 Bytes FromCentral(const sim::CentralSim& sim) {
   Bytes out;

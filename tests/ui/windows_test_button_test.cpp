@@ -31,17 +31,6 @@ class TestButtonWindow : public ClockWindowTest {
   }
   ~TestButtonWindow() override { sim_->Stop(); }
 
-  // Waits (at most five seconds) for the simulator's thread.
-  template <typename F>
-  static bool Eventually(F done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
-
   void ClickTest() { QTest::mouseClick(Find<QPushButton>(*window_, "CmdTest"), Qt::LeftButton); }
 
   std::unique_ptr<sim::CentralSim> sim_;

@@ -17,7 +17,7 @@ class ClockFileTest : public ClockTest {
     return ReadClockFile(doc, *project, codes, texts);
   }
 
-  TempFolder dir;
+  TempDir dir;
 };
 
 TEST_F(ClockFileTest, WritesTheDocumentedLayoutByteForByte) {
@@ -45,7 +45,7 @@ TEST_F(ClockFileTest, WritesTheDocumentedLayoutByteForByte) {
   EXPECT_EQ(head, (std::vector<std::uint8_t>{0x44, 0x43, 0x55, 0x01, 0x00, 0x09, 0x07}));
   EXPECT_TRUE(ui.boxes.empty());
   // Nothing but the clock file is left in its folder.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST_F(ClockFileTest, ReadsEveryRecordAndTakesSystemTypeAndLimits) {

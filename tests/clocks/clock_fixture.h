@@ -25,6 +25,7 @@
 #include "project/project.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
+#include "support/temp_dir.h"
 
 namespace vendolar::testing {
 
@@ -79,25 +80,6 @@ inline std::vector<std::uint8_t> ClkFile(std::uint8_t version, std::uint8_t syst
   out.insert(out.end(), {'D', 'C', 'U'});
   return out;
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("vendolar_clocks_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-  static inline int counter_ = 0;
-};
 
 inline void WriteBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(p, std::ios::binary);

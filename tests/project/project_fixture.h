@@ -14,6 +14,7 @@
 #include "platform/texts.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"
+#include "support/temp_dir.h"
 
 namespace vendolar::testing {
 
@@ -66,26 +67,6 @@ class ProjectTest : public ::testing::Test {
   MapStringTable table;
   FakeUi ui;
   Texts texts;
-};
-
-// A folder of its own for the files a test writes, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("vendolar_project_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-  static inline int counter_ = 0;
 };
 
 }  // namespace vendolar::testing

@@ -20,7 +20,7 @@ namespace {
 
 using testing::KeepCurrentDir;
 using testing::ReadText;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::WriteText;
 
 // Counts opens of, and renames onto, the files of one folder (inotify).
@@ -69,7 +69,7 @@ class SettingsTest : public ::testing::Test {
       if (pick) CmdTaalClick(state, *pick);
     });
   }
-  ScratchDir dir_;
+  TempDir dir_;
   KeepCurrentDir keepDir_;
   int windowShown_ = 0;
 };

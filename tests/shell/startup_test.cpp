@@ -17,7 +17,7 @@ namespace {
 
 using testing::FakeUi;
 using testing::ReadText;
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::WriteText;
 
 const std::string kPrompt =
@@ -97,7 +97,7 @@ class MainTest : public ::testing::Test {
     return Main(state_, ini, ui_, host_);
   }
 
-  ScratchDir dir_;
+  TempDir dir_;
   testing::KeepCurrentDir keepDir_;
   AppState state_;
   FakeUi ui_;

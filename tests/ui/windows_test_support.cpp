@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 
 namespace vendolar::testing {
@@ -85,19 +84,6 @@ void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)
 
 void WhenPopup(std::function<void(QWidget*)> act) {
   WhenOpen([] { return QApplication::activePopupWidget(); }, [](QWidget*) { return true; }, std::move(act));
-}
-
-TempDir::TempDir() {
-  std::random_device rd;
-  for (;;) {
-    path_ = std::filesystem::temp_directory_path() / ("vendolar-ui-" + std::to_string(rd()));
-    if (std::filesystem::create_directory(path_)) break;
-  }
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
 }
 
 std::string ReadWholeFile(const std::filesystem::path& p) {

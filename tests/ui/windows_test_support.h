@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace vendolar::testing {
 
 // The caption of a control below root as the caption interface set it
@@ -26,18 +28,6 @@ void WhenModalOf(std::function<void(W*)> act) {
   WhenModal([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
             [act](QWidget* w) { act(qobject_cast<W*>(w)); });
 }
-
-// A fresh, empty folder below the system's temporary folder, removed by
-// the destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string ReadWholeFile(const std::filesystem::path& p);
 

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell_test_support.h"
 #include "support/fake_ui.h"
+#include "support/folder_watch.h"
 
 namespace vendolar {
 namespace {
@@ -21,41 +22,11 @@ namespace {
 using testing::KeepCurrentDir;
 using testing::ReadText;
 using testing::TempDir;
+using testing::FolderWatch;
 using testing::WriteText;
 
 // Counts opens of, and renames onto, the files of one folder (inotify).
 // Closes are watched too, so that two opens are never merged into one.
-class FolderWatch {
- public:
-  explicit FolderWatch(const std::filesystem::path& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_MOVED_TO);
-  }
-  ~FolderWatch() { ::close(fd_); }
-  FolderWatch(const FolderWatch&) = delete;
-  FolderWatch& operator=(const FolderWatch&) = delete;
-  bool Ok() const { return fd_ >= 0; }
-  // Events of `mask` on the file `name` since the watch began.
-  int Count(std::uint32_t mask, const std::string& name) {
-    alignas(inotify_event) char buf[8192];
-    ssize_t n;
-    while ((n = ::read(fd_, buf, sizeof buf)) > 0) {
-      for (char* p = buf; p < buf + n;) {
-        const auto* e = reinterpret_cast<const inotify_event*>(p);
-        events_.emplace_back(e->mask, e->len ? std::string(e->name) : std::string());
-        p += sizeof(inotify_event) + e->len;
-      }
-    }
-    int count = 0;
-    for (const auto& [m, file] : events_)
-      if ((m & mask) && file == name) ++count;
-    return count;
-  }
-
- private:
-  int fd_;
-  std::vector<std::pair<std::uint32_t, std::string>> events_;
-};
-
 class SettingsTest : public ::testing::Test {
  protected:
   std::filesystem::path Ini() const { return dir_.Path() / "Galdrin.ini"; }

@@ -51,7 +51,7 @@ inline LocalMinutes AtMinutes(int y, unsigned m, unsigned d, int hour = 0, int m
 
 // A line of function type 1 (relay) at level 255 unless changed.
 inline ClockLine Line(int day, int month, int year2, int hour, int minute, int table = 0, int unit = 0,
-                      int count = 0, int type = 1, int level = 255) {
+                      int count = 0, int type = 1, int level = 255, int number = 0) {
   ClockLine l;
   l.Day = static_cast<std::uint8_t>(day);
   l.Month = static_cast<std::uint8_t>(month);
@@ -62,6 +62,7 @@ inline ClockLine Line(int day, int month, int year2, int hour, int minute, int t
   l.RepeatUnit = static_cast<std::uint8_t>(unit);
   l.RepeatCount = static_cast<std::uint8_t>(count);
   l.FunctionType = static_cast<std::uint8_t>(type);
+  l.FunctionNumber = static_cast<std::uint8_t>(number);
   l.Level = static_cast<std::uint8_t>(level);
   return l;
 }

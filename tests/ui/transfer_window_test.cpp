@@ -40,29 +40,13 @@ using Bytes = std::vector<std::uint8_t>;
 using testing::At;
 using testing::FakeUi;
 using testing::FixedClock;
+using testing::Line;
 
 constexpr int kPort = 3;
 
 template <class W>
 W* Find(QWidget& root, const char* name) {
   return root.findChild<W*>(QString::fromLatin1(name));
-}
-
-ClockLine Line(int hour, int minute, int day, int month, int year2, int table, int unit, int count, int type,
-               int number, int level) {
-  ClockLine l;
-  l.Hour = static_cast<std::uint8_t>(hour);
-  l.Minute = static_cast<std::uint8_t>(minute);
-  l.Day = static_cast<std::uint8_t>(day);
-  l.Month = static_cast<std::uint8_t>(month);
-  l.Year = static_cast<std::uint8_t>(year2);
-  l.Table = static_cast<std::uint8_t>(table);
-  l.RepeatUnit = static_cast<std::uint8_t>(unit);
-  l.RepeatCount = static_cast<std::uint8_t>(count);
-  l.FunctionType = static_cast<std::uint8_t>(type);
-  l.FunctionNumber = static_cast<std::uint8_t>(number);
-  l.Level = static_cast<std::uint8_t>(level);
-  return l;
 }
 
 // Runs `act` on the window's thread as soon as `ready` holds, checking at
@@ -90,10 +74,10 @@ class TransferWindowTest : public ::testing::Test {
     state_.project.MaxClockLines = 20;
     state_.shell.ComPort = kPort;
     auto& l = state_.clocks.ClockLines;
-    l[0] = Line(7, 30, 14, 12, 26, 0, 3, 1, 1, 4, 255);    // daily
-    l[1] = Line(22, 0, 1, 1, 27, 3, 0, 0, 1, 2, 255);      // once, to come
-    l[2] = Line(6, 45, 1, 1, 27, 1, 0, 0, 1, 5, 255);      // workday table
-    l[5] = Line(10, 0, 1, 12, 26, 3, 0, 0, 1, 1, 255);     // once, already past: freed by the send
+    l[0] = Line(14, 12, 26, 7, 30, 0, 3, 1, 1, 255, 4);    // daily
+    l[1] = Line(1, 1, 27, 22, 0, 3, 0, 0, 1, 255, 2);      // once, to come
+    l[2] = Line(1, 1, 27, 6, 45, 1, 0, 0, 1, 255, 5);      // workday table
+    l[5] = Line(1, 12, 26, 10, 0, 3, 0, 0, 1, 255, 1);     // once, already past: freed by the send
   }
   void TearDown() override {
     window_.reset();
@@ -195,8 +179,8 @@ TEST_F(TransferWindowTest, OkSendsTheClockImageAndTheEndByteThenClosesAndKeepsTi
 TEST_F(TransferWindowTest, ReceiveReplacesTheLinesWithTheCentralUnitsTableWithoutAnEndByte) {
   // The central unit holds the image of other lines.
   ClockDoc theirs;
-  theirs.ClockLines[0] = Line(18, 15, 20, 12, 26, 4, 4, 1, 1, 9, 255);
-  theirs.ClockLines[3] = Line(5, 0, 21, 12, 26, 2, 3, 2, 1, 7, 255);
+  theirs.ClockLines[0] = Line(20, 12, 26, 18, 15, 4, 4, 1, 1, 255, 9);
+  theirs.ClockLines[3] = Line(21, 12, 26, 5, 0, 2, 3, 2, 1, 255, 7);
   sim::Knobs knobs = DefaultSimKnobs();
   StartSim(knobs);
   sim_->SetTable(kClockTableNumber, ExpectedImage(theirs, false));
@@ -537,7 +521,7 @@ class AllModeTest : public TransferWindowTest {
     LoadNbt(state_.project, state_.codes, state_.shell, texts_);
     ASSERT_EQ(state_.project.SystemType, 1);
     state_.shell.ComPort = kPort;
-    state_.clocks.ClockLines[0] = Line(7, 30, 14, 12, 26, 0, 3, 1, 1, 4, 255);
+    state_.clocks.ClockLines[0] = Line(14, 12, 26, 7, 30, 0, 3, 1, 1, 255, 4);
   }
 
   sim::Knobs Knobs() {

@@ -45,6 +45,12 @@ class Transfer {
     if (r == LinkResult::CommunicationProblem) throw PortFault{};
     return r;
   }
+  // A wait whose result does not count: a stop or a time-out during it is
+  // picked up by the next wait that counts; only a fault of the port ends
+  // the transfer at once, before anything more is written.
+  void Pass(LinkResult r) {
+    if (r == LinkResult::CommunicationProblem) throw PortFault{};
+  }
   void Show(int percent) { link_.observer.Progress(percent, ProgressLabel::Percent); }
 
  private:
@@ -112,7 +118,7 @@ LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tabl
       } else {
         r = t.Read() == command ? LinkResult::Ok : LinkResult::WrongTable;
       }
-      waits.Wait(20);
+      t.Pass(waits.Wait(20));
       if (r == LinkResult::Ok) break;
     }
     if (r != LinkResult::Ok) {
@@ -122,7 +128,7 @@ LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tabl
 
     std::size_t position = 0;
     unsigned block = longMode ? 1 : 0;
-    if (longMode) waits.Wait(1900);
+    if (longMode) t.Pass(waits.Wait(1900));
     std::size_t lastBlockSize = 0;
     do {
       if (longMode) {
@@ -136,19 +142,26 @@ LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tabl
         const std::vector<std::uint8_t> frame = FrameBlock(mode, block, image.subspan(position, n));
         position += n;
         lastBlockSize = n;
-        // Header (long: block number and count, each followed by 1 ms).
-        const std::size_t headerSize = longMode ? 2 : 1;
-        for (std::size_t i = 0; i < headerSize; ++i) {
-          t.SendByte(frame[i]);
-          if (longMode) waits.Wait(1);
+        if (longMode) {
+          // Block number and count, each followed by 1 ms on a quiet line;
+          // then each data byte on its own, with a gap after it that the
+          // touch screen's receiver needs.
+          for (std::size_t i = 0; i < 2; ++i) {
+            t.SendByte(frame[i]);
+            t.Pass(waits.Wait(1));
+          }
+          for (std::size_t i = 0; i < n; ++i) {
+            t.Pass(waits.WaitTillSend());
+            t.SendByte(frame[2 + i]);
+            PauseLoop(waits);
+          }
+          t.Pass(waits.WaitTillSend());
+          t.SendByte(frame.back());
+        } else {
+          // A short block goes back to back: header, data and checksum in
+          // one write.
+          t.Send(frame);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-          waits.WaitTillSend();
-          t.SendByte(frame[headerSize + i]);
-          if (longMode) PauseLoop(waits);
-        }
-        waits.WaitTillSend();
-        t.SendByte(frame.back());
         if (const LinkResult s = waits.WaitTillSend(); s != LinkResult::Ok) return s;
         t.Show(progress(position));
 
@@ -159,7 +172,7 @@ LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tabl
         if (ack == kAckRefused && resends < kResends) {
           ++resends;
           position -= n;
-          waits.Wait(1000);
+          t.Pass(waits.Wait(1000));
           // An acceptance that came after its time must not be taken as
           // the answer to the resent block: it would pair every later
           // acknowledgement with the wrong block.
@@ -176,7 +189,7 @@ LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tabl
         break;
       }
       block = longMode ? (block == 255 ? 1 : block + 1) : block + 1;
-      if (longMode) waits.Wait(100);
+      if (longMode) t.Pass(waits.Wait(100));
     } while (position < count);
 
     if (lastBlockSize == maxData) {
@@ -185,7 +198,7 @@ LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tabl
       if (longMode) {
         for (std::uint8_t b : frame) {
           t.SendByte(b);
-          waits.Wait(1);
+          t.Pass(waits.Wait(1));
         }
       } else {
         t.Send(frame);
@@ -197,7 +210,7 @@ LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tabl
       if (t.Read() != kAckAccepted) return LinkResult::WrongMessage;
     }
     if (longMode) {
-      waits.Wait(2500);
+      t.Pass(waits.Wait(2500));
       link.port.ClearInput();
     }
     t.Show(progress(count));
@@ -214,7 +227,7 @@ LinkResult ReceiveTable(LinkSession& link, const CentralTableStore& store, int t
   const std::uint8_t command = ReceiveCommand(static_cast<std::uint8_t>(tableNumber));
 
   try {
-    waits.Wait(100);
+    t.Pass(waits.Wait(100));
     LinkResult r = LinkResult::Ok;
     for (int attempt = 0; attempt < kSendTries; ++attempt) {
       t.SendByte(command);

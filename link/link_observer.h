@@ -26,9 +26,10 @@ class LinkObserver {
   virtual void Beep() {}
   // A step of the all-tables transfer; `interfaceIndex` goes with ImageDone.
   virtual void AllTransferStepDone(AllTransferStep /*step*/, int /*interfaceIndex*/) {}
-  // Polled by the waits at least every 25 ms: true asks the transfer to
-  // stop (Cancel, or closing the window). Waits::RequestStop is the faster
-  // way when the window runs the link on another thread.
+  // True asks the transfer to stop (Cancel, or closing the window). Read
+  // whenever a wait wakes, and at least every 20 ms by the waits that sleep
+  // in intervals; a pause or a wait for a byte sleeps whole, so a stop that
+  // must end it at once also calls PollWaits::RequestStop, which wakes it.
   virtual bool StopRequested() { return false; }
 };
 

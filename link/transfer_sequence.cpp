@@ -13,9 +13,11 @@ namespace vendolar {
 
 namespace {
 
-// The end of every path over the line: no timer left running, the port shut.
+// The end of every path over the line: no timer left running, what was
+// written out on the line, the port shut.
 LinkResult CloseLine(LinkSession& link, LinkResult result) {
   link.waits.DisableSequenceTimer();
+  link.port.Drain();
   link.port.Close();
   return result;
 }

@@ -16,23 +16,41 @@ namespace vendolar {
 
 namespace {
 
-// The longest sleep between two looks at the observer's stop request.
-constexpr std::chrono::milliseconds kSlice{25};
+// The longest sleep of the waits that look at a state with no event (the
+// carrier, the output queue), so a stop the observer reports is seen within
+// this time.
+constexpr std::chrono::milliseconds kPollInterval{20};
 constexpr int kSequenceTimerMs = 65535;
 // The longest time the output queue may stand still before WaitTillSend
 // calls it a fault (not scaled: it is about the driver, not the protocol).
 constexpr std::chrono::seconds kStuckOutput{5};
-
-std::chrono::milliseconds Until(std::chrono::steady_clock::time_point deadline) {
-  const auto left = deadline - std::chrono::steady_clock::now();
-  if (left <= std::chrono::steady_clock::duration::zero()) return std::chrono::milliseconds(0);
-  return std::min(kSlice, std::chrono::ceil<std::chrono::milliseconds>(left));
-}
+// The gap after each data byte of a long block, beyond the byte's own time.
+constexpr std::chrono::microseconds kLongBlockGap{50};
+// The character time assumed when the port cannot tell (9600 baud, 8n1).
+constexpr std::chrono::nanoseconds kDefaultByteTime{1'041'667};
 
 }  // namespace
 
-PollWaits::PollWaits(SerialPort& port, LinkObserver* observer)
-    : port_(port), observer_(observer), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+SystemWaitTime::TimePoint SystemWaitTime::Now() { return std::chrono::steady_clock::now(); }
+
+void SystemWaitTime::SleepUntil(TimePoint until, int wakeFd) {
+  for (;;) {
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    pollfd p{wakeFd, POLLIN, 0};
+    const int r = ::ppoll(wakeFd >= 0 ? &p : nullptr, wakeFd >= 0 ? 1 : 0, &ts, nullptr);
+    if (r < 0 && errno == EINTR) continue;
+    return;
+  }
+}
+
+PollWaits::PollWaits(SerialPort& port, LinkObserver* observer, WaitTime* time)
+    : port_(port),
+      observer_(observer),
+      time_(time ? *time : systemTime_),
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 PollWaits::~PollWaits() {
   if (wakeFd_ >= 0) ::close(wakeFd_);
@@ -50,9 +68,9 @@ void PollWaits::ClearStop() {
   [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
 }
 
-PollWaits::Steady::time_point PollWaits::DeadlineAfter(int ms) const {
+PollWaits::TimePoint PollWaits::DeadlineAfter(int ms) {
   const double scaled = std::max(0.0, static_cast<double>(ms) * scale_);
-  return Steady::now() + std::chrono::microseconds(static_cast<std::int64_t>(std::llround(scaled * 1000.0)));
+  return time_.Now() + std::chrono::microseconds(static_cast<std::int64_t>(std::llround(scaled * 1000.0)));
 }
 
 bool PollWaits::Stopped() {
@@ -60,54 +78,53 @@ bool PollWaits::Stopped() {
   return stop_.load();
 }
 
-bool PollWaits::SleepSlice(Steady::time_point deadline) {
-  if (Stopped()) return true;
-  const std::chrono::milliseconds slice = Until(deadline);
-  if (slice.count() > 0) {
-    pollfd p{wakeFd_, POLLIN, 0};
-    ::poll(&p, 1, static_cast<int>(slice.count()));
-  }
-  return Stopped();
-}
-
-LinkResult PollWaits::Wait(int ms) {
-  const auto deadline = DeadlineAfter(ms);
-  do {
-    if (SleepSlice(deadline)) return LinkResult::StoppedByUser;
-  } while (Steady::now() < deadline);
+LinkResult PollWaits::Quiet() {
+  if (port_.OutBufferCount() < 0) return LinkResult::CommunicationProblem;  // closed, or the device is gone
+  port_.Drain();
   return LinkResult::Ok;
 }
 
+LinkResult PollWaits::Wait(int ms) {
+  if (const LinkResult q = Quiet(); q != LinkResult::Ok) return q;
+  const TimePoint deadline = DeadlineAfter(ms);
+  for (;;) {
+    if (Stopped()) return LinkResult::StoppedByUser;
+    if (time_.Now() >= deadline) return LinkResult::Ok;
+    time_.SleepUntil(deadline, wakeFd_);
+  }
+}
+
 LinkResult PollWaits::WaitTillReceive(int ms) {
-  const auto deadline = DeadlineAfter(ms);
+  if (const LinkResult q = Quiet(); q != LinkResult::Ok) return q;
+  const TimePoint deadline = DeadlineAfter(ms);
   for (;;) {
     if (Stopped()) return LinkResult::StoppedByUser;
     const int count = port_.InBufferCount();
-    if (count < 0) return LinkResult::CommunicationProblem;  // the port is not open
+    if (count < 0) return LinkResult::CommunicationProblem;
+    // A byte that arrived just as the time ran out counts as arrived.
     if (count > 0) return LinkResult::Ok;
-    const auto slice = Until(deadline);
-    if (slice.count() == 0) {
-      // A byte that arrived just as the time ran out counts as arrived.
-      return port_.InBufferCount() > 0 ? LinkResult::Ok : LinkResult::NoAnswer;
-    }
-    port_.WaitInput(slice, wakeFd_);
+    const auto left = deadline - time_.Now();
+    if (left <= TimePoint::duration::zero()) return LinkResult::NoAnswer;
+    port_.WaitInput(std::chrono::ceil<std::chrono::milliseconds>(left), wakeFd_);
   }
 }
 
 LinkResult PollWaits::WaitTillCD(int ms) {
-  const auto deadline = DeadlineAfter(ms);
+  if (const LinkResult q = Quiet(); q != LinkResult::Ok) return q;
+  const TimePoint deadline = DeadlineAfter(ms);
   for (;;) {
     if (Stopped()) return LinkResult::StoppedByUser;
     if (!port_.IsOpen()) return LinkResult::CommunicationProblem;
     if (port_.CarrierDetect()) return LinkResult::Ok;
-    if (Steady::now() >= deadline) return LinkResult::NoCarrier;
-    // A carrier raises no event on every driver: look again each slice.
-    SleepSlice(deadline);
+    const TimePoint now = time_.Now();
+    if (now >= deadline) return LinkResult::NoCarrier;
+    // A carrier raises no event on every driver: look again each interval.
+    time_.SleepUntil(std::min(deadline, now + kPollInterval), wakeFd_);
   }
 }
 
 bool PollWaits::SequenceTimerElapsed() {
-  if (seqArmed_ && Steady::now() >= seqDeadline_) {
+  if (seqArmed_ && time_.Now() >= seqDeadline_) {
     seqArmed_ = false;
     seqElapsed_ = true;
   }
@@ -116,29 +133,28 @@ bool PollWaits::SequenceTimerElapsed() {
 
 LinkResult PollWaits::WaitTillSend() {
   int lastCount = -1;
-  Steady::time_point lastMove = Steady::now();
+  TimePoint lastMove = time_.Now();
   for (;;) {
     if (SequenceTimerElapsed()) return LinkResult::TooLong;
     if (Stopped()) return LinkResult::StoppedByUser;
     const int count = port_.OutBufferCount();
     if (count < 0) return LinkResult::CommunicationProblem;
+    if (count == 0) return LinkResult::Ok;
+    const TimePoint now = time_.Now();
     if (count != lastCount) {
       lastCount = count;
-      lastMove = Steady::now();
-    } else if (Steady::now() - lastMove > kStuckOutput) {
+      lastMove = now;
+    } else if (now - lastMove > kStuckOutput) {
       // Without flow control a line always drains; a queue that has not
       // moved for seconds is a driver or device fault.
       return LinkResult::CommunicationProblem;
     }
-    if (count == 0) {
-      // The driver's queue is empty; the last byte may still be on the
-      // line: a few hundred microseconds at most.
-      port_.Drain();
-      return LinkResult::Ok;
-    }
-    // Bytes still queued: a short sleep, woken early by a stop.
-    pollfd p{wakeFd_, POLLIN, 0};
-    ::poll(&p, 1, 1);
+    // The queued bytes need their time on the line: sleep that long (a stop
+    // wakes it), looking at least every poll interval.
+    std::chrono::nanoseconds byteTime = port_.ByteTime();
+    if (byteTime <= std::chrono::nanoseconds::zero()) byteTime = kDefaultByteTime;
+    const auto need = std::min<std::chrono::nanoseconds>(byteTime * count, kPollInterval);
+    time_.SleepUntil(now + need, wakeFd_);
   }
 }
 
@@ -151,11 +167,10 @@ void PollWaits::ArmSequenceTimer() {
 void PollWaits::DisableSequenceTimer() { seqArmed_ = false; }
 
 void PollWaits::BytePause() {
-  // The receivers of long blocks need a short gap between bytes; a fixed
-  // sleep of 50 microseconds stands in for the old busy count.
-  timespec ts{0, 50'000};
-  while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
+  // The byte just handed over takes its time on the line; the receivers of
+  // long blocks need a gap after it before the next one.
+  const std::chrono::nanoseconds byteTime = std::max(port_.ByteTime(), std::chrono::nanoseconds::zero());
+  time_.SleepUntil(time_.Now() + byteTime + kLongBlockGap, -1);
 }
 
 }  // namespace vendolar

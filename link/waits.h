@@ -1,7 +1,15 @@
 #pragma once
 // The waits of a transfer: every pause and time-out of the link goes
-// through them, and every one of them sleeps in the kernel (on the port, a
-// wake-up descriptor, or a short poll slice), never spinning.
+// through them, and every one of them sleeps in the kernel, never spinning:
+// a pause or a wait for a byte sleeps whole, in one poll on the port and the
+// stop's wake-up descriptor, until a byte, a stop or its deadline; the waits
+// with nothing to poll (carrier, output queue) sleep computed intervals.
+//
+// The line is drained only where it must be quiet: every wait but
+// WaitTillSend first lets what was written leave the line (the last stop
+// bit), so an answer's time-out and a pause start when the bytes are out.
+// WaitTillSend only waits for the driver's queue to empty, which costs no
+// adapter latency.
 //
 // Two timers: each wait runs its own (the short timer), and the block-
 // sequence timer of 65,535 ms, which only WaitTillSend reads.
@@ -19,29 +27,55 @@ class SerialPort;
 class Waits {
  public:
   virtual ~Waits() = default;
+  // Every wait answers CommunicationProblem when the port is closed or no
+  // longer answers: a fault of the port is never a pause's normal end.
   // Pauses `ms`: Ok, or StoppedByUser.
   virtual LinkResult Wait(int ms) = 0;
   // Until a byte is waiting (it is not read): Ok, NoAnswer or StoppedByUser.
   virtual LinkResult WaitTillReceive(int ms) = 0;
   // Until the port reports a carrier: Ok, NoCarrier or StoppedByUser.
   virtual LinkResult WaitTillCD(int ms) = 0;
-  // Until the output has left the line: Ok, TooLong (the block-sequence
-  // timer has run out), StoppedByUser, or CommunicationProblem when the
-  // port is closed or its output stands still for seconds.
+  // Until the driver's output queue is empty: Ok, TooLong (the block-
+  // sequence timer has run out), StoppedByUser, or CommunicationProblem when
+  // the port is closed or its output stands still for seconds.
   virtual LinkResult WaitTillSend() = 0;
   // The block-sequence timer: armed afresh (65,535 ms, elapsed flag
   // cleared), or disabled with its flag kept.
   virtual void ArmSequenceTimer() = 0;
   virtual void DisableSequenceTimer() = 0;
-  // A short busy-free pause between the data bytes of a long block.
+  // The pause after a data byte of a long block: the byte's own time on
+  // the line and at least 50 microseconds more, so that gap is on the line
+  // before the next byte. Not ended by a stop.
   virtual void BytePause() = 0;
 };
 
+// Where the waits take the time from and how they sleep when they have no
+// port to wait on. The program uses the monotonic clock and ppoll(2); a
+// test's model of the line supplies its own time.
+class WaitTime {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  virtual ~WaitTime() = default;
+  virtual TimePoint Now() = 0;
+  // Sleeps until `until`, or until `wakeFd` (when >= 0) polls readable.
+  virtual void SleepUntil(TimePoint until, int wakeFd) = 0;
+};
+
+// The monotonic clock, sleeping in ppoll(2) to the nanosecond.
+class SystemWaitTime : public WaitTime {
+ public:
+  TimePoint Now() override;
+  void SleepUntil(TimePoint until, int wakeFd) override;
+};
+
 // The waits over a SerialPort with poll(2). RequestStop may be called from
-// any thread (or a signal handler): the wait in progress wakes at once.
+// any thread (or a signal handler): the wait in progress wakes at once. The
+// observer's StopRequested is read whenever a wait wakes, and at least every
+// 20 ms by the waits that sleep in intervals (carrier, output queue).
+// `time` (may be null: the system's) must outlive the waits.
 class PollWaits : public Waits {
  public:
-  explicit PollWaits(SerialPort& port, LinkObserver* observer = nullptr);
+  explicit PollWaits(SerialPort& port, LinkObserver* observer = nullptr, WaitTime* time = nullptr);
   ~PollWaits() override;
   PollWaits(const PollWaits&) = delete;
   PollWaits& operator=(const PollWaits&) = delete;
@@ -65,21 +99,24 @@ class PollWaits : public Waits {
   double TimeScale() const { return scale_; }
 
  private:
-  using Steady = std::chrono::steady_clock;
-  Steady::time_point DeadlineAfter(int ms) const;
+  using TimePoint = WaitTime::TimePoint;
+  TimePoint DeadlineAfter(int ms);
   bool Stopped();
-  // Sleeps until the deadline, a stop, or one poll slice; true when stopped.
-  bool SleepSlice(Steady::time_point deadline);
+  // Lets what was written leave the line; CommunicationProblem when the
+  // port is closed or no longer answers.
+  LinkResult Quiet();
   bool SequenceTimerElapsed();
 
   SerialPort& port_;
   LinkObserver* observer_;
+  SystemWaitTime systemTime_;
+  WaitTime& time_;
   int wakeFd_ = -1;
   std::atomic<bool> stop_{false};
   double scale_ = 1.0;
   bool seqArmed_ = false;
   bool seqElapsed_ = false;
-  Steady::time_point seqDeadline_{};
+  TimePoint seqDeadline_{};
 };
 
 }  // namespace vendolar

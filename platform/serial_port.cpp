@@ -110,6 +110,12 @@ std::optional<PortSettings> ParsePortSettings(std::string_view text) {
 
 bool IsSupportedBaudRate(std::int32_t baud) { return RateCode(baud).has_value(); }
 
+std::chrono::nanoseconds CharacterTime(const PortSettings& s) {
+  if (s.baud <= 0) return {};
+  const std::int64_t bits = 1 + s.dataBits + (s.parity == 'n' ? 0 : 1) + s.stopBits;
+  return std::chrono::nanoseconds((bits * 1'000'000'000 + s.baud - 1) / s.baud);
+}
+
 // ---------------------------------------------------------------------------
 // TermiosPort
 
@@ -201,6 +207,7 @@ void TermiosPort::Close() {
 
 bool TermiosPort::Output(std::string_view bytes) {
   if (fd_ < 0) return false;
+  if (!bytes.empty()) undrained_ = true;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -274,7 +281,8 @@ PortWake TermiosPort::WaitInput(std::chrono::milliseconds timeout, int wakeFd) {
 }
 
 void TermiosPort::Drain() {
-  if (fd_ < 0) return;
+  if (fd_ < 0 || !undrained_) return;
+  undrained_ = false;
   while (::tcdrain(fd_) != 0 && errno == EINTR) {
   }
 }
@@ -354,6 +362,11 @@ void MemoryPort::ClearInput() {
   input_.clear();
 }
 void MemoryPort::ClearOutput() {}
+std::chrono::nanoseconds MemoryPort::ByteTime() const {
+  std::lock_guard lock(mu_);
+  const std::optional<PortSettings> s = ParsePortSettings(settings_);
+  return s ? CharacterTime(*s) : std::chrono::nanoseconds{};
+}
 bool MemoryPort::CarrierDetect() const {
   std::lock_guard lock(mu_);
   return open_ && carrier_;

@@ -34,6 +34,10 @@ struct PortSettings {
 // The rate is not checked here: a port refuses a rate it cannot set.
 std::optional<PortSettings> ParsePortSettings(std::string_view text);
 
+// The time one character takes on the line: start bit, data bits, parity
+// bit and stop bits at the rate.
+std::chrono::nanoseconds CharacterTime(const PortSettings& settings);
+
 // What a wait on the port ended with.
 enum class PortWake { Input, Timeout, WakeFd };
 
@@ -84,8 +88,14 @@ class SerialPort {
   virtual PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) = 0;
 
   // Blocks until what was handed over has left the line (the last byte's
-  // stop bit included, where the driver can tell).
+  // stop bit included, where the driver can tell). On a USB adapter this
+  // costs the adapter's latency, so the link calls it only where the line
+  // must be quiet; a port may return at once when nothing was handed over
+  // since the last drain.
   virtual void Drain() = 0;
+
+  // The time of one character at the port's settings; zero when unknown.
+  virtual std::chrono::nanoseconds ByteTime() const { return {}; }
 
   // A descriptor that polls readable while received bytes are waiting, for
   // a window's socket notifier; -1 when the port is closed or has none.
@@ -121,6 +131,7 @@ class TermiosPort : public SerialPort {
   bool CarrierDetect() const override;
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
   void Drain() override;
+  std::chrono::nanoseconds ByteTime() const override { return CharacterTime(settings_); }
   int Descriptor() const override { return fd_; }
 
  private:
@@ -131,6 +142,9 @@ class TermiosPort : public SerialPort {
   PortSettings settings_;
   int fd_ = -1;
   std::string lastError_;
+  // Bytes were handed over since the last drain (a drain of an idle line
+  // still costs a USB adapter its latency).
+  bool undrained_ = false;
 };
 
 // True when the rate is one termios can set on this system.
@@ -163,6 +177,7 @@ class MemoryPort : public SerialPort {
   bool CarrierDetect() const override;
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
   void Drain() override {}
+  std::chrono::nanoseconds ByteTime() const override;
 
   // Peer side.
   void PushInput(std::string_view bytes);

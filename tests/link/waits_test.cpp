@@ -1,25 +1,25 @@
 // The waits: their results, their timers, a stop request, and that a long
-// wait sleeps instead of spinning.
+// wait sleeps whole instead of waking in slices. What a silent wait costs in
+// CPU is measured in bench_link.
 #include <gtest/gtest.h>
-#include <time.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "link/link_observer.h"
 #include "link/waits.h"
 #include "platform/serial_port.h"
+#include "support/uart_double.h"
 
 namespace vendolar {
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-double ThreadCpuSeconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 class WaitsTest : public ::testing::Test {
  protected:
@@ -71,68 +71,170 @@ TEST_F(WaitsTest, ClosedPortIsAFault) {
 }
 
 
-TEST_F(WaitsTest, SilentWaitSleepsInTheKernel) {
-  const double cpu0 = ThreadCpuSeconds();
-  EXPECT_EQ(waits_.WaitTillReceive(1000), LinkResult::NoAnswer);
-  EXPECT_EQ(waits_.Wait(500), LinkResult::Ok);
-  // 1.5 s of waiting: a spinning wait would burn all of it. The bar is for
-  // a sanitizer build on a shared machine; the real cost is far below.
-  EXPECT_LT(ThreadCpuSeconds() - cpu0, 0.03);
-}
-
-// Counts the waits' looks at the stop request, so a test knows a wait is
-// asleep in its loop.
+// An observer whose stop request a test sets.
 class StopFlag : public LinkObserver {
  public:
-  bool StopRequested() override {
-    ++looks;
-    return stop.load();
-  }
-  void AwaitSleepingWait() const {
-    while (looks.load() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  bool StopRequested() override { return stop.load(); }
   std::atomic<bool> stop{false};
-  std::atomic<int> looks{0};
 };
 
-TEST(WaitsWake, ByteFromAnotherThreadWakesTheWaitAtOnce) {
-  MemoryPort port;
-  ASSERT_TRUE(port.Open());
-  StopFlag flag;
-  PollWaits waits(port, &flag);
-  Steady::time_point pushed;
-  std::thread peer([&] {
-    flag.AwaitSleepingWait();
-    pushed = Steady::now();
-    port.PushInput("x");
-  });
-  EXPECT_EQ(waits.WaitTillReceive(5000), LinkResult::Ok);
-  const auto ended = Steady::now();
-  peer.join();
-  EXPECT_LT(ended - pushed, std::chrono::milliseconds(20));
+// A MemoryPort that tells when a wait has gone to sleep on it and what
+// woke the wait.
+class WatchedPort : public MemoryPort {
+ public:
+  PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override {
+    {
+      std::lock_guard lock(mu_);
+      asleep_ = true;
+    }
+    cv_.notify_all();
+    const PortWake w = MemoryPort::WaitInput(timeout, wakeFd);
+    std::lock_guard lock(mu_);
+    wakes_.push_back(w);
+    return w;
+  }
+  void AwaitSleepingWait() {
+    std::unique_lock lock(mu_);
+    cv_.wait(lock, [this] { return asleep_; });
+  }
+  std::vector<PortWake> Wakes() {
+    std::lock_guard lock(mu_);
+    return wakes_;
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool asleep_ = false;
+  std::vector<PortWake> wakes_;
+};
+
+// A byte from the far end, or a stop from another thread, ends the one sleep
+// of a long wait: the wait wakes on it, not on its deadline.
+TEST(WaitsWake, AByteOrAStopFromAnotherThreadEndsTheWaitsOneSleep) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stop" : "byte");
+    WatchedPort port;
+    ASSERT_TRUE(port.Open());
+    PollWaits waits(port);
+    std::thread peer([&] {
+      port.AwaitSleepingWait();
+      if (stop)
+        waits.RequestStop();
+      else
+        port.PushInput("x");
+    });
+    EXPECT_EQ(waits.WaitTillReceive(600000), stop ? LinkResult::StoppedByUser : LinkResult::Ok);
+    peer.join();
+    EXPECT_EQ(port.Wakes(), std::vector<PortWake>{stop ? PortWake::WakeFd : PortWake::Input});
+  }
 }
 
-TEST(WaitsStop, ObserverAndWakeUpEachEndAWaitWithinFiftyMilliseconds) {
-  for (const bool byObserver : {false, true}) {
-    SCOPED_TRACE(byObserver ? "observer" : "wake-up");
-    MemoryPort port;
-    ASSERT_TRUE(port.Open());
-    StopFlag flag;
-    PollWaits waits(port, &flag);
-    Steady::time_point asked;
-    std::thread canceller([&] {
-      flag.AwaitSleepingWait();
-      asked = Steady::now();
-      if (byObserver)
-        flag.stop = true;
-      else
-        waits.RequestStop();
-    });
-    EXPECT_EQ(waits.WaitTillReceive(10000), LinkResult::StoppedByUser);
-    const auto ended = Steady::now();
-    canceller.join();
-    EXPECT_LT(ended - asked, std::chrono::milliseconds(50));
+// The waits in the virtual time of the line model: how often they sleep and
+// when they end, independent of the machine.
+class LineWaitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(line_.SetSettings("19200,n,8,1"));
+    ASSERT_TRUE(line_.Open());
   }
+  double Ms(WaitTime::TimePoint t) const {
+    return std::chrono::duration<double, std::milli>(t - line_.Epoch()).count();
+  }
+
+  testing::UartDouble line_{std::chrono::milliseconds(16)};
+  StopFlag flag_;
+  PollWaits waits_{line_, &flag_, &line_};
+};
+
+TEST_F(LineWaitsTest, APauseAndASilentWaitEachSleepOnceForTheirWholeTime) {
+  EXPECT_EQ(waits_.WaitTillReceive(1000), LinkResult::NoAnswer);
+  EXPECT_EQ(waits_.Wait(500), LinkResult::Ok);
+  EXPECT_EQ(line_.Sleeps(), 2);
+  EXPECT_DOUBLE_EQ(Ms(line_.Now()), 1500.0);
+
+  line_.Reply("A", std::chrono::milliseconds(300));
+  EXPECT_EQ(waits_.WaitTillReceive(1000), LinkResult::Ok);
+  EXPECT_EQ(line_.Sleeps(), 3);
+  // 300 ms, one character at 19,200 baud, the adapter's 16 ms.
+  EXPECT_NEAR(Ms(line_.Now()), 1500.0 + 300.0 + 10.0 / 19.2 + 16.0, 1e-3);
+}
+
+TEST_F(LineWaitsTest, AStopEndsEverySleepingWaitWhenItIsRequested) {
+  struct Case {
+    const char* name;
+    std::function<LinkResult(PollWaits&)> wait;
+  };
+  const Case cases[] = {
+      {"Wait", [](PollWaits& w) { return w.Wait(10000); }},
+      {"WaitTillReceive", [](PollWaits& w) { return w.WaitTillReceive(10000); }},
+      {"WaitTillCD", [](PollWaits& w) { return w.WaitTillCD(10000); }},
+      {"WaitTillSend", [](PollWaits& w) { return w.WaitTillSend(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    waits_.ClearStop();
+    // Two seconds of output queued, for WaitTillSend.
+    if (std::string(c.name) == "WaitTillSend") ASSERT_TRUE(line_.Output(std::string(4000, 'x')));
+    const auto at = line_.Now() + std::chrono::milliseconds(700);
+    line_.At(at, [this] { waits_.RequestStop(); });
+    EXPECT_EQ(c.wait(waits_), LinkResult::StoppedByUser);
+    EXPECT_EQ(line_.Now(), at);
+    line_.ClearOutput();
+  }
+}
+
+// A stop the observer alone reports is seen by the waits that look in
+// intervals within 20 ms; a pause or a wait for a byte sees it when it wakes.
+TEST_F(LineWaitsTest, AStopOnlyTheObserverReportsIsSeenAtTheNextLook) {
+  const auto at = line_.Now() + std::chrono::milliseconds(705);
+  line_.At(at, [this] { flag_.stop = true; });
+  EXPECT_EQ(waits_.WaitTillCD(10000), LinkResult::StoppedByUser);
+  EXPECT_GE(line_.Now(), at);
+  EXPECT_LE(line_.Now(), at + std::chrono::milliseconds(20));
+
+  flag_.stop = false;
+  waits_.ClearStop();
+  line_.At(line_.Now() + std::chrono::milliseconds(100), [this] { flag_.stop = true; });
+  line_.Reply("A", std::chrono::milliseconds(300));
+  const auto before = line_.Now();
+  EXPECT_EQ(waits_.WaitTillReceive(10000), LinkResult::StoppedByUser);
+  EXPECT_LT(line_.Now() - before, std::chrono::milliseconds(400));  // at the byte, not the deadline
+}
+
+// WaitTillSend ends when the driver's queue is empty, sleeping the queued
+// bytes' time, and drains nothing; the answer wait after it drains once.
+TEST_F(LineWaitsTest, WaitTillSendSleepsTheQueuedBytesAndTheAnswerWaitDrains) {
+  ASSERT_TRUE(line_.Output(std::string(17, 'x')));
+  EXPECT_EQ(waits_.WaitTillSend(), LinkResult::Ok);
+  EXPECT_EQ(line_.Now(), line_.Line().back().start);  // the last byte is on its way
+  EXPECT_EQ(line_.Sleeps(), 1);
+  EXPECT_EQ(line_.DrainCalls(), 0);
+
+  EXPECT_EQ(waits_.WaitTillReceive(100), LinkResult::NoAnswer);
+  EXPECT_EQ(line_.Drains(), 1);
+  EXPECT_EQ(waits_.Wait(1), LinkResult::Ok);  // nothing new written: no second drain
+  EXPECT_EQ(line_.Drains(), 1);
+}
+
+TEST_F(LineWaitsTest, TheLongBlockBytePauseLeavesAtLeastFiftyMicrosecondsOnTheLine) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(waits_.WaitTillSend(), LinkResult::Ok);
+    ASSERT_TRUE(line_.OutputByte(0x55));
+    waits_.BytePause();
+  }
+  ASSERT_EQ(line_.Gaps().size(), 2u);
+  for (const auto gap : line_.Gaps()) EXPECT_GE(gap, std::chrono::microseconds(50));
+}
+
+// A port that fails ends every wait with CommunicationProblem, the pauses
+// included, so no caller writes on to a dead port.
+TEST_F(LineWaitsTest, AFailedPortEndsEveryWait) {
+  line_.SetFault(true);
+  EXPECT_EQ(waits_.Wait(10), LinkResult::CommunicationProblem);
+  EXPECT_EQ(waits_.WaitTillReceive(10), LinkResult::CommunicationProblem);
+  EXPECT_EQ(waits_.WaitTillCD(10), LinkResult::CommunicationProblem);
+  EXPECT_EQ(waits_.WaitTillSend(), LinkResult::CommunicationProblem);
 }
 
 }  // namespace

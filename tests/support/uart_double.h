@@ -1,0 +1,166 @@
+#pragma once
+// A serial line modelled in virtual time, for tests and benchmarks that
+// must not depend on the machine: a UART behind the driver's queue, with a
+// USB adapter's latency. It is the link's SerialPort and the waits' time
+// (PollWaits sleeps in it), and it plays the far end through a peer that is
+// told of every byte when its stop bit has passed.
+//
+// The model: a byte handed over starts on the line when the line is free
+// (back to back after the bytes before it) and takes one character time; the
+// driver's queue counts the bytes not yet started. A drain returns when the
+// last byte's stop bit has passed plus the adapter's latency (at once when
+// nothing was handed over since the last drain). A byte of the far end is
+// readable once its stop bit and the adapter's latency have passed. Virtual
+// time moves only when the link sleeps, waits or drains.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/waits.h"
+#include "platform/serial_port.h"
+
+namespace vendolar::testing {
+
+class UartDouble : public SerialPort, public WaitTime {
+ public:
+  using Duration = std::chrono::nanoseconds;
+
+  // One byte the link wrote, as it went on the line.
+  struct LineByte {
+    std::uint8_t value;
+    TimePoint start;
+    TimePoint end;  // its stop bit has passed
+  };
+
+  explicit UartDouble(Duration adapterLatency = Duration::zero());
+  UartDouble(const UartDouble&) = delete;
+  UartDouble& operator=(const UartDouble&) = delete;
+
+  // SerialPort.
+  void SetPortNumber(int number) override { number_ = number; }
+  int PortNumber() const override { return number_; }
+  bool SetSettings(std::string_view text) override;
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() const override { return open_; }
+  bool Output(std::string_view bytes) override;
+  std::optional<std::uint8_t> Input() override;
+  int InBufferCount() const override;
+  int OutBufferCount() const override;
+  void ClearInput() override;
+  void ClearOutput() override;
+  bool CarrierDetect() const override { return open_ && !fault_ && carrier_; }
+  PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
+  void Drain() override;
+  Duration ByteTime() const override { return byteTime_; }
+
+  // WaitTime.
+  TimePoint Now() override { return now_; }
+  void SleepUntil(TimePoint until, int wakeFd) override;
+
+  // The far end. `onByte` is called with each byte the link wrote, at its
+  // stop bit. Reply sends bytes toward the PC, back to back from `delay`
+  // after now (after what the far end is still sending).
+  void SetPeer(std::function<void(std::uint8_t)> onByte) { peer_ = std::move(onByte); }
+  void Reply(std::string_view bytes, Duration delay = Duration::zero());
+  // Runs `action` when virtual time reaches `at`.
+  void At(TimePoint at, std::function<void()> action);
+  // The device fails as an unplugged adapter does: the counts answer -1,
+  // writes are refused (and counted), nothing arrives.
+  void SetFault(bool fault) { fault_ = fault; }
+  void SetCarrier(bool on) { carrier_ = on; }
+
+  // What happened.
+  TimePoint Epoch() const { return epoch_; }
+  const std::vector<LineByte>& Line() const { return line_; }
+  std::string Written() const;
+  // The gap on the line before each byte but the first: its start minus
+  // the previous byte's end.
+  std::vector<Duration> Gaps() const;
+  int Writes() const { return writes_; }
+  int RefusedWrites() const { return refusedWrites_; }
+  int DrainCalls() const { return drainCalls_; }
+  int Drains() const { return drains_; }  // those with bytes to wait for
+  int Sleeps() const { return sleeps_; }  // waits and sleeps that had to sleep
+  int OpenCount() const { return openCount_; }
+
+ private:
+  bool Readable(int fd) const;
+  // The time of the next event, if any is due by `until`.
+  std::optional<TimePoint> NextEventBy(TimePoint until) const;
+  void RunNextEvent();
+  // Moves time to `to`, running every event due on the way.
+  void AdvanceTo(TimePoint to);
+
+  Duration latency_;
+  Duration byteTime_{};
+  TimePoint epoch_;
+  TimePoint now_;
+  int number_ = 1;
+  bool open_ = false;
+  bool fault_ = false;
+  bool carrier_ = false;
+  bool undrained_ = false;
+  TimePoint lineFree_;  // when the line toward the far end is free
+  TimePoint peerFree_;  // when the line toward the PC is free
+  std::vector<LineByte> line_;
+  std::deque<std::uint8_t> input_;
+  std::function<void(std::uint8_t)> peer_;
+  std::multimap<TimePoint, std::function<void()>> events_;
+  int writes_ = 0;
+  int refusedWrites_ = 0;
+  int drainCalls_ = 0;
+  int drains_ = 0;
+  int sleeps_ = 0;
+  int openCount_ = 0;
+};
+
+// A central unit at the far end of a UartDouble, as far as a send needs
+// one: it wakes and identifies itself, answers the challenge, echoes table
+// commands and the end byte, and acknowledges every block whose checksum is
+// right (0xE0 otherwise). It takes `think` to answer a byte. A silent one
+// answers nothing.
+class UartCentral {
+ public:
+  struct Options {
+    std::string idConstantB;  // the second wake-up string it waits for
+    std::uint8_t id = 0x88;
+    std::uint8_t challenge = 0x5A;
+    UartDouble::Duration think = std::chrono::microseconds(100);
+    bool silent = false;
+  };
+  // A table that arrived whole: its command byte and its data.
+  struct Table {
+    std::uint8_t command;
+    std::vector<std::uint8_t> data;
+  };
+
+  UartCentral(UartDouble& line, Options options);
+  const std::vector<Table>& Tables() const { return tables_; }
+  int EndBytes() const { return endBytes_; }
+
+ private:
+  enum class State { Wake, Exchange, Answer, Command, Header, LongCount, Data, Checksum };
+  void OnByte(std::uint8_t b);
+  void Reply(std::string_view bytes) { line_.Reply(bytes, options_.think); }
+
+  UartDouble& line_;
+  Options options_;
+  State state_ = State::Wake;
+  std::string recent_;
+  bool long_ = false;
+  std::size_t left_ = 0;
+  std::size_t count_ = 0;
+  unsigned sum_ = 0;
+  Table table_{};
+  std::vector<Table> tables_;
+  int endBytes_ = 0;
+};
+
+}  // namespace vendolar::testing

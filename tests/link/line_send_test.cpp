@@ -1,0 +1,217 @@
+// A whole send over the modelled line (virtual time): a stop and a fault of
+// the port at each wait the send makes. A fault ends the send at once with
+// 650 and nothing more is written; a stop ends it with 665 at the next wait
+// whose result counts (the pauses inside a table send and the waits before
+// its data bytes do not count; every wait of the connection and every pause
+// between display images does). Either way the port ends closed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/all_transfer.h"
+#include "link/block_transfer.h"
+#include "link/central_tables.h"
+#include "link/connect.h"
+#include "link/link_constants.h"
+#include "link/link_observer.h"
+#include "link/transfer_sequence.h"
+#include "link/waits.h"
+#include "project/project.h"
+#include "support/uart_double.h"
+
+namespace vendolar {
+namespace {
+
+using testing::UartCentral;
+using testing::UartDouble;
+
+enum class Inject { Nothing, Stop, PortFault };
+
+// One wait the send made: what it was, and how many bytes were on the line
+// when it began.
+struct WaitCall {
+  std::string kind;
+  int ms = 0;
+  std::size_t writtenBefore = 0;
+  bool inConnection = false;
+};
+
+// The waits of the send, recorded; at call `at` a stop is requested or the
+// port fails just as the wait begins.
+class ScriptedWaits : public Waits, public LinkObserver {
+ public:
+  ScriptedWaits(PollWaits& inner, UartDouble& line, std::size_t at, Inject inject)
+      : inner_(inner), line_(line), at_(at), inject_(inject) {}
+
+  LinkResult Wait(int ms) override { return Record("Wait", ms, [&] { return inner_.Wait(ms); }); }
+  LinkResult WaitTillReceive(int ms) override {
+    return Record("WaitTillReceive", ms, [&] { return inner_.WaitTillReceive(ms); });
+  }
+  LinkResult WaitTillCD(int ms) override { return Record("WaitTillCD", ms, [&] { return inner_.WaitTillCD(ms); }); }
+  LinkResult WaitTillSend() override { return Record("WaitTillSend", 0, [&] { return inner_.WaitTillSend(); }); }
+  void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
+  void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
+  void BytePause() override { inner_.BytePause(); }
+  void Beep() override { connected_ = true; }  // the connection has been accepted
+
+  std::vector<WaitCall> calls;
+
+ private:
+  template <typename F>
+  LinkResult Record(const char* kind, int ms, F wait) {
+    if (calls.size() == at_) {
+      if (inject_ == Inject::Stop) inner_.RequestStop();
+      if (inject_ == Inject::PortFault) line_.SetFault(true);
+    }
+    calls.push_back({kind, ms, line_.Written().size(), !connected_});
+    return wait();
+  }
+
+  PollWaits& inner_;
+  UartDouble& line_;
+  std::size_t at_;
+  Inject inject_;
+  bool connected_ = false;
+};
+
+// What the documented algorithm says about wait `i` of a clean run: does a
+// stop during it count there? Every wait of the connection counts, and so do
+// the pauses between display images; inside a table send the pauses do not,
+// nor does a WaitTillSend that is followed by another write.
+bool Counts(const std::vector<WaitCall>& calls, std::size_t i) {
+  const WaitCall& c = calls[i];
+  if (c.inConnection) return true;
+  if (c.kind == "Wait") return c.ms == 1500 || c.ms == 2000 || c.ms == 3000;
+  if (c.kind == "WaitTillSend")
+    return i + 1 == calls.size() || calls[i + 1].writtenBefore == c.writtenBefore;
+  return true;
+}
+
+struct Outcome {
+  LinkResult result;
+  std::vector<WaitCall> calls;
+  std::string written;
+  int refusedWrites;
+  bool portOpen;
+  std::vector<UartCentral::Table> tables;
+};
+
+// A send over the modelled line at 19,200 baud: the clock table of 20 bytes
+// (short blocks), or a display image of 260 bytes to touch screen 3 (long
+// blocks) followed by the clock table.
+Outcome RunSend(bool display, std::size_t injectAt, Inject inject) {
+  UartDouble line(std::chrono::milliseconds(1));
+  const LinkConstants constants = DefaultLinkConstants();
+  UartCentral central(line, {std::string(constants.B())});
+  PollWaits inner(line, nullptr, &line);
+  ScriptedWaits waits(inner, line, injectAt, inject);
+  LinkSession link{line, waits, waits, constants};
+
+  auto project = std::make_unique<Project>();
+  project->SystemType = 0;
+  project->SystemSettings.Baudrate = 19200;
+  auto store = std::make_unique<CentralTableStore>();
+  AllocCentralTables(*store, kLastTableNumber);
+  CentralTable& clockTable = store->CentralTables[kClockTableNumber];
+  clockTable.SendCount = 20;
+  for (int i = 0; i < 20; ++i) clockTable.SendBytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + 1);
+  AllTransferChoice all;
+  if (display) {
+    all = {false, true, {3}};
+    store->DisplayImage.SendCount = 260;
+    for (int i = 0; i < 260; ++i)
+      store->DisplayImage.SendBytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 13 + 5);
+  }
+  TransferChoices choices;
+  choices.clocks = true;
+  const LinkResult r = SendOverLine(link, *store, *project, 1, choices, all);
+  return {r, waits.calls, line.Written(), line.RefusedWrites(), line.IsOpen(), central.Tables()};
+}
+
+class LineSendTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LineSendTest, AStopOrAPortFaultAtEachWaitEndsTheSendAsDocumented) {
+  const bool display = GetParam();
+  const Outcome clean = RunSend(display, SIZE_MAX, Inject::Nothing);
+  ASSERT_EQ(clean.result, LinkResult::Ok);
+  ASSERT_EQ(clean.tables.size(), display ? 2u : 1u);
+  EXPECT_EQ(clean.tables.back().command, 0xB2);
+  EXPECT_EQ(clean.tables.back().data.size(), 20u);
+  if (display) {
+    EXPECT_EQ(clean.tables.front().command, 0x43);
+    EXPECT_EQ(clean.tables.front().data.size(), 260u);
+  }
+  EXPECT_FALSE(clean.portOpen);
+  const std::vector<WaitCall>& calls = clean.calls;
+
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    SCOPED_TRACE("wait " + std::to_string(k) + ": " + calls[k].kind + "(" + std::to_string(calls[k].ms) + ")");
+    const Outcome fault = RunSend(display, k, Inject::PortFault);
+    EXPECT_EQ(fault.result, LinkResult::CommunicationProblem);
+    EXPECT_EQ(fault.written, clean.written.substr(0, calls[k].writtenBefore));
+    EXPECT_EQ(fault.refusedWrites, 0);  // nothing more was even tried
+    EXPECT_EQ(fault.calls.size(), k + 1);
+    EXPECT_FALSE(fault.portOpen);
+
+    std::size_t counted = k;
+    while (!Counts(calls, counted)) ++counted;
+    const Outcome stop = RunSend(display, k, Inject::Stop);
+    EXPECT_EQ(stop.result, LinkResult::StoppedByUser);
+    EXPECT_EQ(stop.written, clean.written.substr(0, calls[counted].writtenBefore));
+    EXPECT_FALSE(stop.portOpen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortAndLongBlocks, LineSendTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? std::string("DisplayImageThenClocks") : std::string("Clocks");
+                         });
+
+// On the line: a short block goes back to back, each long-block data byte
+// has its gap after it, and the line is drained only before the answer
+// waits, the pauses after written bytes and the close.
+TEST(LineSendTiming, ShortBlocksBackToBackLongBlockBytesApartAndOneDrainPerQuietPoint) {
+  UartDouble line(std::chrono::milliseconds(16));
+  const LinkConstants constants = DefaultLinkConstants();
+  UartCentral central(line, {std::string(constants.B())});
+  PollWaits waits(line, nullptr, &line);
+  LinkObserver observer;
+  LinkSession link{line, waits, observer, constants};
+  auto project = std::make_unique<Project>();
+  project->SystemSettings.Baudrate = 19200;
+  auto store = std::make_unique<CentralTableStore>();
+  AllocCentralTables(*store, kLastTableNumber);
+  ASSERT_EQ(ConnectCentral(link, *project, 1, false), LinkResult::Ok);
+
+  // A short-block table of 20 bytes: command, then blocks of 17 and 7 bytes.
+  CentralTable& table = store->CentralTables[5];
+  table.SendCount = 20;
+  for (int i = 0; i < 20; ++i) table.SendBytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+  const std::size_t before = line.Line().size();
+  const int drains = line.Drains();
+  const int writes = line.Writes();
+  ASSERT_EQ(SendTable(link, *store, 5, table), LinkResult::Ok);
+  EXPECT_EQ(line.Writes() - writes, 3);  // command, block, block
+  EXPECT_EQ(line.Drains() - drains, 3);  // before the echo and each acknowledgement
+  const std::vector<UartDouble::Duration> gaps = line.Gaps();
+  for (std::size_t i = before + 1; i < before + 17; ++i) EXPECT_EQ(gaps[i], UartDouble::Duration::zero()) << i;
+
+  // A long-block image of 3 bytes: block number, 1 ms, count, 1 ms, three
+  // data bytes each apart, checksum.
+  store->DisplayImage.SendCount = 3;
+  const std::size_t longStart = line.Line().size() + 1;  // after the command byte
+  const int longDrains = line.Drains();
+  ASSERT_EQ(SendTable(link, *store, 3, store->DisplayImage, BlockMode::Long), LinkResult::Ok);
+  // Echo, the two header pauses, the acknowledgement.
+  EXPECT_EQ(line.Drains() - longDrains, 4);
+  const std::vector<UartDouble::Duration> longGaps = line.Gaps();
+  EXPECT_GE(longGaps[longStart], std::chrono::milliseconds(1));      // after the block number
+  EXPECT_GE(longGaps[longStart + 1], std::chrono::milliseconds(1));  // after the count
+  for (std::size_t i = longStart + 2; i < longStart + 5; ++i) EXPECT_GE(longGaps[i], std::chrono::microseconds(50)) << i;
+}
+
+}  // namespace
+}  // namespace vendolar

@@ -190,36 +190,57 @@ class RecordedWaits : public Waits {
   Waits& inner_;
 };
 
+// The whole-sleep ideal of the waits: each pause and each wait for a byte
+// one sleep of its whole time (on the port and a stop descriptor), nothing
+// looked at in between, no drain.
+class IdealWaits : public Waits {
+ public:
+  IdealWaits(SerialPort& port, double scale) : port_(port), scale_(scale), fd_(::eventfd(0, EFD_CLOEXEC)) {}
+  ~IdealWaits() override { ::close(fd_); }
+  LinkResult Wait(int ms) override {
+    const auto ns = static_cast<std::int64_t>(ms * scale_ * 1e6);
+    const timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    pollfd p{fd_, POLLIN, 0};
+    ::ppoll(&p, 1, &ts, nullptr);
+    return LinkResult::Ok;
+  }
+  LinkResult WaitTillReceive(int ms) override {
+    port_.WaitInput(std::chrono::milliseconds(static_cast<int>(ms * scale_)), fd_);
+    return port_.InBufferCount() > 0 ? LinkResult::Ok : LinkResult::NoAnswer;
+  }
+  LinkResult WaitTillCD(int ms) override { return Wait(ms), LinkResult::NoCarrier; }
+  LinkResult WaitTillSend() override { return LinkResult::Ok; }
+  void ArmSequenceTimer() override {}
+  void DisableSequenceTimer() override {}
+  void BytePause() override {}
+
+ private:
+  SerialPort& port_;
+  double scale_;
+  int fd_;
+};
+
 // A connection attempt to a central unit that never answers (three tries
 // until "No answer", the protocol's times at 1/4) on the pseudo-terminal,
-// against a whole-sleep ideal: one sleep of each wait's time on the stop's
-// descriptor. CPU and wake-ups are the link thread's own.
+// with the link's waits and with the whole-sleep ideal. CPU and wake-ups
+// (voluntary context switches) are the calling thread's own.
 void BM_SilentConnection(benchmark::State& state) {
   constexpr double kScale = 0.25;
   Rig rig(0, true);
   rig.waits->SetTimeScale(kScale);
-  RecordedWaits recorded(*rig.waits);
-  LinkSession session{*rig.port, recorded, rig.observer, rig.constants};
+  IdealWaits ideal(*rig.port, kScale);
+  LinkSession idealSession{*rig.port, ideal, rig.observer, rig.constants};
   for (auto _ : state) {
-    recorded.waitsMs.clear();
     const ThreadUse l0 = ThreadUse::Now();
-    const LinkResult r = ConnectCentral(session, *rig.project, 1, false);
+    const LinkResult r = ConnectCentral(*rig.session, *rig.project, 1, false);
     const ThreadUse l1 = ThreadUse::Now();
     rig.port->Close();
-
-    const int fd = ::eventfd(0, EFD_CLOEXEC);
     const ThreadUse i0 = ThreadUse::Now();
-    for (const int ms : recorded.waitsMs) {
-      const auto ns = static_cast<std::int64_t>(ms * kScale * 1e6);
-      const timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-      pollfd p{fd, POLLIN, 0};
-      ::ppoll(&p, 1, &ts, nullptr);
-    }
+    const LinkResult ri = ConnectCentral(idealSession, *rig.project, 1, false);
     const ThreadUse i1 = ThreadUse::Now();
-    ::close(fd);
-
+    rig.port->Close();
     state.counters["result"] = static_cast<double>(r);
-    state.counters["waits"] = static_cast<double>(recorded.waitsMs.size());
+    state.counters["ideal_result"] = static_cast<double>(ri);
     state.counters["link_wakeups"] = static_cast<double>(l1.wakeUps - l0.wakeUps);
     state.counters["ideal_wakeups"] = static_cast<double>(i1.wakeUps - i0.wakeUps);
     state.counters["link_cpu_ms"] = (l1.cpu - l0.cpu) * 1000.0;

@@ -173,7 +173,8 @@ TEST_F(LanguageWindows, EveryMenuEntryHasItsOwnAccessKeyInEveryBlock) {
     }
   }
   // The string table keeps its texts.
-  EXPECT_EQ(texts_.LoadText(30610), "Bearbeiten");
+  state_.project.SystemSettings.LanguageOffset = 30000;
+  EXPECT_EQ(texts_.LoadText(610), "Bearbeiten");
 
   // Alt+E opens the edit menu in English, Alt+B in German.
   for (const auto& [offset, key] : {std::pair{0, Qt::Key_E}, std::pair{30000, Qt::Key_B}}) {

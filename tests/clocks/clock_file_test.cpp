@@ -234,6 +234,12 @@ TEST_F(ClockFileTest, SaveFollowsLinksKeepsTheModeAndRefusesReadOnlyFiles) {
   EXPECT_EQ(ReadBytes(dir / "real" / "house.clk"), expected);
   EXPECT_EQ(mode(dir / "real" / "house.clk"), perms::owner_read | perms::owner_write);
   EXPECT_FALSE(doc.ClocksChanged);
+  // The same for a plain private file.
+  WriteBytes(dir / "empty-house.clk", old);
+  std::filesystem::permissions(dir / "empty-house.clk", perms::owner_read | perms::owner_write);
+  EXPECT_EQ(save(dir / "empty-house.clk").status, ClockFileStatus::Done);
+  EXPECT_EQ(ReadBytes(dir / "empty-house.clk"), expected);
+  EXPECT_EQ(mode(dir / "empty-house.clk"), perms::owner_read | perms::owner_write);
 
   // A read-only file is refused with a message naming it and the reason,
   // and stays as it was (also for root).
@@ -264,7 +270,8 @@ TEST_F(ClockFileTest, SaveFollowsLinksKeepsTheModeAndRefusesReadOnlyFiles) {
   EXPECT_EQ(ui.boxes[0].text, "2100\n\r" + (dir / "gone" / "x.clk").string() + "\n\rNo such file or directory");
   std::set<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.insert(e.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"real", "house.clk", "locked.clk", "victim", "demo.clk.tmp", "demo.clk"}));
+  EXPECT_EQ(names, (std::set<std::string>{"real", "house.clk", "empty-house.clk", "locked.clk", "victim", "demo.clk.tmp",
+                                          "demo.clk"}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), {}), 1);
 }
 

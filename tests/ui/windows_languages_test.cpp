@@ -180,14 +180,13 @@ TEST_F(LanguageWindows, EveryMenuEntryHasItsOwnAccessKeyInEveryBlock) {
   for (const auto& [offset, key] : {std::pair{0, Qt::Key_E}, std::pair{30000, Qt::Key_B}}) {
     state_.project.SystemSettings.LanguageOffset = offset;
     SetLanguage(*window_, texts_);
-    QMenu* opened = nullptr;
-    testing::WhenPopup([&](QWidget* w) {
-      opened = qobject_cast<QMenu*>(w);
-      w->close();
-    });
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    // The menu bar opens the menu as it handles the key.
     QTest::keyClick(window_.get(), key, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened != nullptr; }, 3000)) << offset;
-    ASSERT_NE(opened, nullptr);
+    auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(opened, nullptr) << offset;
+    opened->close();
     EXPECT_EQ(opened->objectName().toStdString(), "mmuEdit");
   }
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/file_writer.h"
+#include "platform/text_ids.h"
 #include "project/maintenance.h"
 
 namespace vendolar {
@@ -24,31 +26,10 @@ std::string ErrnoText(int error) { return std::generic_category().message(error)
 
 ClockFileResult Failure(std::string text) { return {ClockFileStatus::Failed, std::move(text)}; }
 
-// Writes `bytes` to `target` through a temporary file beside it.
-ClockFileResult WriteReplacing(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return Failure(ErrnoText(errno));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      const int error = errno;
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return Failure(ErrnoText(error));
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return Failure(ec.message());
-  }
-  return {};
+// The message of a write that failed: the file and the system's reason,
+// each on a line of its own.
+std::string NotSavedText(const Texts& texts, const std::filesystem::path& file, const std::string& reason) {
+  return texts.LoadText(kTextFileNotSaved) + "\n\r" + texts.Isolated(file.string()) + "\n\r" + reason;
 }
 
 void ShowFailure(const Texts& texts, const ClockFileResult& result) {
@@ -92,7 +73,10 @@ ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Text
   }
   if (doc.ClkPath.empty()) return Failure(ErrnoText(ENOENT));
   const auto bytes = ClockFileBytes(doc, kClockFileVersion, project.SystemType);
-  ClockFileResult result = WriteReplacing(doc.ClkPath, bytes);
+  const FileWriteResult written = WriteWholeFile(
+      doc.ClkPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  ClockFileResult result;
+  if (!written) result = Failure(NotSavedText(texts, doc.ClkPath, written.Reason()));
   // The version question is answered: a write that failed afterwards does
   // not ask it again.
   doc.ClkVersion = kClockFileVersion;
@@ -146,7 +130,8 @@ ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables&
 }
 
 MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts) {
-  const std::string question = texts.LoadText(600) + " " + doc.ClkPath.string() + " " + texts.LoadText(907) +
+  const std::string question = texts.LoadText(600) + " " + texts.Isolated(doc.ClkPath.string()) + " " +
+                               texts.LoadText(907) +
                                "\n\r" + texts.LoadText(908);
   return texts.Ui().MsgBox(question, MsgButtons::YesNoCancel, MsgIcon::Question, 0, "DUVANTOR Domotic system");
 }
@@ -167,7 +152,7 @@ ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts&
   FileDialogRequest request;
   request.filter = std::string("Klok bestanden (*.clk) |*.clk|") + texts.LoadText(5) + " (*.*) |*.*";
   request.defaultName = doc.ClkPath.string();
-  const FileDialogResult chosen = texts.Ui().SaveFileDialog(request);
+  const FileDialogResult chosen = ChooseFileToSave(texts.Ui(), request);
   if (!chosen.path || chosen.path->empty()) return ClockFileResult{ClockFileStatus::Cancelled, {}};
   const std::filesystem::path previous = doc.ClkPath;
   doc.ClkPath = *chosen.path;
@@ -183,7 +168,7 @@ ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts&
 ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts) {
   FileDialogRequest request;
   request.filter = kClkFileFilter;
-  const FileDialogResult chosen = texts.Ui().OpenFileDialog(request);
+  const FileDialogResult chosen = ChooseFileToOpen(texts.Ui(), request);
   if (!chosen.path || chosen.path->empty()) return ClockFileResult{ClockFileStatus::Cancelled, {}};
   doc.ClkPath = *chosen.path;
   ClockFileResult result;

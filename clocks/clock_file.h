@@ -44,8 +44,10 @@ void ClearClockTable(ClockDoc& doc);
 // system type.
 std::vector<std::uint8_t> ClockFileBytes(const ClockDoc& doc, std::uint8_t version, std::uint8_t systemType);
 
-// Writes ClockLines to ClkPath, through a temporary file in the same folder
-// renamed over the old one. A version other than 1 asks the conversion
+// Writes ClockLines to ClkPath with the program's file writer
+// (platform/file_writer.h): a link is written through, a read-only file is
+// refused, mode and owner stay. A failure's errorText names the file and the
+// system's reason. A version other than 1 asks the conversion
 // question first; its Cancel writes nothing and keeps ClkVersion. ClkVersion
 // is 1 after a completed write. ClocksChanged is the caller's.
 ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Texts& texts);

@@ -176,8 +176,10 @@ std::string InfoText(const ClockDoc& doc, const Project& project, const CodeTabl
   const ClockLine& l = doc.ClockLines[static_cast<std::size_t>(line)];
   const LocalMinutes d = ClockDateMinutes(doc, line, clock);
   const auto tod = (d - floor<days>(d)).count();
-  return FormatValue(project, texts, kValueLevel, l.Level, l.FunctionType) + " " + ": " + TwoDigits(tod / 60) +
-         ":" + TwoDigits(tod % 60) + RepeatText(l, codes);
+  // The level ("50 %") and the time keep their order in a right-to-left
+  // block.
+  return texts.Isolated(FormatValue(project, texts, kValueLevel, l.Level, l.FunctionType)) + " " + ": " +
+         texts.Isolated(TwoDigits(tod / 60) + ":" + TwoDigits(tod % 60)) + RepeatText(l, codes);
 }
 
 }  // namespace vendolar

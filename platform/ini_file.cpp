@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_writer.h"
 #include "platform/text_util.h"
 
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <system_error>
 
 namespace vendolar {
@@ -244,107 +244,7 @@ void Set(IniLines& ini, const IniEntry& e) {
   }
 }
 
-// The file a write must replace: `path` itself, or the end of the chain of
-// symbolic links that starts there (which need not exist yet). Replacing
-// the link itself would cut it.
-std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& path, int& error) {
-  constexpr int kMaxLinks = 40;  // as the kernel allows when it follows links
-  std::filesystem::path at = path;
-  for (int hops = 0;; ++hops) {
-    struct stat info {};
-    if (::lstat(at.c_str(), &info) != 0) {
-      if (errno == ENOENT) return at;
-      error = errno;
-      return std::nullopt;
-    }
-    if (!S_ISLNK(info.st_mode)) return at;
-    if (hops == kMaxLinks) {
-      error = ELOOP;
-      return std::nullopt;
-    }
-    std::error_code ec;
-    std::filesystem::path next = std::filesystem::read_symlink(at, ec);
-    if (ec) {
-      error = ec.value();
-      return std::nullopt;
-    }
-    at = next.is_absolute() ? next : at.parent_path() / next;
-  }
-}
-
-bool WriteAllFd(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Creates "<name>.XXXXXX" beside `path` with the given permissions (before
-// the umask); the descriptor, or -1 with errno set.
-int CreateTemporary(const std::filesystem::path& path, mode_t mode, std::filesystem::path& tmp) {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = path.filename().string() + ".";
-    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
-    tmp = path.parent_path() / name;
-    const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// Writes the whole file to a temporary file in its folder and renames that
-// over it, so a failed write never leaves a half-written file. `old` is the
-// file being replaced, whose owner and permissions the new one keeps; 0 or
-// the errno value that stopped the write.
-int ReplaceFile(const std::filesystem::path& path, std::string_view data, const struct stat* old) {
-  const std::filesystem::path dir = path.parent_path();
-  if (!dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return ec.value();
-  }
-  // A new file is created 0666 so that the umask decides; a replacement
-  // starts private and then takes the old file's permissions.
-  std::filesystem::path tmp;
-  Fd fd(CreateTemporary(path, old ? 0600 : 0666, tmp));
-  if (fd.get() < 0) return errno;
-
-  int error = 0;
-  if (old) {
-    // Running as root, keep a user's file that user's; an ordinary user
-    // cannot give a file away and keeps it as it comes.
-    if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
-      (void)::fchown(fd.get(), old->st_uid, old->st_gid);
-    if (::fchmod(fd.get(), old->st_mode & 07777) != 0) error = errno;
-  }
-  if (!error && !WriteAllFd(fd.get(), data)) error = errno;
-  if (!error && ::fsync(fd.get()) != 0) error = errno;
-  if (!fd.Close() && !error) error = errno;
-  if (!error && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
-  if (error) {
-    ::unlink(tmp.c_str());
-    return error;
-  }
-  // The rename itself lasts once the folder is on disk.
-  Fd folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) (void)::fsync(folder.get());
-  return 0;
-}
-
 }  // namespace
-
-std::string IniWriteResult::Reason() const {
-  return error == 0 ? std::string() : std::generic_category().message(error);
-}
 
 std::filesystem::path IniFile::DefaultPath() {
   std::filesystem::path base;
@@ -409,7 +309,7 @@ IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) {
     if (!CanStore(e)) return {EINVAL};
 
   int error = 0;
-  const std::optional<std::filesystem::path> target = WriteTarget(path_, error);
+  const std::optional<std::filesystem::path> target = FollowLinks(path_, error);
   if (!target) return {error};
 
   // Read afresh, so that lines another program added since the first read
@@ -423,10 +323,7 @@ IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) {
       lines_ = IniLines{};
       return {EFBIG};
     case Found::Read:
-      // Root may write any file, so the permission bits decide: a file its
-      // owner may not write was made read-only on purpose.
-      if ((found.info.st_mode & S_IWUSR) == 0) return {EACCES};
-      if (::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return {errno};
+      if (const int refused = CheckWritable(*target, found.info)) return {refused};
       break;
     case Found::Missing:
       break;
@@ -434,7 +331,14 @@ IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) {
 
   IniLines ini = Split(found.data);
   for (const IniEntry& e : entries) Set(ini, e);
-  if (const int failed = ReplaceFile(*target, Join(ini), found.kind == Found::Read ? &found.info : nullptr))
+  // The folder is created on the first write.
+  if (const std::filesystem::path dir = target->parent_path(); !dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return {ec.value()};
+  }
+  if (const int failed =
+          ReplaceFileContents(*target, Join(ini), found.kind == Found::Read ? &found.info : nullptr))
     return {failed};
   lines_ = std::move(ini);
   state_ = State::Read;

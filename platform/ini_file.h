@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_writer.h"
+
 namespace vendolar {
 
 // The file as lines. Each line keeps its text without the line end; the
@@ -36,12 +38,7 @@ struct IniEntry {
 // that stopped it. Beside the system's own: EINVAL for a section, key or
 // value that cannot be stored, EACCES for a file without write permission,
 // EFBIG for a file above IniFile::kMaxFileSize.
-struct IniWriteResult {
-  int error = 0;
-  explicit operator bool() const { return error == 0; }
-  // The system's text for `error` ("Permission denied"); empty on success.
-  std::string Reason() const;
-};
+using IniWriteResult = FileWriteResult;
 
 class IniFile {
  public:

@@ -11,6 +11,9 @@ namespace {
 constexpr const char* kTextNotFoundDescription = "Text not found in the string table, error ";
 constexpr int kTextNotFoundNumber = 2;
 
+// The block whose texts run right to left (Hebrew).
+constexpr std::int32_t kRightToLeftOffset = 5000;
+
 }  // namespace
 
 std::string Texts::LoadText(std::int32_t id) const {
@@ -24,6 +27,14 @@ std::string Texts::LoadText(std::int32_t id) const {
   ui_.MsgBox(std::string("Out Of Memory! ") + kTextNotFoundDescription + std::to_string(kTextNotFoundNumber),
              MsgButtons::Ok, MsgIcon::None, 0, kAppTitle);
   return std::string();
+}
+
+bool Texts::RightToLeft() const { return offset_ == kRightToLeftOffset; }
+
+std::string Texts::Isolated(std::string_view text) const {
+  if (!RightToLeft()) return std::string(text);
+  // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
+  return "\u2066" + std::string(text) + "\u2069";
 }
 
 }  // namespace vendolar

@@ -4,6 +4,7 @@
 // next call.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/string_table.h"
 #include "platform/ui_services.h"
@@ -19,6 +20,12 @@ class Texts {
   // The text, or the empty text after the "Out Of Memory! ..." box when the
   // current block lacks the id.
   std::string LoadText(std::int32_t id) const;
+
+  // A number, time or path inside a sentence, kept in its own left-to-right
+  // order: isolated (U+2066 ... U+2069) in a right-to-left block, as it is
+  // in the others.
+  std::string Isolated(std::string_view text) const;
+  bool RightToLeft() const;
 
   std::int32_t Offset() const { return offset_; }
   UiServices& Ui() const { return ui_; }

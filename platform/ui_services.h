@@ -52,6 +52,13 @@ class UiServices {
   virtual int PopupMenu(const std::vector<std::string>& items) = 0;
 };
 
+// The file dialogs of the commands: they open in the working directory, and
+// the folder of a chosen file becomes the working directory, so the next
+// dialog opens there, a clock file named without a folder goes there, and
+// the settings keep it at exit. A request's own initialDir is kept.
+FileDialogResult ChooseFileToOpen(UiServices& ui, FileDialogRequest request);
+FileDialogResult ChooseFileToSave(UiServices& ui, FileDialogRequest request);
+
 // The hourglass pointer for as long as the guard lives, also when the work
 // under it ends early or throws.
 class BusyPointer {

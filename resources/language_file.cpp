@@ -22,7 +22,9 @@ constexpr std::pair<int, int> kBaseIdRanges[] = {
     {550, 553},   {560, 560},  {600, 610},  {613, 621},  {650, 668},  {670, 671},
     {674, 674},   {700, 720},  {740, 741},  {750, 756},  {758, 761},  {780, 781},
     {783, 791},   {801, 803},  {901, 937},  {940, 949},  {951, 960},  {970, 1054},
-    {1058, 1076}};
+    {1058, 1076},
+    // the program's own texts
+    {2100, 2100}};
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Error(where + ": " + what); }
 

@@ -13,7 +13,7 @@ bool OpenProjectCommand(AppState& state, const Texts& texts) {
   UiServices& ui = texts.Ui();
   FileDialogRequest request;
   request.filter = kNbtFileFilter;
-  const FileDialogResult chosen = ui.OpenFileDialog(request);
+  const FileDialogResult chosen = ChooseFileToOpen(ui, request);
   if (!chosen.path) return false;
   const BusyPointer busy(ui);
   state.project.NbtPath = *chosen.path;

@@ -591,6 +591,7 @@ void FrmKlokken::PopupEditMenu() {
 void FrmKlokken::mmuFileOpenNBT_Click() {
   SetBusy(true);
   OpenProjectCommand(state_, texts_);
+  ApplyLanguage();
   // Also after a cancelled dialog or a failed load: pointer and day pictures.
   SetBusy(false);
   SetDayPictures();
@@ -704,6 +705,9 @@ void FrmKlokken::GlobalTimer_Timer() {
 // redrawn afterwards whatever came of it (a send frees one-time lines that
 // are past).
 void FrmKlokken::mmuComGet_Click() {
+  // A receive replaces the lines: changed ones are offered for saving first,
+  // as New and Open do.
+  if (!SaveQuestion()) return;
   ReceiveClocks(state_, texts_, LinkSetup(), this);
   ScrWeeks_Change();
 }

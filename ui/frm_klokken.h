@@ -52,6 +52,9 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   // Activation: captions from the language block in force now (once per
   // showing unless the block changed).
   void Form_Activate();
+  // A project brought its own language: captions, Qt's own texts and the
+  // layout direction follow it at once, not at the next activation.
+  void ApplyLanguage() { Form_Activate(); }
   // Closing: with changed lines the save question; true keeps the window.
   bool Form_QueryUnload();
   // Unload: [Global], then [Clock], then the program ends.
@@ -137,7 +140,7 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   static QPixmap DrawPictureStrip();
   void FitToScreen();
 
-  // The save question before New and Open; false stops the command.
+  // The save question before New, Open and Receive; false stops the command.
   bool SaveQuestion();
   // Shows the clock-line dialog on line SelectedClock - 1.
   void ShowClockEdit(int action);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "shell/settings.h"
+#include "ui/qt_language.h"
 #include "ui/window_support.h"
 
 namespace vendolar {
@@ -43,6 +44,9 @@ void FrmTaal::Form_Load() {
 
 void FrmTaal::CmdTaal_Click(std::int16_t index) {
   CmdTaalClick(state_, index);
+  // In force at once: Qt's own texts and the layout direction of every
+  // window from here on follow the choice.
+  ApplyQtLanguage(state_.project.SystemSettings.LanguageOffset);
   accept();
 }
 

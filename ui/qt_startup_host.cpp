@@ -7,6 +7,7 @@
 #include "ui/frm_select_clk_act.h"
 #include "ui/frm_start.h"
 #include "ui/frm_taal.h"
+#include "ui/qt_language.h"
 
 namespace vendolar {
 
@@ -24,6 +25,8 @@ void QtStartupHost::ShowLanguageWindow() {
 }
 
 void QtStartupHost::ShowSplash() {
+  // The language read from the settings is in force from the first window.
+  ApplyQtLanguage(state_.project.SystemSettings.LanguageOffset);
   splash_ = std::make_unique<FrmStart>(sysInfo_);
   splash_->Form_Load();
   splash_->show();
@@ -49,7 +52,11 @@ void QtStartupHost::ShowMainWindow() {
   main_->activateWindow();
 }
 
-void QtStartupHost::LoadNbt() { vendolar::LoadNbt(state_.project, state_.codes, state_.shell, texts_); }
+void QtStartupHost::LoadNbt() {
+  vendolar::LoadNbt(state_.project, state_.codes, state_.shell, texts_);
+  // The project's own language is in force at once.
+  if (main_) main_->ApplyLanguage();
+}
 
 void QtStartupHost::mmuFileOpenNBT_Click() {
   if (main_) main_->mmuFileOpenNBT_Click();

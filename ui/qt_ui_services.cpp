@@ -62,7 +62,8 @@ QString BoxText(const std::string& text) {
   return s;
 }
 
-QString QtFilterString(const std::vector<QtFileFilter>& filters) {
+// Each filter as Qt takes it.
+QStringList QtFilterStrings(const std::vector<QtFileFilter>& filters) {
   QStringList parts;
   for (const auto& f : filters) {
     QStringList blind;
@@ -71,7 +72,19 @@ QString QtFilterString(const std::vector<QtFileFilter>& filters) {
     // sees the label as written.
     parts << f.label + QLatin1String(" (") + blind.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
-  return parts.join(QLatin1String(";;"));
+  return parts;
+}
+
+// The extension a filter gives a name typed without one: "clk" for
+// "*.clk", none for "*.*" or any other pattern with wildcards in it.
+QString DefaultSuffixOf(const QtFileFilter& filter) {
+  if (filter.patterns.isEmpty()) return {};
+  const QString& p = filter.patterns.front();
+  if (!p.startsWith(QLatin1String("*."))) return {};
+  const QString suffix = p.mid(2);
+  for (QChar c : suffix)
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') || c == QLatin1Char('.')) return {};
+  return suffix;
 }
 
 }  // namespace
@@ -156,7 +169,16 @@ FileDialogResult QtUiServices::FileDialog(const FileDialogRequest& request, bool
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const std::vector<QtFileFilter> filters = ParseFileFilter(request.filter);
-  if (!filters.empty()) dialog.setNameFilter(QtFilterString(filters));
+  const QStringList qtFilters = QtFilterStrings(filters);
+  if (!filters.empty()) dialog.setNameFilters(qtFilters);
+  if (save && !filters.empty()) {
+    // A name saved without an extension gets the chosen filter's.
+    dialog.setDefaultSuffix(DefaultSuffixOf(filters.front()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters, &qtFilters](const QString& f) {
+      const qsizetype i = qtFilters.indexOf(f);
+      dialog.setDefaultSuffix(i >= 0 ? DefaultSuffixOf(filters[static_cast<std::size_t>(i)]) : QString());
+    });
+  }
   if (!request.initialDir.empty())
     dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(request.initialDir.native())));
   if (!request.defaultName.empty()) dialog.selectFile(ToQ(request.defaultName));

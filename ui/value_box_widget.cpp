@@ -65,15 +65,27 @@ std::int32_t ValueBoxWidget::Tag() const {
 
 void ValueBoxWidget::SetTag(std::int32_t tag) { tag_ = std::to_string(tag); }
 
-QString ValueBoxWidget::Text() const { return edit_->text(); }
+namespace {
+
+// The box's text without the marks that isolate a number in a
+// right-to-left block (U+2066 to U+2069).
+QString WithoutIsolates(QString text) {
+  text.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+  return text;
+}
+
+}  // namespace
+
+QString ValueBoxWidget::Text() const { return WithoutIsolates(edit_->text()); }
 
 void ValueBoxWidget::SetText(const QString& text) { edit_->setText(text); }
 
-ValueBox ValueBoxWidget::Box() const { return {FromQ(edit_->text()), tag_}; }
+ValueBox ValueBoxWidget::Box() const { return {FromQ(Text()), tag_}; }
 
 void ValueBoxWidget::Show(const ValueBox& box) {
   tag_ = box.Tag;
-  edit_->setText(ToQ(box.Text));
+  // "50 %" keeps its order in a right-to-left block.
+  edit_->setText(ToQ(context_.texts.Isolated(box.Text)));
 }
 
 bool ValueBoxWidget::Parse() {

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QScreen>
 #include <cmath>
 
@@ -60,16 +62,61 @@ QString LabelTextFromCaption(const QString& caption) {
   return out;
 }
 
+QChar AccessKeyOf(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return caption[i + 1].toLower();
+  }
+  return {};
+}
+
+namespace {
+
+// The menu bar or menu that shows `entry` among its entries.
+QWidget* MenuShowing(const QAction& entry) {
+  for (QObject* o : entry.associatedObjects())
+    if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o)) return static_cast<QWidget*>(o);
+  return nullptr;
+}
+
+}  // namespace
+
+QString WithAccessKey(const QAction& entry, const QString& caption) {
+  if (!AccessKeyOf(caption).isNull()) return caption;
+  const QWidget* menu = MenuShowing(entry);
+  if (!menu) return caption;
+  QSet<QChar> used;
+  for (const QAction* other : menu->actions()) {
+    if (other == &entry) continue;
+    const QChar key = AccessKeyOf(other->text());
+    if (!key.isNull()) used.insert(key);
+  }
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&')) {
+      ++i;  // "&&", a plain "&"
+      continue;
+    }
+    if (caption[i].isLetter() && !used.contains(caption[i].toLower()))
+      return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+  }
+  return caption;
+}
+
 bool SetControlCaption(QObject& root, const std::string& control, int index, const std::string& text) {
   const QString name = ControlObjectName(control, index);
   const QString caption = ToQ(text);
   // A menu's title and its own entry share the name; the menu carries it.
+  // Menu titles and commands get an access key in every language.
   if (auto* menu = root.findChild<QMenu*>(name)) {
-    menu->setTitle(caption);
+    menu->setTitle(WithAccessKey(*menu->menuAction(), caption));
     return true;
   }
   if (auto* action = root.findChild<QAction*>(name)) {
-    action->setText(caption);
+    action->setText(WithAccessKey(*action, caption));
     return true;
   }
   QObject* obj = root.findChild<QObject*>(name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+class QAction;
 class QObject;
 
 namespace vendolar {
@@ -39,6 +40,15 @@ QString ControlObjectName(const std::string& control, int index);
 // A caption as a plain label shows it: "&&" becomes "&", a single "&" (an
 // access-key marker) disappears.
 QString LabelTextFromCaption(const QString& caption);
+
+// The access key of a caption (the character after a single "&"), in lower
+// case; none when the caption has none.
+QChar AccessKeyOf(const QString& caption);
+
+// A menu entry's caption with an access key: one it has is kept; otherwise
+// "&" goes before its first letter that no other entry of the same menu (or
+// menu bar) uses as its key. An entry outside any menu keeps the caption.
+QString WithAccessKey(const QAction& entry, const QString& caption);
 
 // Sets the caption of the named control below root: menu titles, menu and
 // toolbar actions, buttons, check and option buttons, group boxes and labels.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/clocks/clock_fixture.h"
 
 namespace vendolar::testing {
@@ -202,6 +204,77 @@ TEST_F(ClockFileTest, FailedSaveKeepsTheOldFileAndTheChangedMark) {
   EXPECT_FALSE(std::filesystem::exists(dir / "taken.clk.tmp"));
 }
 
+// Save writes with the settings file's writer: through a link to its
+// target, never over a read-only file, keeping the mode, and never through
+// a name planted beside the file.
+TEST_F(ClockFileTest, SaveFollowsLinksKeepsTheModeAndRefusesReadOnlyFiles) {
+  const std::vector<std::uint8_t> old(kClockFileBytes, 0x5A);
+  L(0) = Line(14, 12, 26, 7, 0, 1, 3, 1);
+  const auto expected = ClockFileBytes(doc, 1, project->SystemType);
+  const auto mode = [](const std::filesystem::path& p) {
+    return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+  };
+  using std::filesystem::perms;
+  const auto save = [&](const std::filesystem::path& path) {
+    doc.ClkPath = path;
+    doc.ClkVersion = 1;
+    doc.ClocksChanged = true;
+    ui.boxes.clear();
+    return SaveClocks(doc, *project, texts);
+  };
+
+  // A private file (the simulation table tells when a house is empty)
+  // reached through a symbolic link.
+  std::filesystem::create_directory(dir / "real");
+  WriteBytes(dir / "real" / "house.clk", old);
+  std::filesystem::permissions(dir / "real" / "house.clk", perms::owner_read | perms::owner_write);
+  std::filesystem::create_symlink("real/house.clk", dir / "house.clk");
+  EXPECT_EQ(save(dir / "house.clk").status, ClockFileStatus::Done);
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir / "house.clk")));
+  EXPECT_EQ(ReadBytes(dir / "real" / "house.clk"), expected);
+  EXPECT_EQ(mode(dir / "real" / "house.clk"), perms::owner_read | perms::owner_write);
+  EXPECT_FALSE(doc.ClocksChanged);
+  // The same for a plain private file.
+  WriteBytes(dir / "empty-house.clk", old);
+  std::filesystem::permissions(dir / "empty-house.clk", perms::owner_read | perms::owner_write);
+  EXPECT_EQ(save(dir / "empty-house.clk").status, ClockFileStatus::Done);
+  EXPECT_EQ(ReadBytes(dir / "empty-house.clk"), expected);
+  EXPECT_EQ(mode(dir / "empty-house.clk"), perms::owner_read | perms::owner_write);
+
+  // A read-only file is refused with a message naming it and the reason,
+  // and stays as it was (also for root).
+  WriteBytes(dir / "locked.clk", old);
+  std::filesystem::permissions(dir / "locked.clk", perms::owner_read | perms::group_read | perms::others_read);
+  const ClockFileResult r = save(dir / "locked.clk");
+  EXPECT_EQ(r.status, ClockFileStatus::Failed);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "2100\n\r" + (dir / "locked.clk").string() + "\n\rPermission denied");
+  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(ReadBytes(dir / "locked.clk"), old);
+  EXPECT_EQ(mode(dir / "locked.clk"), perms::owner_read | perms::group_read | perms::others_read);
+  EXPECT_TRUE(doc.ClocksChanged);
+
+  // A link planted where a predictable temporary file would go is left
+  // alone, and so is the file it points to.
+  WriteBytes(dir / "victim", {'k', 'e', 'e', 'p'});
+  std::filesystem::create_symlink(dir / "victim", dir / "demo.clk.tmp");
+  EXPECT_EQ(save(dir / "demo.clk").status, ClockFileStatus::Done);
+  EXPECT_EQ(ReadBytes(dir / "demo.clk"), expected);
+  EXPECT_EQ(ReadBytes(dir / "victim"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(std::filesystem::read_symlink(dir / "demo.clk.tmp"), dir / "victim");
+
+  // A folder that does not exist: the message names the file; nothing is
+  // left behind anywhere.
+  EXPECT_EQ(save(dir / "gone" / "x.clk").status, ClockFileStatus::Failed);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "2100\n\r" + (dir / "gone" / "x.clk").string() + "\n\rNo such file or directory");
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"real", "house.clk", "empty-house.clk", "locked.clk", "victim", "demo.clk.tmp",
+                                          "demo.clk"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), {}), 1);
+}
+
 TEST_F(ClockFileTest, SaveAsWritesUnderTheChosenNameAndACancelChangesNothing) {
   doc.ClkPath = "house.clk";
   doc.ClkVersion = 1;
@@ -279,6 +352,12 @@ TEST_F(ClockFileTest, SaveQuestionNamesTheFileAndReturnsTheAnswer) {
   EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Question);
   EXPECT_EQ(ui.boxes[0].defaultButton, 0);
   EXPECT_EQ(ui.boxes[0].title, "DUVANTOR Domotic system");
+
+  // In the right-to-left block the path keeps its own order.
+  project->SystemSettings.LanguageOffset = 5000;
+  doc.ClkPath = "/home/x/Villa.clk";
+  AskSaveClockFile(doc, texts);
+  EXPECT_EQ(ui.boxes.back().text, "5600 \u2066/home/x/Villa.clk\u2069 5907\n\r5908");
 }
 
 TEST_F(ClockFileTest, ClearingFreesLinesButKeepsDateTimeTableAndLinks) {

@@ -183,6 +183,13 @@ TEST_F(SelectTest, InfoTextShowsLevelTimeAndRepeat) {
     EXPECT_EQ(InfoText(doc, *project, codes, texts, clock, 4), c.text);
   }
   EXPECT_TRUE(ui.boxes.empty());
+
+  // In the right-to-left block the level and the time keep their order.
+  project->SystemSettings.LanguageOffset = 5000;
+  L(4) = Line(13, 12, 26, 7, 0, 0, kRepeatDays, 1, 2, 128);
+  const std::string info = InfoText(doc, *project, codes, texts, clock, 4);
+  EXPECT_EQ(info.rfind("\u2066", 0), 0u) << info;
+  EXPECT_NE(info.find(" %\u2069 : \u206607:00\u2069 Elke 1 Day(s)"), std::string::npos) << info;
 }
 
 TEST_F(SelectTest, EditBringsTheLinesWeekIntoViewForwardOnly) {

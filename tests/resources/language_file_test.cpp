@@ -45,7 +45,7 @@ TEST(LanguageFile, ReadsEveryIdAtItsResourceIdAndDecodesEscapes) {
                                              {4, "4\tCaf\xC3\xA9 \xD7\x90 trailing "},
                                              {5, "5\t# not a comment, \\\\t stays"}});
   const auto texts = Parse(file, 30000, "de.txt");
-  EXPECT_EQ(texts.size(), 483u);
+  EXPECT_EQ(texts.size(), 484u);
   EXPECT_EQ(texts.at(30003), "Tab\there, back\\slash, \r\nnext line");
   EXPECT_EQ(texts.at(30004), "Caf\xC3\xA9 \xD7\x90 trailing ");
   EXPECT_EQ(texts.at(30005), "# not a comment, \\t stays");
@@ -54,7 +54,7 @@ TEST(LanguageFile, ReadsEveryIdAtItsResourceIdAndDecodesEscapes) {
 }
 
 TEST(LanguageFile, DutchBlockHasNo919) {
-  EXPECT_EQ(Parse(BlockFile(10000), 10000, "nl.txt").size(), 482u);
+  EXPECT_EQ(Parse(BlockFile(10000), 10000, "nl.txt").size(), 483u);
   const std::string with919 = BlockFile(10000) + "919\tT919\n";
   EXPECT_THROW(Parse(with919, 10000, "nl.txt"), Error);
   // Every other block needs it.
@@ -139,7 +139,7 @@ TEST(LanguageFile, BuiltInTableHoldsTheProgramsTexts) {
       EXPECT_EQ(table.Find(offset + id).has_value(), expected) << offset + id;
       held += table.Find(offset + id).has_value() ? 1 : 0;
     }
-  EXPECT_EQ(held, 8u * 483u - 1u);
+  EXPECT_EQ(held, 8u * 484u - 1u);
   EXPECT_FALSE(table.Find(10919).has_value());
 }
 

@@ -34,7 +34,7 @@ TEST(BuiltInStringTable, EveryBlockHoldsExactlyItsIdsWithText) {
       ASSERT_TRUE(text.has_value()) << "missing resource id " << offset + id;
       EXPECT_FALSE(text->empty()) << "empty text at resource id " << offset + id;
     }
-  EXPECT_EQ(expected.size(), 8u * 483u - 1u);
+  EXPECT_EQ(expected.size(), 8u * 484u - 1u);
 
   std::size_t found = 0;
   for (std::int32_t id = -1; id <= 70000; ++id) {
@@ -71,7 +71,7 @@ TEST(BuiltInStringTable, QuotedWording) {
   } cases[] = {
       {995, "Read Clocks from file"},
       {10995, "Lees klokken uit een '.clk' bestand"},
-      {5995, "Read Clocks from file"},
+      {5995, "קריאת שעונים מקובץ"},
       {785, "Not visible"},
       {5785, "None"},
       {50, "Niveau"},
@@ -288,8 +288,7 @@ TEST(BuiltInStringTable, LevelWordsStayApartInCapitals) {
 }
 
 // The partly Hebrew block speaks Hebrew in everything the captioned windows
-// show and in the messages met most; 5995 is the one caption that stays
-// English. Hebrew letters are U+05D0..U+05EA, encoded D7 90..D7 AA.
+// show and in the messages met most. Hebrew letters are U+05D0..U+05EA, encoded D7 90..D7 AA.
 TEST(BuiltInStringTable, HebrewBlockCaptionsItsWindowsInHebrew) {
   const StringTable& table = BuiltInStringTable();
   auto isHebrew = [](const std::string& s) {
@@ -308,7 +307,7 @@ TEST(BuiltInStringTable, HebrewBlockCaptionsItsWindowsInHebrew) {
       // transfer window
       615, 674, 1031, 974, 1010, 1071, 1072, 1073, 1074,
       // start-action dialog
-      996, 997,
+      995, 996, 997,
       // link results and the file and save messages
       650, 651, 652, 653, 654, 655, 656, 657, 658, 659, 660, 661, 662, 663, 664, 665, 666, 667, 668, 1075, 902,
       904, 907, 908, 957, 958,
@@ -316,7 +315,6 @@ TEST(BuiltInStringTable, HebrewBlockCaptionsItsWindowsInHebrew) {
       1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 401, 402, 403, 404, 405, 1044, 1045};
   for (std::int32_t id : shown)
     EXPECT_TRUE(isHebrew(table.Find(5000 + id).value_or(""))) << "resource id " << 5000 + id;
-  EXPECT_FALSE(isHebrew(table.Find(5995).value_or("")));
 
   std::size_t hebrew = 0;
   for (std::int32_t id : DocumentedBaseIds()) hebrew += isHebrew(table.Find(5000 + id).value_or("")) ? 1 : 0;
@@ -342,6 +340,23 @@ TEST(BuiltInStringTable, TranslationsKeepTheEnglishEndsAndAmpersands) {
           << "resource id " << offset + id;
     }
   }
+}
+
+// Texts that must not mislead: two commands never share a word, a state is
+// not named with another state's word, and a Hebrew line starts right to
+// left.
+TEST(BuiltInStringTable, TextsThatMustStayApart) {
+  const StringTable& table = BuiltInStringTable();
+  const auto text = [&](std::int32_t id) { return table.Find(id).value_or("<missing>"); };
+  for (std::int32_t offset : testing::kBlockOffsets) {
+    SCOPED_TRACE(offset);
+    EXPECT_NE(text(offset + 38), text(offset + 1018)) << "Retry and Repeat";
+    EXPECT_NE(text(offset + 1036), text(offset + 404)) << "Connected and On";
+    EXPECT_NE(text(offset + 1037), text(offset + 405)) << "Disconnected and Off";
+    EXPECT_NE(text(offset + 1042), text(offset + 7)) << "Direction and Address";
+  }
+  // The first letter decides the line's direction.
+  EXPECT_EQ(text(5659).substr(0, 1), "\xD7");
 }
 
 }  // namespace

@@ -1,6 +1,31 @@
 #include "support/fake_ui.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
+
 namespace vendolar::testing {
+
+namespace {
+
+// A file chosen in a file dialog makes its folder the working directory, as
+// in the program, and a test's folder is gone once it ends: every test
+// starts in the folder the first one started in.
+class WorkingDirectoryPerTest : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::error_code ec;
+    std::filesystem::current_path(start_, ec);
+  }
+  std::filesystem::path start_ = std::filesystem::current_path();
+};
+
+[[maybe_unused]] const bool kWorkingDirectoryKept = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new WorkingDirectoryPerTest);
+  return true;
+}();
+
+}  // namespace
 
 MsgResult FakeUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                          int defaultButton, const std::string& title) {

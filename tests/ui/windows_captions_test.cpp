@@ -215,7 +215,7 @@ TEST_F(LanguageChangeTest, MainWindowRecaptionsAtEveryActivation) {
   EXPECT_EQ(CaptionOf(window, QStringLiteral("mmuCom")).toStdString(), "&Communication");
 }
 
-TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtTheNextActivation) {
+TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtOnce) {
   // A project file whose settings record carries the German block.
   const std::filesystem::path project = dir_.Path() / "duits.nbt";
   testing::NbtFile f(testing::NbtVersion67(), 1, testing::NbtFill::Empty);
@@ -233,8 +233,8 @@ TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtTheNextAct
   window.findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->trigger();
   ASSERT_EQ(state_.project.NbtPath, project);
   ASSERT_EQ(state_.project.SystemSettings.LanguageOffset, 30000);
-  ExpectCaptions(window, kMainWindow, 0);  // the window is captioned again when it is next activated
-
+  // Captioned again at once, not at the next activation.
+  ExpectCaptions(window, kMainWindow, 30000);
   Reactivate(window);
   ExpectCaptions(window, kMainWindow, 30000);
   EXPECT_EQ(window.windowTitle().toStdString(), "Vendolar V2.65");

@@ -373,5 +373,36 @@ TEST_F(ClockCommandsTest, TheRepeatCountStaysWithinOneToAHundred) {
   EXPECT_EQ(L(0).RepeatUnit, 3);
 }
 
+// Choosing a file in a file dialog makes its folder the working directory:
+// the clock file named after a project opened from another folder is saved
+// beside the project, and the next dialog opens there.
+TEST_F(ClockCommandsTest, AFileChosenInADialogMakesItsFolderTheWorkingDirectory) {
+  const testing::KeepWorkingDirectory keep;
+  const std::filesystem::path x = dir_.Path() / "x";
+  std::filesystem::create_directory(x);
+  testing::DemoProject().Save(x / "Villa.nbt");
+
+  ui_.AnswerOpen(x / "Villa.nbt");
+  Find<QAction>(*window_, "mmuFileOpenNBT")->trigger();
+  ASSERT_EQ(ui_.openRequests.size(), 1u);
+  EXPECT_EQ(ui_.openRequests[0].initialDir, keep.was);
+  EXPECT_EQ(state_.clocks.ClkPath, "Villa.clk");
+  EXPECT_EQ(std::filesystem::current_path(), x);
+
+  L(0) = WorkdayLine(7, 15);
+  state_.clocks.ClocksChanged = true;
+  Find<QAction>(*window_, "mmuFileSave")->trigger();
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_FALSE(state_.clocks.ClocksChanged);
+  EXPECT_TRUE(std::filesystem::exists(x / "Villa.clk"));
+  EXPECT_FALSE(std::filesystem::exists(keep.was / "Villa.clk"));
+
+  // The next dialog opens in that folder.
+  ui_.CancelOpen();
+  Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
+  ASSERT_EQ(ui_.openRequests.size(), 2u);
+  EXPECT_EQ(ui_.openRequests[1].initialDir, x);
+}
+
 }  // namespace
 }  // namespace vendolar

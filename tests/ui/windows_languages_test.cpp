@@ -12,12 +12,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "clocks_window_fixture.h"
 #include "shell/captions.h"
 #include "ui/frm_com.h"
+#include "ui/frm_taal.h"
 #include "ui/qt_language.h"
 #include "ui/week_chart.h"
 #include "clocks/week_layout.h"
@@ -145,6 +149,99 @@ TEST_F(LanguageWindows, HebrewRunsRightToLeftButTheWeekDoesNot) {
   EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
   Save(dialog, 5000, "filedialog");
   dialog.reject();
+}
+
+// Every menu title and command carries an access key in every block, one
+// letter per menu, added where the string table's text has none.
+TEST_F(LanguageWindows, EveryMenuEntryHasItsOwnAccessKeyInEveryBlock) {
+  for (const std::int32_t offset : {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000}) {
+    SCOPED_TRACE(offset);
+    state_.project.SystemSettings.LanguageOffset = offset;
+    SetLanguage(*window_, texts_);
+    std::vector<QWidget*> menus{window_->menuBar()};
+    for (QMenu* m : window_->findChildren<QMenu*>()) menus.push_back(m);
+    for (QWidget* menu : menus) {
+      std::set<QChar> keys;
+      for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        const QChar key = AccessKeyOf(a->text());
+        EXPECT_FALSE(key.isNull()) << a->text().toStdString();
+        EXPECT_TRUE(keys.insert(key).second) << "twice in " << menu->objectName().toStdString() << ": "
+                                             << a->text().toStdString();
+        EXPECT_EQ(LabelTextFromCaption(a->text()).size(), a->text().size() - 1) << a->text().toStdString();
+      }
+    }
+  }
+  // The string table keeps its texts.
+  state_.project.SystemSettings.LanguageOffset = 30000;
+  EXPECT_EQ(texts_.LoadText(610), "Bearbeiten");
+
+  // Alt+E opens the edit menu in English, Alt+B in German.
+  for (const auto& [offset, key] : {std::pair{0, Qt::Key_E}, std::pair{30000, Qt::Key_B}}) {
+    state_.project.SystemSettings.LanguageOffset = offset;
+    SetLanguage(*window_, texts_);
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    // The menu bar opens the menu as it handles the key.
+    QTest::keyClick(window_.get(), key, Qt::AltModifier);
+    auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(opened, nullptr) << offset;
+    opened->close();
+    EXPECT_EQ(opened->objectName().toStdString(), "mmuEdit");
+  }
+}
+
+// The language chosen at the first start is in force the moment it is
+// chosen: Qt's own buttons speak it, and Hebrew lays the windows out right
+// to left.
+TEST(LanguageChoice, QtsOwnTextsAndTheDirectionFollowAtOnce) {
+  const struct {
+    int button;
+    const char* cancel;
+    Qt::LayoutDirection direction;
+  } cases[] = {{3, "Abbrechen", Qt::LeftToRight}, {7, "ביטול", Qt::RightToLeft}, {0, "Cancel", Qt::LeftToRight}};
+  for (const auto& c : cases) {
+    AppState state;
+    FrmTaal window(state);
+    window.Form_Load();
+    testing::WhenModalOf<FrmTaal>([&](FrmTaal* w) {
+      QTest::mouseClick(Find<QPushButton>(*w, QStringLiteral("CmdTaal_%1").arg(c.button).toUtf8().constData()),
+                        Qt::LeftButton);
+    });
+    window.exec();
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().toStdString(), c.cancel) << c.button;
+    EXPECT_EQ(QApplication::layoutDirection(), c.direction) << c.button;
+    QWidget fresh;
+    EXPECT_EQ(fresh.layoutDirection(), c.direction) << c.button;
+  }
+}
+
+// A project that brings its own language: the main window's captions, Qt's
+// own texts and the direction follow as soon as it is loaded, before the
+// window is activated again.
+TEST_F(LanguageWindows, AProjectsOwnLanguageTakesEffectAtOnce) {
+  const struct {
+    std::int32_t offset;
+    const char* file;
+    const char* cancel;
+    Qt::LayoutDirection direction;
+  } cases[] = {{30000, "Datei", "Abbrechen", Qt::LeftToRight}, {5000, "קובץ", "ביטול", Qt::RightToLeft}};
+  const KeepWorkingDirectory keep;
+  for (const auto& c : cases) {
+    auto project = DemoProject();
+    project.SetI32("SystemSettings", 0, "LanguageOffset", c.offset);
+    const auto path = dir_.Path() / ("house" + std::to_string(c.offset) + ".nbt");
+    project.Save(path);
+    ui_.AnswerOpen(path);
+    Find<QAction>(*window_, "mmuFileOpenNBT")->trigger();
+    ASSERT_EQ(state_.project.SystemSettings.LanguageOffset, c.offset);
+    EXPECT_EQ(LabelTextFromCaption(window_->findChild<QMenu*>(QStringLiteral("mmuFile"))->title()).toStdString(),
+              c.file);
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().toStdString(), c.cancel);
+    EXPECT_EQ(window_->layoutDirection(), c.direction);
+  }
 }
 
 }  // namespace

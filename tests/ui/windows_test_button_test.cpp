@@ -2,7 +2,9 @@
 // pseudo-terminal: the selected line's function goes out as one frame and
 // the port is closed again; no line, nothing; a port that cannot be opened,
 // one beep.
+#include <QApplication>
 #include <QTimer>
+#include <filesystem>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -110,6 +112,53 @@ TEST_F(TestButtonWindow, TransmitAndReceiveFromTheMenuRunTheTransferWindow) {
   EXPECT_EQ(L(0).Hour, 7);
   EXPECT_EQ(L(0).Minute, 15);
   EXPECT_TRUE(ui_.boxes.empty());
+}
+
+// Receive replaces the lines, so changed lines get the save question
+// first, as New and Open ask it: Yes saves and goes on, No goes on, Cancel
+// opens no transfer window and leaves the lines as they are.
+TEST_F(TestButtonWindow, ReceiveWithChangedLinesAsksTheSaveQuestionFirst) {
+  const struct {
+    MsgResult answer;
+    bool windowOpens;
+    bool saved;
+  } cases[] = {{MsgResult::Cancel, false, false}, {MsgResult::No, true, false}, {MsgResult::Yes, true, true}};
+  for (const auto& c : cases) {
+    const auto file = dir_.Path() / "house.clk";
+    std::filesystem::remove(file);
+    state_.clocks.ClkPath = file;
+    state_.clocks.ClkVersion = 1;
+    L(0) = WorkdayLine(7, 15);
+    const ClockLine before = L(0);
+    state_.clocks.ClocksChanged = true;
+    ui_.boxes.clear();
+    ui_.boxAnswers = {c.answer};
+
+    // Any transfer window that opens is seen and closed at once.
+    int opened = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* w = qobject_cast<FrmCom*>(QApplication::activeModalWidget());
+      if (!w || !w->isVisible()) return;
+      ++opened;
+      QTest::mouseClick(Find<QPushButton>(*w, "cmdSendCancel"), Qt::LeftButton);
+    });
+    watch.start();
+    Find<QAction>(*window_, "mmuComGet")->trigger();
+    watch.stop();
+
+    ASSERT_EQ(ui_.boxes.size(), 1u) << static_cast<int>(c.answer);
+    EXPECT_EQ(ui_.boxes[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_NE(ui_.boxes[0].text.find(file.string()), std::string::npos);
+    EXPECT_EQ(opened, c.windowOpens ? 1 : 0) << static_cast<int>(c.answer);
+    EXPECT_EQ(std::filesystem::exists(file), c.saved) << static_cast<int>(c.answer);
+    EXPECT_EQ(state_.clocks.ClocksChanged, !c.saved) << static_cast<int>(c.answer);
+    if (!c.windowOpens) {
+      EXPECT_EQ(L(0), before);
+    }
+  }
+  EXPECT_EQ(sim_->Connections(), 0);
 }
 
 // A receive the user cancels still redraws the week when the transfer

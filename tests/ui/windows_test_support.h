@@ -31,4 +31,14 @@ void WhenModalOf(std::function<void(W*)> act) {
 
 std::string ReadWholeFile(const std::filesystem::path& p);
 
+// A file chosen in a dialog changes the working directory; a test that
+// chooses one goes back to where it started.
+struct KeepWorkingDirectory {
+  std::filesystem::path was = std::filesystem::current_path();
+  KeepWorkingDirectory() = default;
+  KeepWorkingDirectory(const KeepWorkingDirectory&) = delete;
+  KeepWorkingDirectory& operator=(const KeepWorkingDirectory&) = delete;
+  ~KeepWorkingDirectory() { std::filesystem::current_path(was); }
+};
+
 }  // namespace vendolar::testing

@@ -266,6 +266,38 @@ TEST_F(FileDialogTest, SaveAsksBeforeOverwriting) {
   }
 }
 
+// A name typed without an extension gets the one of the filter chosen:
+// ".clk" under the clock files, nothing under "All files".
+TEST_F(FileDialogTest, SaveAddsTheChosenFiltersExtension) {
+  const struct {
+    int filter;
+    const char* typed;
+    const char* saved;
+  } cases[] = {{0, "test1", "test1.clk"}, {1, "test2", "test2"}, {0, "plan.old", "plan.old"}};
+  for (const auto& c : cases) {
+    QtUiServices ui;
+    testing::WhenModalOf<QFileDialog>([&](QFileDialog* d) {
+      auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      if (c.filter != types->currentIndex()) {
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+      }
+      ASSERT_EQ(types->currentIndex(), c.filter);
+      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      edit->clear();
+      QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+      QTest::keyClick(edit, Qt::Key_Return);
+      if (d->isVisible()) d->reject();
+    });
+    const FileDialogResult r =
+        ui.SaveFileDialog({"Save", "Klok bestanden (*.clk) |*.clk|All files (*.*) |*.*", dir_.Path(), ""});
+    ASSERT_TRUE(r.path.has_value()) << c.typed;
+    EXPECT_EQ(*r.path, dir_.Path() / c.saved);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Hourglass and pop-up menu
 

@@ -1,0 +1,148 @@
+#include "platform/file_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <random>
+#include <system_error>
+
+namespace vendolar {
+
+namespace {
+
+// Closes a file descriptor when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false (errno set) when closing reported an error.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAllFd(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Creates "<name>.XXXXXX" beside `path` with the given permissions (before
+// the umask), as mkstemp does: a name that exists, or a link planted there,
+// is never opened. The descriptor, or -1 with errno set.
+int CreateTemporary(const std::filesystem::path& path, mode_t mode, std::filesystem::path& tmp) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = path.filename().string() + ".";
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    tmp = path.parent_path() / name;
+    const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+std::string FileWriteResult::Reason() const {
+  return error == 0 ? std::string() : std::generic_category().message(error);
+}
+
+std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& path, int& error) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows when it follows links
+  std::filesystem::path at = path;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0) {
+      if (errno == ENOENT) return at;
+      error = errno;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode)) return at;
+    if (hops == kMaxLinks) {
+      error = ELOOP;
+      return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+    if (ec) {
+      error = ec.value();
+      return std::nullopt;
+    }
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+}
+
+int CheckWritable(const std::filesystem::path& target, const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  // Root may write any file, so the permission bits decide.
+  if ((info.st_mode & S_IWUSR) == 0) return EACCES;
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return 0;
+}
+
+int ReplaceFileContents(const std::filesystem::path& target, std::string_view data, const struct stat* old) {
+  const std::filesystem::path dir = target.parent_path();
+  // A new file is created 0666 so that the umask decides; a replacement
+  // starts private and then takes the old file's permissions.
+  std::filesystem::path tmp;
+  Fd fd(CreateTemporary(target, old ? 0600 : 0666, tmp));
+  if (fd.get() < 0) return errno;
+
+  int error = 0;
+  if (old) {
+    // Running as root, keep a user's file that user's; an ordinary user
+    // cannot give a file away and keeps it as it comes.
+    if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
+      (void)::fchown(fd.get(), old->st_uid, old->st_gid);
+    if (::fchmod(fd.get(), old->st_mode & 07777) != 0) error = errno;
+  }
+  if (!error && !WriteAllFd(fd.get(), data)) error = errno;
+  if (!error && ::fsync(fd.get()) != 0) error = errno;
+  if (!fd.Close() && !error) error = errno;
+  if (!error && ::rename(tmp.c_str(), target.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(tmp.c_str());
+    return error;
+  }
+  // The rename itself lasts once the folder is on disk.
+  Fd folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) (void)::fsync(folder.get());
+  return 0;
+}
+
+FileWriteResult WriteWholeFile(const std::filesystem::path& path, std::string_view data) {
+  int error = 0;
+  const std::optional<std::filesystem::path> target = FollowLinks(path, error);
+  if (!target) return {error};
+  struct stat info {};
+  const bool exists = ::stat(target->c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) return {errno};
+  if (exists)
+    if (const int refused = CheckWritable(*target, info)) return {refused};
+  return {ReplaceFileContents(*target, data, exists ? &info : nullptr)};
+}
+
+}  // namespace vendolar

@@ -48,6 +48,8 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* design, 
   return b;
 }
 
+constexpr int kTouchScreenType = 29;
+constexpr int kInterfaceGroup = 22;
 constexpr int kPortEntries = 8;
 // Port numbers above the eight of the list are those [Ports] maps; no
 // number above this one is looked at.
@@ -68,8 +70,6 @@ QString FitToPortList(const QComboBox& box, const QString& text) {
   const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
   return box.fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(field.width() - 6, 40));
 }
-constexpr int kTouchScreenType = 29;
-constexpr int kInterfaceGroup = 22;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -119,15 +120,20 @@ std::chrono::nanoseconds CharacterTime(const PortSettings& s) {
 // ---------------------------------------------------------------------------
 // TermiosPort
 
+TermiosPort::TermiosPort(const IniFile* ini) : ini_(ini) {}
+
 TermiosPort::~TermiosPort() { Close(); }
+
+std::filesystem::path TermiosPort::MappedDevice(const IniFile* ini, int number) {
+  if (!ini || number < 1) return {};
+  const std::string key = "COM" + std::to_string(number);
+  return std::filesystem::path(std::string(TrimBlanks(ini->GetString("Ports", key, "", 4096))));
+}
 
 std::filesystem::path TermiosPort::DevicePath(const IniFile* ini, int number) {
   if (number < 1) return {};
-  const std::string fallback = "/dev/ttyS" + std::to_string(number - 1);
-  if (!ini) return fallback;
-  const std::string key = "COM" + std::to_string(number);
-  const std::string value(TrimBlanks(ini->GetString("Ports", key, "", 4096)));
-  return value.empty() ? std::filesystem::path(fallback) : std::filesystem::path(value);
+  const std::filesystem::path mapped = MappedDevice(ini, number);
+  return mapped.empty() ? std::filesystem::path("/dev/ttyS" + std::to_string(number - 1)) : mapped;
 }
 
 bool TermiosPort::SetSettings(std::string_view text) {
@@ -180,7 +186,7 @@ bool TermiosPort::Open() {
   }
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    lastError_ = device.string() + ": " + std::strerror(errno);
+    lastError_ = device.string() + ": " + std::strerror(errno);  // EBUSY: held with TIOCEXCL
     return false;
   }
   if (!::isatty(fd)) {
@@ -188,7 +194,25 @@ bool TermiosPort::Open() {
     lastError_ = device.string() + ": not a serial line";
     return false;
   }
+  // One program per line. The lock binds root as well; TIOCEXCL keeps out
+  // programs that open the line without asking for the lock. Nothing has
+  // been changed on the line yet when either refuses.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+    const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+    ::close(fd);
+    lastError_ = device.string() + ": " + std::strerror(error);
+    return false;
+  }
+  auto found = std::make_unique<termios>();
+  if (::tcgetattr(fd, found.get()) != 0) {
+    const int error = errno;
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    lastError_ = device.string() + ": " + std::strerror(error);
+    return false;
+  }
   fd_ = fd;
+  found_ = std::move(found);
   if (!Apply(settings_)) {
     Close();
     lastError_ = device.string() + ": the line does not take its settings";
@@ -201,7 +225,18 @@ bool TermiosPort::Open() {
 
 void TermiosPort::Close() {
   if (fd_ < 0) return;
-  ::close(fd_);  // HUPCL drops the modem lines
+  if (found_) {
+    // HUPCL would drop the modem lines at the close; settings found without
+    // it would keep them up, so they are dropped here first.
+    if (!(found_->c_cflag & HUPCL)) {
+      int lines = TIOCM_DTR | TIOCM_RTS;
+      ::ioctl(fd_, TIOCMBIC, &lines);  // a line without modem lines refuses: nothing to drop
+    }
+    ::tcsetattr(fd_, TCSANOW, found_.get());
+    found_.reset();
+  }
+  ::ioctl(fd_, TIOCNXCL);  // the terminal outlives this descriptor (another may hold it open)
+  ::close(fd_);            // and with it the lock
   fd_ = -1;
 }
 

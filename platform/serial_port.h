@@ -12,10 +12,13 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct termios;
 
 namespace vendolar {
 
@@ -53,8 +56,9 @@ class SerialPort {
   // False (and nothing changed) when the text or the rate is refused.
   virtual bool SetSettings(std::string_view text) = 0;
 
-  // False when the device does not exist, cannot be opened or is not a
-  // serial line, or the stored settings cannot be applied.
+  // False when the device does not exist, cannot be opened, is held by
+  // another program or is not a serial line, or the stored settings cannot
+  // be applied.
   virtual bool Open() = 0;
   virtual void Close() = 0;
   // Why the last failed Open (or a refused rate on an open port) failed, as
@@ -102,11 +106,13 @@ class SerialPort {
   virtual int Descriptor() const { return -1; }
 };
 
-// The termios port.
+// The termios port. It holds its device for itself alone while open (an
+// exclusive flock on the device, then TIOCEXCL, which root is not bound by),
+// and gives the line back at Close with the settings it had at Open.
 class TermiosPort : public SerialPort {
  public:
   // `ini` (may be null) maps port numbers to devices; it is read at Open.
-  explicit TermiosPort(const IniFile* ini = nullptr) : ini_(ini) {}
+  explicit TermiosPort(const IniFile* ini = nullptr);
   ~TermiosPort() override;
   TermiosPort(const TermiosPort&) = delete;
   TermiosPort& operator=(const TermiosPort&) = delete;
@@ -114,6 +120,8 @@ class TermiosPort : public SerialPort {
   // The device of a port number: [Ports] COMn, else /dev/ttyS<n-1>; empty
   // for a number below 1.
   static std::filesystem::path DevicePath(const IniFile* ini, int number);
+  // The device [Ports] COMn names; empty when it names none.
+  static std::filesystem::path MappedDevice(const IniFile* ini, int number);
 
   void SetPortNumber(int number) override { number_ = number; }
   int PortNumber() const override { return number_; }
@@ -141,6 +149,7 @@ class TermiosPort : public SerialPort {
   int number_ = 1;
   PortSettings settings_;
   int fd_ = -1;
+  std::unique_ptr<termios> found_;  // the line settings found at Open
   std::string lastError_;
   // Bytes were handed over since the last drain (a drain of an idle line
   // still costs a USB adapter its latency).

@@ -12,13 +12,20 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
 #include "link/waits.h"
+#include "platform/ini_file.h"
+#include "platform/serial_devices.h"
 #include "platform/serial_port.h"
 #include "project/messages.h"
+#include "shell/settings.h"
 #include "texts/function_texts.h"
 #include "ui/window_support.h"
 
@@ -41,9 +48,28 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* design, 
   return b;
 }
 
-constexpr int kPortEntries = 8;
 constexpr int kTouchScreenType = 29;
 constexpr int kInterfaceGroup = 22;
+constexpr int kPortEntries = 8;
+// Port numbers above the eight of the list are those [Ports] maps; no
+// number above this one is looked at.
+constexpr int kLastPortNumber = 255;
+// The device path of a port-list entry, beside its number (Qt::UserRole;
+// none for a device no number maps yet).
+constexpr int kDeviceRole = Qt::UserRole + 1;
+
+bool SameDevice(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return a.lexically_normal() == b.lexically_normal();
+}
+
+// The text as the closed list can show it: elided in its middle to the
+// width of the list's text field.
+QString FitToPortList(const QComboBox& box, const QString& text) {
+  QStyleOptionComboBox option;
+  option.initFrom(&box);
+  const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+  return box.fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(field.width() - 6, 40));
+}
 
 }  // namespace
 
@@ -64,12 +90,14 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   fraCom_->setGeometry(10, 10, 330, 150);
   cboPort_ = new QComboBox(fraCom_);
   cboPort_->setObjectName(QStringLiteral("cboPort"));
-  cboPort_->setGeometry(10, 28, 190, 26);
+  // The port list takes the frame's width for device names; a longer name
+  // is elided in its middle (see FillPortList).
+  cboPort_->setGeometry(10, 26, 310, 26);
   cboBaudrate_ = new QComboBox(fraCom_);
   cboBaudrate_->setObjectName(QStringLiteral("cboBaudrate"));
-  cboBaudrate_->setGeometry(210, 28, 110, 26);
-  chkModem_ = NamedCheck(fraCom_, "ChkModem", "Connected with modem", 10, 64, 310, false);
-  chkTimeSet_ = NamedCheck(fraCom_, "ChkTimeSet", "Update time in DCU central with time from PC", 10, 94, 315, false);
+  cboBaudrate_->setGeometry(10, 58, 110, 26);
+  chkModem_ = NamedCheck(fraCom_, "ChkModem", "Connected with modem", 10, 92, 310, false);
+  chkTimeSet_ = NamedCheck(fraCom_, "ChkTimeSet", "Update time in DCU central with time from PC", 10, 120, 315, false);
   chkTimeSet_->hide();
 
   fraTables_ = new QGroupBox(QStringLiteral("Tables to send:"), this);
@@ -138,13 +166,7 @@ void FrmCom::Form_Load() {
   // nothing selected, so only the presets below write the settings back.
   cboPort_->disconnect(this);
   cboBaudrate_->disconnect(this);
-  cboPort_->clear();
-  for (int n = 1; n <= kPortEntries; ++n) {
-    // The device the number opens, for a person to recognise the adapter.
-    const std::string device = TermiosPort::DevicePath(setup_.ini, n).string();
-    cboPort_->addItem(ToQ("COM" + std::to_string(n) + " (" + device + ")"), n);
-  }
-  cboPort_->setCurrentIndex(-1);
+  FillPortList();
   cboBaudrate_->clear();
   for (int i = 0; i < 4; ++i) {
     const std::int32_t rate = 2400 << i;
@@ -211,9 +233,94 @@ void FrmCom::SetUpMode() {
   }
 }
 
+void FrmCom::FillPortList() {
+  // [Ports] as it is on disk now: an edit made while the program runs counts.
+  if (setup_.ini) setup_.ini->Reload();
+  devices_ = ListSerialDevices(setup_.deviceRoot);
+  cboPort_->clear();
+  std::vector<std::filesystem::path> mapped;
+  const auto addNumber = [&](int n, const std::filesystem::path& device) {
+    cboPort_->addItem(QString());
+    SetPortEntry(cboPort_->count() - 1, n, device);
+    mapped.push_back(device);
+  };
+  for (int n = 1; n <= kPortEntries; ++n) addNumber(n, TermiosPort::DevicePath(setup_.ini, n));
+  for (int n = kPortEntries + 1; n <= kLastPortNumber; ++n)
+    if (const std::filesystem::path device = TermiosPort::MappedDevice(setup_.ini, n); !device.empty())
+      addNumber(n, device);
+  // A device is chosen by mapping a number to it, which needs the settings
+  // file.
+  if (setup_.ini)
+    for (const SerialDevice& d : devices_) {
+      if (std::any_of(mapped.begin(), mapped.end(), [&](const auto& m) { return SameDevice(m, d.name); })) continue;
+      cboPort_->addItem(QString());
+      SetPortEntry(cboPort_->count() - 1, 0, d.name);
+    }
+  cboPort_->setCurrentIndex(-1);
+}
+
+void FrmCom::SetPortEntry(int index, int number, const std::filesystem::path& device) {
+  // The device the number opens, for a person to recognise the adapter; a
+  // stable name with the device it leads to.
+  SerialDevice shown{device, device};
+  for (const SerialDevice& d : devices_)
+    if (SameDevice(d.name, device)) shown = d;
+  std::string text = SerialDeviceLabel(shown);
+  if (number > 0) text = "COM" + std::to_string(number) + " (" + text + ")";
+  const QString full = ToQ(text);
+  cboPort_->setItemText(index, FitToPortList(*cboPort_, full));
+  cboPort_->setItemData(index, full, Qt::ToolTipRole);
+  cboPort_->setItemData(index, number > 0 ? QVariant(number) : QVariant(), Qt::UserRole);
+  cboPort_->setItemData(index, ToQ(device.string()), kDeviceRole);
+  if (index == cboPort_->currentIndex()) cboPort_->setToolTip(full);
+}
+
 void FrmCom::cboPort_Change() {
-  if (cboPort_->currentIndex() < 0) return;
-  state_.shell.ComPort = static_cast<std::int16_t>(cboPort_->currentData().toInt());
+  const int index = cboPort_->currentIndex();
+  if (index < 0) return;
+  cboPort_->setToolTip(cboPort_->itemData(index, Qt::ToolTipRole).toString());
+  if (const QVariant number = cboPort_->itemData(index, Qt::UserRole); number.isValid()) {
+    state_.shell.ComPort = static_cast<std::int16_t>(number.toInt());
+    return;
+  }
+
+  // A device no number maps yet: the lowest free number from 9 up, as the
+  // settings file has it now.
+  const std::filesystem::path device(FromQ(cboPort_->itemData(index, kDeviceRole).toString()));
+  if (const std::string problem = SerialDeviceProblem(device); !problem.empty()) {
+    {
+      const QSignalBlocker quiet(cboPort_);
+      cboPort_->removeItem(index);
+    }
+    RefusePortChoice();
+    MsgSelectOtherPort(texts_, problem);
+    return;
+  }
+  setup_.ini->Reload();
+  int number = kPortEntries + 1;
+  while (number <= kLastPortNumber && !TermiosPort::MappedDevice(setup_.ini, number).empty()) ++number;
+  if (number > kLastPortNumber) {
+    RefusePortChoice();
+    MsgSelectOtherPort(texts_, device.string() + ": every port number up to COM" + std::to_string(kLastPortNumber) +
+                                   " is taken in the settings file");
+    return;
+  }
+  if (const IniWriteResult written = setup_.ini->WriteString("Ports", "COM" + std::to_string(number), device.string());
+      !written) {
+    RefusePortChoice();
+    texts_.Ui().MsgBox(SettingsWriteFailedText(*setup_.ini, written), MsgButtons::Ok, MsgIcon::Critical, 0,
+                       kAppTitle);
+    return;
+  }
+  SetPortEntry(index, number, device);
+  state_.shell.ComPort = static_cast<std::int16_t>(number);
+}
+
+void FrmCom::RefusePortChoice() {
+  // Back to the port in force, without choosing anew.
+  const QSignalBlocker quiet(cboPort_);
+  cboPort_->setCurrentIndex(cboPort_->findData(static_cast<int>(state_.shell.ComPort)));
+  cboPort_->setToolTip(cboPort_->currentIndex() < 0 ? QString() : cboPort_->currentData(Qt::ToolTipRole).toString());
 }
 
 void FrmCom::cboBaudrate_Change() {
@@ -479,7 +586,7 @@ void FrmCom::SetCaption(const std::string& control, int index, const std::string
   SetControlCaption(*this, control, index, text);
 }
 
-ComLinkSetup ProgramLinkSetup(const IniFile& ini, const Clock& clock) {
+ComLinkSetup ProgramLinkSetup(IniFile& ini, const Clock& clock) {
   ComLinkSetup setup;
   setup.ini = &ini;
   setup.constants = ReadLinkConstants(ini);

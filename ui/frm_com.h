@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "link/link_constants.h"
 #include "link/link_observer.h"
 #include "link/transfer_sequence.h"
+#include "platform/serial_devices.h"
 #include "platform/system.h"
 #include "shell/app_state.h"
 #include "shell/captions.h"
@@ -39,7 +41,10 @@ class TermiosPort;
 
 // Where the window's link goes and how fast its time runs.
 struct ComLinkSetup {
-  const IniFile* ini = nullptr;  // the [Ports] mapping (null: /dev/ttyS<n-1>)
+  // The [Ports] mapping (null: /dev/ttyS<n-1>), read afresh at each opening
+  // of the window; choosing a device no number maps writes its line.
+  IniFile* ini = nullptr;
+  std::filesystem::path deviceRoot = "/dev";  // where the machine's serial devices are listed from
   LinkConstants constants = DefaultLinkConstants();
   const Clock* clock = nullptr;  // null: the real clock
   double timeScale = 1.0;        // every time-out and pause multiplied by it
@@ -47,7 +52,7 @@ struct ComLinkSetup {
 
 // The program's link: ports mapped by the settings file, the handshake
 // constants from its [Link] section, the program's clock, real time.
-ComLinkSetup ProgramLinkSetup(const IniFile& ini, const Clock& clock);
+ComLinkSetup ProgramLinkSetup(IniFile& ini, const Clock& clock);
 
 // What a showing of the window came to.
 enum class TransferOutcome { Cancelled, Sent, Received };
@@ -73,6 +78,9 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   // At each showing: the controls set up for the mode, the display list.
   void SetUpMode();
 
+  // The chosen port into ComPort. A device no number maps gets the lowest
+  // number from 9 up without a [Ports] line, written at once; a device gone
+  // since the list was made is told, and the choice goes back.
   void cboPort_Change();
   void cboBaudrate_Change();
   void cmdSendOK_Click();
@@ -110,6 +118,11 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void RestoreSteps();
   void ShowProgress(int percent, const std::string& suffix);
   void Pause(int ms);  // the window's event loop goes on meanwhile
+  // The port list: COM1 to COM8 and every higher number [Ports] maps, each
+  // with its device, then the machine's serial devices no number maps.
+  void FillPortList();
+  void SetPortEntry(int index, int number, const std::filesystem::path& device);
+  void RefusePortChoice();
   TransferChoices Choices() const;
   // The mode "ALL"'s part of the choice: the two boxes and the touch
   // screens selected in the display list, in list order.
@@ -131,6 +144,7 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   std::unique_ptr<PollWaits> waits_;
   CentralTableStore store_;
   std::unique_ptr<DisplayRoomLists> displayLists_;
+  std::vector<SerialDevice> devices_;  // as listed at the opening
   std::string mode_;
   std::atomic<bool> stopComm_{false};
   TransferOutcome outcome_ = TransferOutcome::Cancelled;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -182,6 +183,72 @@ TEST_F(PtyPortTest, CountsEmptyingAndCarrier) {
   port_->Close();
   EXPECT_FALSE(port_->IsOpen());
   EXPECT_FALSE(port_->Input().has_value());
+}
+
+// Two programs on one line would mix their frames: the second open is refused
+// with the system's reason, whichever name it opens the line by and also for
+// root (the lock binds root, TIOCEXCL does not). Closing gives the line back.
+TEST_F(PtyPortTest, ASecondOpenOfAHeldLineIsRefusedAsBusy) {
+  const auto other = dir_ / "ttyUSB0";
+  std::filesystem::create_symlink(::ttyname(slave_), other);
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM6", other.string()));
+  ASSERT_TRUE(port_->Open());
+  int exclusive = 0;
+  ASSERT_EQ(::ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+
+  for (int number : {5, 6}) {
+    TermiosPort second(ini_.get());
+    second.SetPortNumber(number);
+    EXPECT_FALSE(second.Open()) << number;
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(second.LastOpenError(), TermiosPort::DevicePath(ini_.get(), number).string() + ": Device or resource busy");
+  }
+  EXPECT_TRUE(port_->IsOpen()) << "the refused open leaves the holder's line alone";
+  ASSERT_TRUE(port_->Output("x"));
+  EXPECT_EQ(ReadMaster(1), "x");
+
+  port_->Close();
+  ASSERT_EQ(::ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0) << "a terminal still held open elsewhere is not left exclusive";
+  TermiosPort second(ini_.get());
+  second.SetPortNumber(6);
+  EXPECT_TRUE(second.Open()) << second.LastOpenError();
+}
+
+// The line is given back as it was found: the pseudo-terminal's own settings,
+// and settings another program left (cooked, 7E1, 2400, no hang-up on close).
+TEST_F(PtyPortTest, TheLineSettingsFoundAtOpenAreBackAfterClose) {
+  termios cooked{};
+  ASSERT_EQ(::tcgetattr(slave_, &cooked), 0);
+  termios own = cooked;
+  cooked.c_lflag |= ECHO | ICANON | ISIG;
+  cooked.c_iflag |= ICRNL | IXON;
+  cooked.c_oflag |= OPOST | ONLCR;
+  cooked.c_cflag = static_cast<tcflag_t>((cooked.c_cflag & ~(CSIZE | HUPCL)) | CS7 | PARENB);
+  cooked.c_cc[VMIN] = 1;
+  cooked.c_cc[VTIME] = 5;
+  ASSERT_EQ(::cfsetspeed(&cooked, B2400), 0);
+  for (const termios& found : {own, cooked}) {
+    ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &found), 0);
+    termios before{};
+    ASSERT_EQ(::tcgetattr(slave_, &before), 0);
+    ASSERT_TRUE(port_->SetSettings("19200,n,8,1"));
+    ASSERT_TRUE(port_->Open());
+    termios during{};
+    ASSERT_EQ(::tcgetattr(slave_, &during), 0);
+    ASSERT_EQ(::cfgetospeed(&during), static_cast<speed_t>(B19200));
+    port_->Close();
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave_, &after), 0);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(::cfgetispeed(&after), ::cfgetispeed(&before));
+    EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&before));
+    for (int i = 0; i < NCCS; ++i) EXPECT_EQ(after.c_cc[i], before.c_cc[i]) << "c_cc " << i;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // path; runs until interrupted. Map a port to it in the settings file
 // ([Ports] COMn=path).
 //
-//   central_sim [--baud N] [--system-type N] [--trace]
+//   central_sim [--baud N] [--system-type N] [--link PATH] [--trace]
+//
+// --link PATH makes PATH a symbolic link to the pseudo-terminal, replacing a
+// link of an earlier run, so one [Ports] line serves every run; the link is
+// removed at exit (also on Ctrl+C, SIGTERM or a closed terminal).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +17,11 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 
 #include "platform/ini_file.h"
 #include "sim/central_sim.h"
@@ -44,21 +52,54 @@ void ReadConstants(vendolar::sim::Knobs& k) {
   }
 }
 
+// Points `link` at `target`, replacing a symbolic link there in one step.
+// Anything else at that name (a file, a folder) is left alone: false.
+bool PlaceLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+  struct stat st {};
+  if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+    std::fprintf(stderr, "central_sim: %s exists and is not a symbolic link; left as it is\n", link.c_str());
+    return false;
+  }
+  std::filesystem::path temporary = link;
+  temporary += ".central_sim-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::remove(temporary, ec);
+  std::filesystem::create_symlink(target, temporary, ec);
+  if (!ec) std::filesystem::rename(temporary, link, ec);
+  if (ec) {
+    std::fprintf(stderr, "central_sim: %s: %s\n", link.c_str(), ec.message().c_str());
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+// Removes the link if it still points at `target` (a later run may have
+// taken it over).
+void RemoveLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(link, ec) && std::filesystem::read_symlink(link, ec) == target && !ec)
+    std::filesystem::remove(link, ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   vendolar::sim::Knobs knobs;
   bool trace = false;
+  std::filesystem::path link;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--baud" && i + 1 < argc) {
       knobs.baud = std::atoi(argv[++i]);
     } else if (a == "--system-type" && i + 1 < argc) {
       knobs.systemType = static_cast<std::uint8_t>(std::atoi(argv[++i]));
+    } else if (a == "--link" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      link = argv[++i];
     } else if (a == "--trace") {
       trace = true;
     } else {
-      std::fprintf(stderr, "usage: central_sim [--baud N] [--system-type N] [--trace]\n");
+      std::fprintf(stderr, "usage: central_sim [--baud N] [--system-type N] [--link PATH] [--trace]\n");
       return 2;
     }
   }
@@ -70,9 +111,18 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::printf("%s\n", sim.Path().c_str());
+  std::signal(SIGHUP, OnSignal);
+  if (!link.empty() && !PlaceLink(link, sim.Path())) {
+    sim.Stop();
+    return 1;
+  }
+  if (link.empty())
+    std::printf("%s\n", sim.Path().c_str());
+  else
+    std::printf("%s -> %s\n", link.c_str(), sim.Path().c_str());
   std::fflush(stdout);
   while (!g_stop) ::poll(nullptr, 0, 200);
+  if (!link.empty()) RemoveLink(link, sim.Path());
   sim.Stop();
   for (int t = 0; t < vendolar::sim::kTableCount; ++t)
     if (sim.TablesReceived(t) > 0) {

@@ -69,6 +69,7 @@ class TransferWindowTest : public ::testing::Test {
 
   void SetUp() override {
     ini_ = std::make_unique<IniFile>(dir_.Path() / "Galdrin.ini");
+    std::filesystem::create_directory(dev_);
     state_.project.SystemType = 0;
     state_.project.SystemSettings.Baudrate = 19200;
     state_.project.MaxClockLines = 20;
@@ -93,6 +94,7 @@ class TransferWindowTest : public ::testing::Test {
   ComLinkSetup LinkSetup() {
     ComLinkSetup s;
     s.ini = ini_.get();
+    s.deviceRoot = dev_;
     s.clock = &clock_;
     s.timeScale = kTestTimeScale;
     return s;
@@ -137,6 +139,7 @@ class TransferWindowTest : public ::testing::Test {
   }
 
   testing::TempDir dir_;
+  const std::filesystem::path dev_ = dir_.Path() / "dev";  // the machine's devices, as the window lists them
   std::unique_ptr<IniFile> ini_;
   AppState state_;
   FakeUi ui_;
@@ -425,6 +428,137 @@ TEST_F(TransferWindowTest, PortsShowTheirDeviceAndKeepTheNumberAsData) {
   ports->setCurrentIndex(4);
   Click("cmdSendCancel");
   EXPECT_EQ(state_.shell.ComPort, 5);
+}
+
+// ---- The machine's serial devices in the port list ---------------------------
+
+// The whole text of each port entry (its tooltip), in list order.
+std::vector<std::string> PortTexts(QComboBox& ports) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < ports.count(); ++i) texts.push_back(ports.itemData(i, Qt::ToolTipRole).toString().toStdString());
+  return texts;
+}
+
+// A USB adapter (the simulated central unit behind /dev/ttyUSB0 of the
+// window's device folder) is listed with no number; choosing it maps the
+// lowest number from 9 up that has no [Ports] line, writes that line at
+// once, and the send goes out through it.
+TEST_F(TransferWindowTest, AMachinesDeviceIsListedAndChoosingItMapsTheNextFreeNumberAndSendsThroughIt) {
+  StartSim();
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM" + std::to_string(kPort), (dir_.Path() / "unplugged").string()));
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM9", "/dev/ttyUSB5"));
+  const std::string usb = (dev_ / "ttyUSB0").string();
+  std::filesystem::create_symlink(sim_->Path(), usb);
+  FrmCom& w = Open("CLKTRANS");
+  auto* ports = Find<QComboBox>(w, "cboPort");
+  std::vector<std::string> expected;
+  for (int n = 1; n <= 8; ++n)
+    expected.push_back("COM" + std::to_string(n) + " (" +
+                       (n == kPort ? (dir_.Path() / "unplugged").string() : "/dev/ttyS" + std::to_string(n - 1)) + ")");
+  expected.push_back("COM9 (/dev/ttyUSB5)");
+  expected.push_back(usb);
+  EXPECT_EQ(PortTexts(*ports), expected);
+  EXPECT_EQ(ports->currentIndex(), kPort - 1);
+
+  ports->setFocus();
+  QTest::keyClick(ports, Qt::Key_End);
+  ASSERT_EQ(ports->currentIndex(), 9);
+  EXPECT_EQ(state_.shell.ComPort, 10);
+  EXPECT_EQ(IniFile(ini_->Path()).GetString("Ports", "COM10", "", 4096), usb) << "on disk at once";
+  EXPECT_EQ(ports->itemData(9).toInt(), 10);
+  EXPECT_EQ(ports->itemData(9, Qt::ToolTipRole).toString().toStdString(), "COM10 (" + usb + ")");
+  EXPECT_EQ(ports->toolTip().toStdString(), "COM10 (" + usb + ")");
+
+  Click("cmdSendOK");
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 1);
+  EXPECT_TRUE(ui_.boxes.empty());
+
+  // The next opening shows the device under its number, once.
+  expected[9] = "COM10 (" + usb + ")";
+  Open("CLKTRANS");
+  EXPECT_EQ(PortTexts(*Find<QComboBox>(*window_, "cboPort")), expected);
+  EXPECT_EQ(Find<QComboBox>(*window_, "cboPort")->currentIndex(), 9);
+}
+
+TEST_F(TransferWindowTest, APortsLineWrittenOnDiskWhileTheProgramRunsShowsAtTheNextOpening) {
+  Open("CLKTRANS");
+  EXPECT_EQ(Find<QComboBox>(*window_, "cboPort")->itemData(3, Qt::ToolTipRole).toString().toStdString(),
+            "COM4 (/dev/ttyS3)");
+  Click("cmdSendCancel");
+  // Another editor changes the file; the program's own copy knows nothing of it.
+  IniFile editor(ini_->Path());
+  ASSERT_TRUE(editor.WriteString("Ports", "COM4", "/dev/ttyUSB7"));
+  ASSERT_TRUE(editor.WriteString("Ports", "COM12", "/dev/ttyACM3"));
+  state_.shell.ComPort = 12;
+  Open("CLKTRANS");
+  auto* ports = Find<QComboBox>(*window_, "cboPort");
+  const std::vector<std::string> texts = PortTexts(*ports);
+  ASSERT_EQ(texts.size(), 9u);
+  EXPECT_EQ(texts[3], "COM4 (/dev/ttyUSB7)");
+  EXPECT_EQ(texts[8], "COM12 (/dev/ttyACM3)");
+  EXPECT_EQ(ports->currentIndex(), 8);
+}
+
+TEST_F(TransferWindowTest, AStableNameTooLongForTheListIsElidedInTheMiddleWithTheWholeTextAsTooltip) {
+  StartSim();
+  std::filesystem::create_symlink(sim_->Path(), dev_ / "ttyUSB0");
+  std::filesystem::create_directories(dev_ / "serial" / "by-id");
+  const auto byId = dev_ / "serial" / "by-id" / "usb-Maker_Serial_Adapter_Long_Name_0123456789ABCDEF-if00-port0";
+  std::filesystem::create_symlink("../../ttyUSB0", byId);
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM" + std::to_string(kPort), byId.string()));
+  Open("CLKTRANS");
+  auto* ports = Find<QComboBox>(*window_, "cboPort");
+  const QString whole = ToQ("COM3 (" + byId.string() + " -> " + sim_->Path() + ")");
+  const int entry = kPort - 1;
+  EXPECT_EQ(ports->itemData(entry, Qt::ToolTipRole).toString(), whole);
+  EXPECT_EQ(ports->toolTip(), whole) << "the chosen port's whole text";
+  const QString shown = ports->itemText(entry);
+  EXPECT_NE(shown, whole);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("COM3 (/"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(ToQ(sim_->Path() + ")"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(ports->fontMetrics().horizontalAdvance(shown), ports->width());
+  // The adapter's own name is not mapped by a number: listed apart.
+  EXPECT_EQ(PortTexts(*ports).back(), (dev_ / "ttyUSB0").string());
+}
+
+TEST_F(TransferWindowTest, ADeviceGoneBeforeItIsChosenIsToldWithItsReasonAndNothingIsMapped) {
+  const auto usb = dev_ / "ttyUSB0";
+  std::filesystem::create_symlink("/dev/null", usb);  // a character device: listed by its name
+  Open("CLKTRANS");
+  auto* ports = Find<QComboBox>(*window_, "cboPort");
+  ASSERT_EQ(ports->count(), 9);
+  std::filesystem::remove(usb);  // unplugged
+  ports->setFocus();
+  QTest::keyClick(ports, Qt::Key_End);
+
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Select other communication port\n" + usb.string() + ": No such file or directory");
+  EXPECT_EQ(ui_.boxes[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(state_.shell.ComPort, kPort);
+  EXPECT_EQ(ports->currentIndex(), kPort - 1);
+  EXPECT_EQ(ports->count(), 8) << "the device is gone from the list";
+  EXPECT_EQ(IniFile(ini_->Path()).GetString("Ports", "COM9", "none", 4096), "none");
+}
+
+// Another program holds the line: the port message with the system's
+// reason, and not one byte goes out.
+TEST_F(TransferWindowTest, AHeldPortIsRefusedAsBusyAndNothingIsWritten) {
+  StartSim();
+  TermiosPort holder(ini_.get());
+  holder.SetPortNumber(kPort);
+  ASSERT_TRUE(holder.Open());
+  FrmCom& w = Open("CLKTRANS");
+  Click("cmdSendOK");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Select other communication port\n" + sim_->Path() + ": Device or resource busy");
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.Busy());
+  EXPECT_TRUE(sim_->BytesFromPc().empty());
+  holder.Close();
+  Click("cmdSendOK");
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
 }
 
 struct RateCase {

@@ -3,6 +3,7 @@
 // the port is closed again; no line, nothing; a port that cannot be opened,
 // one beep.
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 #include <filesystem>
 #include <chrono>
@@ -218,6 +219,37 @@ TEST_F(TestButtonWindow, ACancelledReceiveStillRedrawsTheWeek) {
   EXPECT_EQ(L(0), first);
   EXPECT_EQ(L(1).Day, 13);
   EXPECT_EQ(repeatMarkersOf(1), 5);
+}
+
+// A USB adapter chosen in the transfer window gets a port number of its own;
+// the test button then opens that same device.
+TEST_F(TestButtonWindow, TheTestButtonOpensTheDeviceChosenInTheTransferWindow) {
+  const auto dev = dir_.Path() / "dev";
+  std::filesystem::create_directory(dev);
+  std::filesystem::create_symlink(sim_->Path(), dev / "ttyACM0");
+  ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
+  setup.deviceRoot = dev;
+  window_->SetLinkSetup(setup);
+  bool chosen = false;
+  WhenModalOf<FrmCom>([&](FrmCom* w) {
+    auto* ports = Find<QComboBox>(*w, "cboPort");
+    ports->setFocus();
+    QTest::keyClick(ports, Qt::Key_End);
+    chosen = ports->currentData().toInt() == 9;
+    QTest::mouseClick(Find<QPushButton>(*w, "cmdSendCancel"), Qt::LeftButton);
+  });
+  Find<QAction>(*window_, "mmuComSend")->trigger();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(state_.shell.ComPort, 9);
+  ASSERT_TRUE(ini_.WriteString("Ports", "COM3", (dir_.Path() / "no-such-device").string()));
+
+  L(0).FunctionType = 1;
+  L(0).FunctionNumber = 5;
+  L(0).Level = 1;
+  state_.clocks.SelectedClock = 1;
+  ClickTest();
+  ASSERT_TRUE(Eventually([&] { return sim_->TestFrames().size() == 1; }));
+  EXPECT_EQ(ui_.beeps, 0);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "project/maintenance.h"
+#include "project/system_limits.h"
 
 namespace vendolar {
 

@@ -9,7 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "project/maintenance.h"
+#include "project/new_project.h"
+#include "project/system_limits.h"
 #include "project/messages.h"
 #include "project/nbt_sections.h"
 

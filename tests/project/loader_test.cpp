@@ -4,7 +4,8 @@
 
 #include "project/loader.h"
 #include "shell/open_project.h"
-#include "project/maintenance.h"
+#include "project/new_project.h"
+#include "project/system_limits.h"
 #include "project/messages.h"
 #include "project_fixture.h"
 #include "shell/captions.h"

@@ -6,7 +6,8 @@
 
 #include "nbt_entry_check.h"
 #include "project/loader.h"
-#include "project/maintenance.h"
+#include "project/new_project.h"
+#include "project/system_limits.h"
 #include "project/messages.h"
 #include "project_fixture.h"
 #include "support/nbt_writer.h"

@@ -4,7 +4,6 @@
 // The clock table is a real one: 100 used lines built into table 18 with
 // the PC's time. Building it is measured on its own as well.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "project/levels.h"
 #include "project/project.h"
 #include "sim/central_sim.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -65,8 +65,6 @@ constexpr double kSendPauses = 0.020;
 
 struct Rig {
   explicit Rig(int baud, bool silent = false) {
-    char tmpl[] = "/tmp/vendolar-bench-XXXXXX";
-    dir = ::mkdtemp(tmpl);
     ini = std::make_unique<IniFile>(dir / "Galdrin.ini");
     sim::Knobs k;
     k.idConstantA = std::string(constants.A());
@@ -90,10 +88,9 @@ struct Rig {
   ~Rig() {
     port->Close();
     central->Stop();
-    std::filesystem::remove_all(dir);
   }
 
-  std::filesystem::path dir;
+  vendolar::testing::TempDir dir;
   std::unique_ptr<IniFile> ini;
   LinkConstants constants = DefaultLinkConstants();
   LinkObserver observer;

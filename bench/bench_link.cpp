@@ -42,6 +42,7 @@
 #include "support/fake_ui.h"
 #include "support/nbt_writer.h"
 #include "support/uart_double.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -83,8 +84,6 @@ constexpr double kSendPauses = 0.020;
 
 struct Rig {
   explicit Rig(int baud, bool silent = false) {
-    char tmpl[] = "/tmp/vendolar-bench-XXXXXX";
-    dir = ::mkdtemp(tmpl);
     ini = std::make_unique<IniFile>(dir / "Galdrin.ini");
     sim::Knobs k;
     k.idConstantA = std::string(constants.A());
@@ -108,10 +107,9 @@ struct Rig {
   ~Rig() {
     port->Close();
     central->Stop();
-    std::filesystem::remove_all(dir);
   }
 
-  std::filesystem::path dir;
+  vendolar::testing::TempDir dir;
   std::unique_ptr<IniFile> ini;
   LinkConstants constants = DefaultLinkConstants();
   LinkObserver observer;

@@ -7,7 +7,7 @@
 
 #include "platform/file_writer.h"
 #include "platform/text_ids.h"
-#include "project/maintenance.h"
+#include "project/system_limits.h"
 
 namespace vendolar {
 

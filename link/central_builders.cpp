@@ -8,7 +8,7 @@
 #include "link/table_writer.h"
 #include "platform/cp1252.h"
 #include "platform/text_util.h"
-#include "project/maintenance.h"
+#include "project/module_groups.h"
 
 namespace vendolar {
 
@@ -239,7 +239,7 @@ bool BuildSettingsTable(const Project& p, CentralTableStore& store, int table) {
 }
 
 bool BuildInterfaceTable(const Project& p, CentralTableStore& store, int table) {
-  const std::size_t interfaces = std::min(Limit(p.MaxInterfaces), p.Interfaces.size() - 1) + 1;
+  const std::size_t interfaces = static_cast<std::size_t>(LastInterface(p)) + 1;
   return CopyRecords(
       store, table, p.Interfaces, interfaces, 35,
       [](TableWriter& out, const InterfaceRec& iface) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "link/table_writer.h"
+#include "project/function_types.h"
 #include "project/list_access.h"
 
 namespace vendolar {
@@ -25,76 +26,79 @@ std::uint8_t Target2(const SensorRec& sensor) { return sensor.Data[3]; }
 
 bool ConvertFunctionRef(const Project& p, std::uint8_t& type, std::uint8_t& number, int context) {
   const auto drop = [&type] {
-    type = 0;
+    type = kTypeNone;
     return false;
   };
   const auto relay = [&](std::uint8_t relayNumber) {
     if (relayNumber == 0) return drop();
-    type = 1;
+    type = kTypeRelay;
     number = relayNumber;
     return false;
   };
   switch (type) {
-    case 0:
+    case kTypeNone:
       return false;
-    case 1: case 2: case 3: case 8: case 9: case 10: case 14: case 15: case 20: case 24: case 25: case 26:
-    case 36: case 37: case 38: case 39: case 40: case 41: case 42: case 53: case 54:
+    case kTypeRelay: case kTypeDimmer: case kTypeProcessFunction: case kTypeLocalMood: case kTypeTimedLocalMood:
+    case kTypeGeneralMood: case kTypeClockFunction: case kTypeFlag: case kTypeSensor: case kTypeFrostProtection:
+    case kTypeSensorNight: case kTypeSensorDay: case kTypeAudioOn: case kTypeAudioOff: case kTypeAudioTuner:
+    case kTypeAudioCd: case kTypeAudioTape: case kTypeAudioVideo: case kTypeAudioAux: case kTypeService:
+    case kTypeMessage:
       return false;
-    case 23:
-      type = 26;
+    case kTypeSensorSwitch:
+      type = kTypeSensorDay;
       return false;
-    case 34:
-      type = 36;
+    case kTypeAudioPower:
+      type = kTypeAudioOn;
       return false;
-    case 32: case 33:
+    case kTypeAudioVolumeUp: case kTypeAudioVolumeDown:
       return drop();
-    case 5: case 12: {
+    case kTypeTimedFunction: case kTypeMotionDetector: {
       const TimedFunctionRec* f = At(p.TimedFunctions, number);
       if (!f) return drop();
       type = f->FunctionType;
       number = f->FunctionNumber;
       return true;
     }
-    case 4: {
+    case kTypeIfThenElse: {
       const IfThenElseRec* f = At(p.IfThenElseFunctions, number);
       if (!f) return drop();
       type = f->ThenType;
       number = f->ThenNumber;
       return true;
     }
-    case 7: {
+    case kTypeFan: {
       const FanRec* f = At(p.FanFunctions, number);
       if (!f) return drop();
       type = f->FunctionType;
       number = f->FunctionNumber;
       return true;
     }
-    case 11: {
+    case kTypeTransparent: {
       const NamedItemRec* f = At(p.TransparentFunctions, number);
       if (!f) return drop();
       type = f->Param1;
       number = f->Param2;
       return true;
     }
-    case 6: case 55: {
+    case kTypeMotor: case kTypeMotorUpDown: {
       const MotorRec* m = At(p.Motors, number);
       if (!m) return drop();
       if (m->RelayNumber == 255) return false;  // a motor output of a motor module
-      const std::uint8_t r = type == 6 ? m->RelayNumber : m->MotorNumber;
-      type = 1;
+      const std::uint8_t r = type == kTypeMotor ? m->RelayNumber : m->MotorNumber;
+      type = kTypeRelay;
       number = r;
       return false;
     }
-    case 21: case 22: {
+    case kTypeSensorUp: case kTypeSensorDown: {
       if (context <= 0 || number == 0) return drop();
       const SensorRec* s = At(p.Sensors, number - 1);
       if (!s) return drop();
-      if (IsTemperature(*s)) return relay(type == 21 ? Target1(*s) : Target2(*s));
+      if (IsTemperature(*s)) return relay(type == kTypeSensorUp ? Target1(*s) : Target2(*s));
       type = Target1(*s);
       number = Target2(*s);
       return true;
     }
-    case 30: {
+    case kTypeLcd: {
       // A display function acts on the sensor linked to the key's interface.
       if (context <= 0) return drop();
       const InterfaceRec* iface = At(p.Interfaces, context);
@@ -229,14 +233,9 @@ bool WritePoolImage(CentralTable& table, const Project& p, const std::vector<Rec
 constexpr int kMoodPoolLast = 1000;
 constexpr std::int16_t kMoodFirstSlot = 999;
 
-// Interfaces 1..n are scanned; the list holds no more than 99.
-int InterfacesInUse(const Project& p) {
-  return std::clamp<int>(p.MaxInterfaces, 0, static_cast<int>(p.Interfaces.size()) - 1);
-}
-
 }  // namespace
 
-int SwitchPoolLast(const Project& project) { return (InterfacesInUse(project) + 1) * 8 + 1; }
+int SwitchPoolLast(const Project& project) { return (LastInterface(project) + 1) * 8 + 1; }
 
 void AddVariationSW(VariationPools& pools, std::uint16_t& link, std::uint8_t interfaceNumber, std::uint8_t key) {
   if (SwitchVariationRec* node = AddVariation(pools.SWVariations, pools.SWFreeSlot, pools.SWLeftOut, link)) {
@@ -251,7 +250,7 @@ void AddVariationLM(VariationPools& pools, std::uint16_t& link, std::uint8_t loc
 }
 
 bool BuildSwitchTable(const Project& p, CentralTableStore& store, int table, VariationPools& pools) {
-  const int interfaces = InterfacesInUse(p);
+  const int interfaces = LastInterface(p);
   const int last = SwitchPoolLast(p);
   pools.SWVariations.assign(static_cast<std::size_t>(last) + 1, SwitchVariationRec{});
   pools.SWFreeSlot = static_cast<std::int16_t>(interfaces * 8 - 1);

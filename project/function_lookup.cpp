@@ -7,7 +7,7 @@
 #include "platform/text_util.h"
 #include "project/function_types.h"
 #include "project/list_access.h"
-#include "project/maintenance.h"
+#include "project/module_groups.h"
 
 namespace vendolar {
 

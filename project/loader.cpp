@@ -9,7 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "project/maintenance.h"
+#include "project/new_project.h"
+#include "project/system_limits.h"
 #include "project/messages.h"
 #include "project/nbt_sections.h"
 
@@ -88,13 +89,11 @@ void OnProject(const LoadContext& load, ByteReader& in) {
 struct VersionEntry {
   std::uint8_t version;
   BodyReader reader;   // nullptr: no reader for this layout in this build
-  bool convert;        // an older layout: the conversion warning comes first
   bool trailer;        // the closing signature is compared
 };
 
-// The version dispatch: every accepted version byte, its body reader, whether
-// the conversion warning comes first and whether the closing signature is
-// compared.
+// The version dispatch: every accepted version byte, its body reader and
+// whether the closing signature is compared.
 //
 // Every listed version has a reader; a version with none would be answered
 // "Wrong version" and not loaded, like a version no reader takes. The older
@@ -106,22 +105,22 @@ struct VersionEntry {
 // of their own. The test writer takes each layout as one more
 // NbtVersionLayout.
 constexpr VersionEntry kVersions[] = {
-    {10, &ReadNbtV10, true, false},
-    {11, &ReadNbtV11, true, false},
-    {24, &ReadNbtV24, true, true},
-    {25, &OnProject<&ReadNbtV25>, true, true},
-    {26, &OnProject<&ReadNbtV26>, true, true},
-    {27, &OnProject<&ReadNbtV27>, true, true},
-    {28, &OnProject<&ReadNbtV28>, true, true},
-    {37, &OnProject<&ReadNbtV37>, true, true},
-    {38, &OnProject<&ReadNbtV38>, true, true},
-    {40, &OnProject<&ReadNbtV40>, true, true},
-    {60, &OnProject<&ReadNbtV60>, true, true},
-    {63, &OnProject<&ReadNbtV63>, true, true},
-    {64, &OnProject<&ReadNbtV64>, true, true},
-    {65, &OnProject<&ReadNbtV65>, true, true},
-    {66, &OnProject<&ReadNbtV66>, true, true},
-    {67, &OnProject<&ReadNbtV67>, false, true},
+    {10, &ReadNbtV10, false},
+    {11, &ReadNbtV11, false},
+    {24, &ReadNbtV24, true},
+    {25, &OnProject<&ReadNbtV25>, true},
+    {26, &OnProject<&ReadNbtV26>, true},
+    {27, &OnProject<&ReadNbtV27>, true},
+    {28, &OnProject<&ReadNbtV28>, true},
+    {37, &OnProject<&ReadNbtV37>, true},
+    {38, &OnProject<&ReadNbtV38>, true},
+    {40, &OnProject<&ReadNbtV40>, true},
+    {60, &OnProject<&ReadNbtV60>, true},
+    {63, &OnProject<&ReadNbtV63>, true},
+    {64, &OnProject<&ReadNbtV64>, true},
+    {65, &OnProject<&ReadNbtV65>, true},
+    {66, &OnProject<&ReadNbtV66>, true},
+    {67, &OnProject<&ReadNbtV67>, true},
 };
 
 // No layout comes near this size; what lies further is never read.
@@ -185,7 +184,6 @@ void LoadNbtBytes(Project& p, const CodeTables& codes, const ProjectSettings& se
 
   bool loaded = true;
   if (const VersionEntry* v = FindVersion(p.NbtVersion); v && v->reader) {
-    if (v->convert) MsgConvertWarning(settings, texts);
     ReadNbtBody(LoadContext{p, codes, settings, texts}, p.NbtVersion, in);
     // The language is checked before any message about the trailer, so
     // that a damaged file whose settings hold no valid language still gets

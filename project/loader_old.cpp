@@ -8,6 +8,7 @@
 #include "project/nbt_sections.h"
 #include "project/records_old.h"
 #include "project/function_lookup.h"
+#include "project/function_types.h"
 
 namespace vendolar {
 namespace {
@@ -169,11 +170,9 @@ void FromV24(const FanRecV24& o, FanRec& r) {
   r.Name = o.Name;  // Mode keeps its value
 }
 
-constexpr std::uint8_t kConditionType = 60;
-
 void FromV26(const IfThenElseRecV26& o, IfThenElseRec& r) {
   r.Name = o.Name;
-  r.IfType = kConditionType;
+  r.IfType = kTypeCondition;
   r.IfNumber = o.IfNumber;
   r.ThenType = o.ThenType, r.ThenNumber = o.ThenNumber, r.ThenLevel = o.ThenLevel;
   r.ElseType = o.ElseType, r.ElseNumber = o.ElseNumber, r.ElseLevel = o.ElseLevel;
@@ -187,7 +186,9 @@ void FromV26(const IfThenElseRecV26& o, IfThenElseRec& r) {
 constexpr std::size_t kPassedInterfaces = 99;
 constexpr std::uint8_t kTypeBits = 0x3F;
 constexpr std::uint8_t kFlagBits = 0xC0;
-constexpr std::uint8_t kSecurityZone = 61;
+// The function types of older files that are numbered differently now.
+constexpr std::uint8_t kOldMotorLongType = 17;  // long press: kTypeMotor now
+constexpr std::uint8_t kOldTransparentType = 3;  // version 10: kTypeTransparent now
 
 std::uint8_t WithType(std::uint8_t byte, std::uint8_t type) {
   return static_cast<std::uint8_t>((byte & kFlagBits) | type);
@@ -202,7 +203,7 @@ void ForEachPassedInput(Project& p, F&& f) {
 // The long-press type 17 of older files is type 6 now.
 void LongType17To6(nbt::ReadContext& c) {
   ForEachPassedInput(c.p, [](InputRec& in, std::size_t) {
-    if ((in.LongType & kTypeBits) == 17) in.LongType = WithType(in.LongType, 6);
+    if ((in.LongType & kTypeBits) == kOldMotorLongType) in.LongType = WithType(in.LongType, kTypeMotor);
   });
 }
 
@@ -218,7 +219,7 @@ void LongFromShort(nbt::ReadContext& c) {
                                          {39, 48}, {40, 49}, {41, 43}, {42, 35}};
   ForEachPassedInput(c.p, [](InputRec& in, std::size_t) {
     const std::uint8_t type = in.ShortType & kTypeBits;
-    if (type == 11 || type == 12) {
+    if (type == kTypeTransparent || type == kTypeMotionDetector) {
       in.LongType = 0;
       in.LongNumber = 0;
       return;
@@ -236,7 +237,7 @@ void LongFromShort(nbt::ReadContext& c) {
 // refers to it; the last such input wins.
 void NameZonesByInput(nbt::ReadContext& c) {
   ForEachPassedInput(c.p, [&](InputRec& in, std::size_t j) {
-    if ((in.LongType & kTypeBits) == kSecurityZone) c.p.ZoneNames[in.LongNumber].Name = c.zoneNamesByInput[j].Name;
+    if ((in.LongType & kTypeBits) == kTypeSecurityZone) c.p.ZoneNames[in.LongNumber].Name = c.zoneNamesByInput[j].Name;
   });
 }
 
@@ -531,9 +532,9 @@ class ReaderV10 {
         const InputRecV10& oi = o.Inputs[j];
         InputRec& in = i.Inputs[j];
         // The transparent function was type 3; a byte with flag bits is left.
-        in.ShortType = oi.ShortType == 3 ? 11 : oi.ShortType;
+        in.ShortType = oi.ShortType == kOldTransparentType ? kTypeTransparent : oi.ShortType;
         in.ShortNumber = oi.ShortNumber;
-        in.LongType = oi.LongType == 3 ? 11 : oi.LongType;
+        in.LongType = oi.LongType == kOldTransparentType ? kTypeTransparent : oi.LongType;
         in.LongNumber = oi.LongNumber;
         in.Name = oi.Name;
         in.Label1 = oi.Label1;

@@ -22,10 +22,4 @@ void MsgSelectOtherPort(const Texts& texts, const std::string& reason) {
   texts.Ui().MsgBox(text, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
 }
 
-void MsgConvertWarning(const ProjectSettings& settings, const Texts& texts) {
-  if (settings.AppName.substr(0, 7) != "GALDRIN") return;
-  texts.Ui().MsgBox(texts.LoadText(957) + "\n\r" + texts.LoadText(958), MsgButtons::OkCancel,
-                    MsgIcon::Exclamation, 0, kDuvantorTitle);
-}
-
 }  // namespace vendolar

@@ -14,8 +14,5 @@ void MsgSelectOtherPort(const Texts& texts);  // 909, OK, critical
 // 909 with the reason the system gave for the failed open on its own line
 // (nothing added when the reason is empty).
 void MsgSelectOtherPort(const Texts& texts, const std::string& reason);
-// Shown only when the application's name begins with "GALDRIN", so never
-// in this program; the loader calls it before converting an older file.
-void MsgConvertWarning(const ProjectSettings& settings, const Texts& texts);
 
 }  // namespace vendolar

@@ -1,6 +1,7 @@
 #pragma once
 // The installation project in memory: one instance per run, passed by
 // reference to everything that reads or changes it.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -127,6 +128,11 @@ struct ProjectSettings {
   std::int32_t IniLanguage = 0;
   std::int32_t IniBaudrate = 0;
 };
+
+// The last interface in use: MaxInterfaces, never past the list.
+inline int LastInterface(const Project& project) {
+  return std::clamp<int>(project.MaxInterfaces, 0, static_cast<int>(kInterfaceCount) - 1);
+}
 
 // Builds LevelTable (project/levels.cpp).
 void InitLevelTable(Project& project);

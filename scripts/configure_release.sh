@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DVENDOLAR_BENCH=ON > /dev/null
+  -DVENDOLAR_BENCH=ON -DVENDOLAR_WERROR=ON > /dev/null

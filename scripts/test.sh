@@ -6,6 +6,7 @@
 #     each fuzz target briefly, built optimised (-O2) with the same sanitizers;
 #  3. every test again in the Release build that scripts/run.sh starts (an
 #     optimiser can expose what a debug build hides), and each benchmark once.
+# Every build treats a compiler warning as an error (VENDOLAR_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -17,12 +18,14 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 
 BUILD=${BUILD_DIR:-build/test}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DVENDOLAR_SANITIZE=ON -DVENDOLAR_FUZZ=OFF -DVENDOLAR_BENCH=OFF > /dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 -DVENDOLAR_SANITIZE=ON -DVENDOLAR_FUZZ=OFF -DVENDOLAR_BENCH=OFF \
+  -DVENDOLAR_WERROR=ON > /dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" --timeout 300
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g -O2" \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DVENDOLAR_SANITIZE=ON -DVENDOLAR_FUZZ=ON -DVENDOLAR_GUI=OFF > /dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 -DVENDOLAR_SANITIZE=ON -DVENDOLAR_FUZZ=ON -DVENDOLAR_GUI=OFF \
+  -DVENDOLAR_WERROR=ON > /dev/null
 cmake --build build/fuzz -j"$(nproc)" --target fuzzers
 scripts/fuzz.sh build/fuzz
 

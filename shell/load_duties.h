@@ -8,9 +8,6 @@
 
 namespace vendolar {
 
-// Monday 00:00 of the week that holds `now`.
-std::chrono::local_seconds MondayOfWeek(std::chrono::local_seconds now);
-
 // In order: InitLevelTable, EmptyName = 50 spaces, WeekStart = Monday of the
 // week of `now`, SetLanguage(window), then the code tables
 // (SetLanguageTables). The window does the rest (centring, pointer, menu,

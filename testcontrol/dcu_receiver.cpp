@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "project/function_types.h"
 #include "testcontrol/dcu_events.h"
 
 namespace vendolar {
@@ -150,34 +151,34 @@ void DcuReceiver::Sensor(std::uint8_t kind, std::uint8_t sens, std::uint8_t v) {
 
 void DcuReceiver::StateReport(std::uint8_t type, std::uint8_t nbr, std::uint8_t v) {
   switch (type) {
-    case 1:
+    case kTypeRelay:
       Ev().Relay(nbr, StateToBool(v));
       break;
-    case 2:
+    case kTypeDimmer:
       Ev().Dimmer(nbr, LevelToPercent(v));
       break;
-    case 3:
+    case kTypeProcessFunction:
       Ev().Proces(nbr, StateToBool(v));
       break;
-    case 8:
+    case kTypeLocalMood:
       Ev().LocalMood(nbr, StateToBool(v));
       break;
-    case 9:
+    case kTypeTimedLocalMood:
       Ev().TimedLocalMood(nbr, StateToBool(v));
       break;
-    case 10:
+    case kTypeGeneralMood:
       Ev().GeneralMood(nbr, StateToBool(v));
       break;
-    case 14:
+    case kTypeClockFunction:
       Ev().Regime(nbr);  // the number byte carries the regime
       break;
-    case 15:
+    case kTypeFlag:
       Ev().Flag(nbr, StateToBool(v));
       break;
-    case 31:
+    case kTypeAudioZone:
       Ev().Audio(nbr, v);
       break;
-    case 60:
+    case kTypeCondition:
       Ev().Condition(nbr, StateToBool(v));
       break;
     default:

@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/serial_port.h"
 #include "platform/version.h"
+#include "project/function_types.h"
 #include "testcontrol/dcu_events.h"
 
 namespace vendolar {
@@ -22,15 +23,6 @@ constexpr std::chrono::milliseconds kSendDeadline{kDcuTickMs};
 // The longest sleep between two looks at the output queue: a frame of
 // seven bytes leaves a 9600-baud line in about 7 ms.
 constexpr std::chrono::milliseconds kSendSlice{2};
-
-// The function type a state report or a command uses for each fixed-type
-// operation.
-constexpr int kRelay = 1;
-constexpr int kDimmer = 2;
-constexpr int kLocalMood = 8;
-constexpr int kTimedLocalMood = 9;
-constexpr int kGeneralMood = 10;
-constexpr int kInterfaceKey = 52;
 
 // Sets a flag for as long as it lives, also when an event handler throws.
 class FlagScope {
@@ -115,7 +107,7 @@ std::int16_t Duvantor::EndComm() {
 std::int16_t Duvantor::KeyPress(std::int16_t tp, std::int16_t key) {
   if (!In(tp, 0, 100)) return -2;
   if (!In(key, 1, 8)) return -3;
-  const int body[] = {kDcuSet, kInterfaceKey, tp, key};
+  const int body[] = {kDcuSet, kTypeButtonSimulation, tp, key};
   return SendFrame(body);
 }
 
@@ -129,46 +121,46 @@ std::int16_t Duvantor::SetFunction(std::int16_t fnc, std::int16_t outp, std::int
 std::int16_t Duvantor::SetDimmer(std::int16_t outp, std::int16_t state) {
   if (!In(outp, 1, 120)) return -2;
   if (!In(state, 0, 100) && state != 255) return -3;
-  const int body[] = {kDcuSet, kDimmer, outp, state};
+  const int body[] = {kDcuSet, kTypeDimmer, outp, state};
   return SendFrame(body);
 }
 
 std::int16_t Duvantor::SetRelay(std::int16_t outp, std::int16_t state) {
   if (!In(outp, 1, 172)) return -2;
   if (!OffOnOr255(state)) return -3;
-  const int body[] = {kDcuSet, kRelay, outp, state};
+  const int body[] = {kDcuSet, kTypeRelay, outp, state};
   return SendFrame(body);
 }
 
 std::int16_t Duvantor::SetLocalMood(std::int16_t outp, std::int16_t state) {
   if (!In(outp, 0, 99)) return -2;
   if (!OffOnOr255(state)) return -3;
-  const int body[] = {kDcuSet, kLocalMood, outp, state};
+  const int body[] = {kDcuSet, kTypeLocalMood, outp, state};
   return SendFrame(body);
 }
 
 std::int16_t Duvantor::SetGeneralMood(std::int16_t outp) {
   if (!In(outp, 0, 19)) return -2;
-  const int body[] = {kDcuSet, kGeneralMood, outp, 255};
+  const int body[] = {kDcuSet, kTypeGeneralMood, outp, 255};
   return SendFrame(body);
 }
 
 std::int16_t Duvantor::SetTimedLocalMood(std::int16_t outp, std::int16_t state) {
   if (!In(outp, 0, 9)) return -2;
   if (!OffOnOr255(state)) return -3;
-  const int body[] = {kDcuSet, kTimedLocalMood, outp, state};
+  const int body[] = {kDcuSet, kTypeTimedLocalMood, outp, state};
   return SendFrame(body);
 }
 
 std::int16_t Duvantor::GetRelayState(std::int16_t outp) {
   if (!In(outp, 1, 172) && outp != 255) return -2;
-  const int body[] = {kDcuGet, kRelay, outp};
+  const int body[] = {kDcuGet, kTypeRelay, outp};
   return SendFrame(body);
 }
 
 std::int16_t Duvantor::GetDimmerLevel(std::int16_t outp) {
   if (!In(outp, 1, 120) && outp != 255) return -2;
-  const int body[] = {kDcuGet, kDimmer, outp};
+  const int body[] = {kDcuGet, kTypeDimmer, outp};
   return SendFrame(body);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/cp1252.h"
 #include "project/function_lookup.h"
+#include "project/function_types.h"
 #include "project/list_access.h"
 #include "platform/text_util.h"
 
@@ -42,7 +43,7 @@ std::string GetFunctionText(const Project& p, const CodeTables& codes, const Tex
     text += (tabs && mode == kDisplayWithCode) ? "\t" : " ";
   }
   if (mode == kDisplayWithNumber || mode == kDisplayWithCodeAndNumber) {
-    text += RightNumber(type == 20 ? n + 1 : n);
+    text += RightNumber(type == kTypeSensor ? n + 1 : n);
     text += tabs ? "\t" : " ";
   }
   if (mode != kDisplayNameOnly) {
@@ -113,7 +114,7 @@ std::string GetModuleText(const Project& p, const CodeTables& codes, int group, 
 }
 
 std::string GetOutputText(const Project& p, const CodeTables& codes, int type, long number, int mode, bool tabs) {
-  if (type < 0 || type > 2) return std::string();
+  if (type < kTypeNone || type > kTypeDimmer) return std::string();
   std::string text;
   if (mode == kDisplayWithNumber || mode == kDisplayWithCodeAndNumber) text += LeftNumber(number);
   if (mode == kDisplayWithCodeAndNumber) text += " ";
@@ -123,13 +124,13 @@ std::string GetOutputText(const Project& p, const CodeTables& codes, int type, l
   }
   text += tabs ? "\t" : " ";
   switch (type) {
-    case 0:
+    case kTypeNone:
       if (const auto* r = At(p.Outputs, number)) text += DisplayText(r->Name);
       break;
-    case 1:
+    case kTypeRelay:
       text += DisplayText(GetRelayName(p, number));
       break;
-    case 2:
+    case kTypeDimmer:
       text += DisplayText(GetDimmerName(p, number));
       break;
   }

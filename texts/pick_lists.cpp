@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "project/maintenance.h"
+#include "project/function_types.h"
+#include "project/list_entries.h"
 #include "texts/function_texts.h"
 
 namespace vendolar {
@@ -98,8 +99,10 @@ constexpr SubFunction kAudioCommands[] = {{34, 1}, {36, 2}, {37, 2}, {38, 2}, {3
                                           {41, 2}, {42, 2}, {32, 1}, {33, 1}, {44, 1}, {45, 1},
                                           {46, 1}, {47, 1}, {48, 1}, {49, 1}, {43, 1}, {35, 1}};
 constexpr SubFunction kSensorFunctions[] = {{21, 1}, {22, 1}, {23, 1}, {26, 2}, {25, 2}, {24, 2}};
-constexpr int kFrostProtection = 24;
 constexpr int kTemperatureSensor = 1;
+// Not a function type: the list of the interfaces with a display (types 5
+// and 26).
+constexpr int kLcdInterfaceList = 68;
 
 }  // namespace
 
@@ -137,7 +140,7 @@ bool FillFunctionList(const Project& p, const CodeTables& codes, const Texts& te
   if (extra == ExtraEntry::None) addWithData(texts.LoadText(207), kNoneItemCode);
 
   bool generalScan = false;
-  const long interfaceEnd = std::min<long>(p.MaxInterfaces, static_cast<long>(kInterfaceCount) - 1);
+  const long interfaceEnd = LastInterface(p);
   auto scanInterfaces = [&](auto admitted) {
     for (long k = 1; k <= interfaceEnd; ++k) {
       const InterfaceRec& in = p.Interfaces[static_cast<std::size_t>(k)];
@@ -147,13 +150,15 @@ bool FillFunctionList(const Project& p, const CodeTables& codes, const Texts& te
   };
 
   switch (type) {
-    case 1:
+    case kTypeRelay:
       for (long n = 1; n <= p.MaxRelays; ++n)
-        if (GetRelayName(p, n) != p.EmptyName) addFunction(functionText(1, n), 256 + static_cast<std::int32_t>(n));
+        if (GetRelayName(p, n) != p.EmptyName)
+          addFunction(functionText(kTypeRelay, n), kTypeRelay * 256 + static_cast<std::int32_t>(n));
       break;
-    case 2:
+    case kTypeDimmer:
       for (long n = 1; n <= p.MaxDimmers; ++n)
-        if (GetDimmerName(p, n) != p.EmptyName) addFunction(functionText(2, n), 512 + static_cast<std::int32_t>(n));
+        if (GetDimmerName(p, n) != p.EmptyName)
+          addFunction(functionText(kTypeDimmer, n), kTypeDimmer * 256 + static_cast<std::int32_t>(n));
       break;
     case kAudioGroup: {
       const long zones = std::min<long>(p.MaxAudioZones, static_cast<long>(kAudioZoneCount));
@@ -171,27 +176,27 @@ bool FillFunctionList(const Project& p, const CodeTables& codes, const Texts& te
         if (sensor.Name == p.EmptyName || (sensor.Data[2] == 0 && sensor.Data[3] == 0)) continue;
         for (const SubFunction& f : kSensorFunctions) {
           if (detail > f.maxDetail) continue;
-          if (f.type == kFrostProtection && (sensor.Kind & 7) != kTemperatureSensor) continue;
+          if (f.type == kTypeFrostProtection && (sensor.Kind & 7) != kTemperatureSensor) continue;
           addWithData(functionText(f.type, s + 1), f.type * 256 + static_cast<std::int32_t>(s + 1));
         }
       }
       break;
     }
-    case 30:
-      addWithData(texts.LoadText(303), 30 * 256 + 3);
-      addWithData(texts.LoadText(301), 30 * 256 + 1);
-      addWithData(texts.LoadText(302), 30 * 256 + 2);
+    case kTypeLcd:
+      addWithData(texts.LoadText(303), kTypeLcd * 256 + 3);
+      addWithData(texts.LoadText(301), kTypeLcd * 256 + 1);
+      addWithData(texts.LoadText(302), kTypeLcd * 256 + 2);
       break;
-    case 68:
+    case kLcdInterfaceList:
       scanInterfaces([](int t) { return t == 5 || t == 26; });
       break;
-    case 51:
+    case kTypeBuzzer:
       scanInterfaces([](int t) { return (t >= 2 && t <= 8) || t == 16 || t == 26; });
       break;
-    case 52:
+    case kTypeButtonSimulation:
       scanInterfaces([](int t) { return (t >= 2 && t <= 10) || (t >= 16 && t <= 20); });
       break;
-    case 0:
+    case kTypeNone:
       break;
     default:
       generalScan = true;
@@ -202,7 +207,7 @@ bool FillFunctionList(const Project& p, const CodeTables& codes, const Texts& te
   if (extra == ExtraEntry::New && FindFreeItem(p, codes, texts, type, WhenFull::Quiet) != -1)
     addWithData(texts.LoadText(32), kNewItemCode);
 
-  return generalScan && type != 14;
+  return generalScan && type != kTypeClockFunction;
 }
 
 int SelectByItemData(ItemList& list, std::int32_t value, std::optional<std::int32_t> mask,
@@ -210,9 +215,9 @@ int SelectByItemData(ItemList& list, std::int32_t value, std::optional<std::int3
   const std::int32_t m = mask.value_or(-1);
   std::int32_t sought = value;
   if (subFunctions == SubFunctions::AsGroup) {
-    if (sought >= 21 && sought <= 27)
+    if (IsSensorFunction(sought))
       sought = kSensorFunctionsGroup;
-    else if (sought >= 32 && sought <= 49)
+    else if (IsAudioCommand(sought))
       sought = kAudioGroup;
   }
   if (sought == -1) sought = m;

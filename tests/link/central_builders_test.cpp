@@ -13,7 +13,7 @@
 #include "link/table_writer.h"
 #include "link/variation_pools.h"
 #include "platform/texts.h"
-#include "project/maintenance.h"
+#include "project/new_project.h"
 #include "project/project.h"
 #include "support/fake_ui.h"
 #include "support/id_table.h"

@@ -46,6 +46,16 @@ TEST_F(ModemTest, NoCarrierAfterDialling) {
   EXPECT_EQ(labels.back(), ProgressLabel::ModemCarrierWait);
 }
 
+// DEL and every control character are taken out of the modem texts, the
+// printable characters (Windows-1252 letters too) kept in their order.
+TEST_F(ModemTest, DeleteAndControlCharactersNeverReachTheModem) {
+  modem_.answerDial = false;
+  project_.ModemSettings.ModemInit.Assign(std::string("AT\x7F" "Z\x1B" "0\t\x01\x1F\xE9", 10));
+  project_.ModemSettings.PhoneNumber.Assign(std::string("0\x7F" "1\x00" "2\x08" "3\x7F", 8));
+  EXPECT_EQ(Connect(true), LinkResult::NoCarrier);
+  EXPECT_EQ(modem_.commands, (std::vector<std::string>{"ATZ0\xE9", "ATDT0123"}));
+}
+
 TEST_F(ModemTest, NoCarrierAfterTheCallBackRequest) {
   project_.ModemSettings.CallBack.Assign("yes");
   port_.SetOnOutput(nullptr);  // a modem that never calls back

@@ -16,6 +16,7 @@
 
 #include "platform/ini_file.h"
 #include "support/folder_watch.h"
+#include "support/temp_dir.h"
 
 namespace vendolar {
 namespace {
@@ -56,16 +57,6 @@ std::vector<std::string> Names(const fs::path& dir) {
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vendolar-ini-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    path_ = dir_ / "Galdrin.ini";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   void Put(const std::string& text) {
     std::ofstream out(path_, std::ios::binary);
     out << text;
@@ -75,8 +66,9 @@ class IniFileTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  fs::path dir_;
-  fs::path path_;
+  testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
+  fs::path path_ = dir_ / "Galdrin.ini";
 };
 
 TEST_F(IniFileTest, ReadsValuesCaseBlindAndFallsBackToTheDefault) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/system.h"
+#include "support/temp_dir.h"
 
 namespace vendolar {
 namespace {
@@ -29,9 +30,8 @@ TEST(RealSysInfo, LinuxWithKernelVersion) {
 
 TEST(Directory, ChangesOnlyToAnExistingDirectory) {
   const std::filesystem::path start = CurrentDirectory();
-  char tmpl[] = "/tmp/vendolar-dir-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const std::filesystem::path dir = std::filesystem::canonical(tmpl);
+  const testing::TempDir temp;
+  const std::filesystem::path dir = std::filesystem::canonical(temp.Path());
 
   EXPECT_TRUE(ChangeDirectory(dir));
   EXPECT_EQ(CurrentDirectory(), dir);
@@ -40,7 +40,6 @@ TEST(Directory, ChangesOnlyToAnExistingDirectory) {
   EXPECT_EQ(CurrentDirectory(), dir);
 
   EXPECT_TRUE(ChangeDirectory(start));
-  std::filesystem::remove(dir);
 }
 
 }  // namespace

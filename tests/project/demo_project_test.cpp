@@ -1,7 +1,7 @@
 // The demo project handed to new users opens cleanly and holds what it shows.
 #include "demo_project.h"
 #include "project/loader.h"
-#include "project/maintenance.h"
+#include "project/module_groups.h"
 #include "project_fixture.h"
 
 namespace vendolar {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "project/levels.h"
-#include "project/maintenance.h"
+#include "project/system_limits.h"
 #include "project_fixture.h"
 
 namespace vendolar {

@@ -4,7 +4,8 @@
 
 #include "project/loader.h"
 #include "shell/open_project.h"
-#include "project/maintenance.h"
+#include "project/new_project.h"
+#include "project/system_limits.h"
 #include "project/messages.h"
 #include "project_fixture.h"
 #include "shell/captions.h"
@@ -324,17 +325,10 @@ TEST_F(LoadNbtTest, ProcessingAfterReading) {
 
 TEST_F(ProjectTest, MessagesOfTheLoaderAndTheLink) {
   MsgSelectOtherPort(texts);
-  MsgConvertWarning(state.shell, texts);  // not GALDRIN: nothing shown
-  state.shell.AppName = "GALDRIN Configuration";
-  MsgConvertWarning(state.shell, texts);
-  ASSERT_EQ(ui.boxes.size(), 2u);
+  ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Select other communication port");
   EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
   EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
-  EXPECT_EQ(ui.boxes[1].text, "957\n\r958");
-  EXPECT_EQ(ui.boxes[1].buttons, MsgButtons::OkCancel);
-  EXPECT_EQ(ui.boxes[1].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(ui.boxes[1].title, kDuvantorTitle);
 }
 
 // ---- The open-project command ----------------------------------------------------

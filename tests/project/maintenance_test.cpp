@@ -3,7 +3,11 @@
 #include <functional>
 #include <type_traits>
 
-#include "project/maintenance.h"
+#include "project/list_entries.h"
+#include "project/module_groups.h"
+#include "project/new_project.h"
+#include "project/system_limits.h"
+#include "project/unused_references.h"
 #include "project_fixture.h"
 
 namespace vendolar {
@@ -556,13 +560,6 @@ TEST(ModuleGroups, ByTypeCode) {
     r.Type = static_cast<std::uint8_t>(type);
     EXPECT_EQ(InterfaceGroup(r).value_or(-1), group) << type;
   }
-  Project p;
-  p.OutputModules[4].Type = 140;
-  p.Interfaces[4].Type = 17;
-  EXPECT_EQ(GetModuleGroup(p, 4, 1), 3);
-  EXPECT_EQ(GetModuleGroup(p, 4, 2), 23);
-  EXPECT_EQ(GetModuleGroup(p, 4, 3), 255);
-  EXPECT_FALSE(GetModuleGroup(p, 65, 1).has_value());
 }
 
 TEST_F(ProjectTest, FindFreeItemAfterNewProject) {

@@ -6,7 +6,8 @@
 
 #include "nbt_entry_check.h"
 #include "project/loader.h"
-#include "project/maintenance.h"
+#include "project/new_project.h"
+#include "project/system_limits.h"
 #include "project/messages.h"
 #include "project_fixture.h"
 #include "support/nbt_writer.h"
@@ -589,7 +590,6 @@ class OldVersionLoadTest : public OldVersionTest {
 
 TEST_F(OldVersionLoadTest, CompleteFilesLoadAndDamagedOnesAreRejected) {
   const std::string k904 = "No GALDRIN file!";
-  const std::string warning = "957\n\r958";
   struct Case {
     std::string what;
     int version, type;
@@ -617,8 +617,8 @@ TEST_F(OldVersionLoadTest, CompleteFilesLoadAndDamagedOnesAreRejected) {
     cases.push_back({"complete", version, 3, "Vendolar", appended, {}, true});
     cases.push_back({"last byte cut", version, 0, "Vendolar", cutLast, {k904}, false});
     cases.push_back({"body cut", version, 1, "Vendolar", cutInBody, {k904}, false});
-    cases.push_back({"complete, as GALDRIN", version, 0, "GALDRIN x", none, {warning}, true});
-    cases.push_back({"last byte cut, as GALDRIN", version, 3, "GALDRIN x", cutLast, {warning, k904}, false});
+    cases.push_back({"complete", version, 0, "Vendolar", none, {}, true});
+    cases.push_back({"last byte cut", version, 3, "Vendolar", cutLast, {k904}, false});
   }
   for (const Case& c : cases) {
     const std::string what = c.what + ", version " + std::to_string(c.version) + ", type " + std::to_string(c.type);
@@ -1104,8 +1104,8 @@ TEST_F(OldestVersionTest, OnlyAFlagOfOneMovesGeneralMoods) {
   }
 }
 
-// The two warnings: each at most once, after its section, in file order,
-// after the conversion warning when that is shown; none stops the load.
+// The two warnings: each at most once, after its section, in file order;
+// none stops the load.
 TEST_F(OldestVersionTest, ConditionAndGoWarnings) {
   const std::string conditions = "Please check your function, Conditions must be handled by IfElse Functions";
   const std::string go = "Please check your functions! Some GO fucntions will be lost or converted to IfElse Functions";
@@ -1122,7 +1122,7 @@ TEST_F(OldestVersionTest, ConditionAndGoWarnings) {
       {"conditions only on record 100", "Vendolar", {{100, 2}}, {}, {}},
       {"one GO function", "Vendolar", {}, {19}, {go}},
       {"both", "Vendolar", {{2, 2}}, {0, 5}, {conditions, go}},
-      {"both, as GALDRIN", "GALDRIN x", {{2, 2}}, {0}, {"957\n\r958", conditions, go}},
+      {"both, one GO function", "Vendolar", {{2, 2}}, {0}, {conditions, go}},
   };
   for (const Case& c : cases) {
     Start(0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "clocks/clock_dates.h"
 #include "shell/load_duties.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -273,6 +274,7 @@ TEST(FrmKlokkenLoadDuties, LevelsEmptyNameCaptionsThenCodeTables) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+// The week the load duties start the clocks window on.
 TEST(MondayOfWeek, GoesBackToMondayMidnight) {
   using namespace std::chrono;
   struct Case {
@@ -288,7 +290,7 @@ TEST(MondayOfWeek, GoesBackToMondayMidnight) {
       {local_days{2024y / March / 1} + 12h, local_days{2024y / February / 26}},            // across 29 February
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MondayOfWeek(c.now), local_seconds{c.monday}) << c.now.time_since_epoch().count();
+    EXPECT_EQ(MondayOfWeek(floor<minutes>(c.now)), local_seconds{c.monday}) << c.now.time_since_epoch().count();
 }
 
 }  // namespace

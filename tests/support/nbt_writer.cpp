@@ -172,16 +172,14 @@ const NbtRecordLayout kSystemSettingsRecV38{
      U8("Setting11")}};
 
 NbtSectionLayout Fixed(std::string list, const NbtRecordLayout& rec, int count) {
-  return {std::move(list), &rec, count, nullptr, 0};
+  return {std::move(list), &rec, count, nullptr, 0, {}};
 }
 NbtSectionLayout Limited(std::string list, const NbtRecordLayout& rec, int NbtLimits::*limit, int plus = 0) {
-  return {std::move(list), &rec, 0, limit, plus};
+  return {std::move(list), &rec, 0, limit, plus, {}};
 }
 
 NbtSectionLayout ByType(std::string list, const NbtRecordLayout& rec, std::vector<int> counts) {
-  NbtSectionLayout s{std::move(list), &rec, 0, nullptr, 0};
-  s.byType = std::move(counts);
-  return s;
+  return {std::move(list), &rec, 0, nullptr, 0, std::move(counts)};
 }
 
 std::size_t ParseIndex(std::string_view& path) {

@@ -1,7 +1,6 @@
 // The command side of the test control: the frames it sends, the arguments
 // it refuses, opening the port, and the wait after a send.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "platform/serial_port.h"
 #include "platform/version.h"
 #include "sim/central_sim.h"
+#include "support/temp_dir.h"
 #include "testcontrol/dcu_events.h"
 #include "testcontrol/duvantor.h"
 #include "testcontrol/recording_events.h"
@@ -142,9 +142,6 @@ class RecordingHost : public DcuHost {
 class DcuInitComm : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vendolar-dcu-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     ini_ = std::make_unique<IniFile>(dir_ / "Galdrin.ini");
     sim_ = std::make_unique<sim::CentralSim>(sim::Knobs{});
     ASSERT_TRUE(sim_->Start());
@@ -160,11 +157,10 @@ class DcuInitComm : public ::testing::Test {
     control_.reset();
     port_.reset();
     sim_->Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir temp_;
+  std::filesystem::path dir_ = temp_.Path();
   std::unique_ptr<IniFile> ini_;
   std::unique_ptr<sim::CentralSim> sim_;
   std::unique_ptr<TermiosPort> port_;

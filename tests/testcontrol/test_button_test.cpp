@@ -2,7 +2,6 @@
 // control and the real termios port against the simulated central unit on a
 // pseudo-terminal; and the simulator's side of the test dialogue.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include "sim/central_sim.h"
 #include "support/eventually.h"
 #include "support/fake_ui.h"
+#include "support/temp_dir.h"
 #include "testcontrol/duvantor.h"
 #include "testcontrol/recording_events.h"
 #include "testcontrol/test_frame.h"
@@ -44,9 +44,6 @@ Bytes FromCentral(const sim::CentralSim& sim) {
 class TestButton : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vendolar-test-button-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     ini_ = std::make_unique<IniFile>(dir_ / "Galdrin.ini");
     sim_ = std::make_unique<sim::CentralSim>(sim::Knobs{});
     ASSERT_TRUE(sim_->Start());
@@ -63,8 +60,6 @@ class TestButton : public ::testing::Test {
     control_.reset();
     port_.reset();
     sim_->Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   void Select(int number, std::uint8_t type, std::uint8_t function, std::uint8_t level) {
@@ -88,7 +83,8 @@ class TestButton : public ::testing::Test {
     return true;
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir temp_;
+  std::filesystem::path dir_ = temp_.Path();
   std::unique_ptr<IniFile> ini_;
   std::unique_ptr<sim::CentralSim> sim_;
   std::unique_ptr<TermiosPort> port_;

@@ -14,12 +14,6 @@ constexpr std::uint8_t kRelayModule = 111;
 constexpr std::uint8_t kDimmerModule = 131;
 constexpr std::uint8_t kMotorModule = 201;
 
-std::string Trimmed(const FixedText<50>& name) {
-  std::string s = name.Str();
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // ---- Output numbering -----------------------------------------------------
 
 TEST(OutputNames, OutputNumbersMapToModuleAddressAndChannel) {

@@ -1,5 +1,6 @@
 #include "resources/language_file.h"
 
+#include "platform/text_ids.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -77,6 +78,9 @@ std::set<std::int32_t> BaseIdsOf(std::int32_t offset) {
   for (auto [a, b] : kBaseIdRanges)
     for (int i = a; i <= b; ++i) ids.insert(i);
   if (offset == 10000) ids.erase(919);
+  // The program's own texts, in every block.
+  for (auto [a, b] : kOwnTextIdRanges)
+    for (int i = a; i <= b; ++i) ids.insert(i);
   return ids;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/text_ids.h"
+
 namespace vendolar::testing {
 
 const std::vector<std::int32_t>& DocumentedBaseIds() {
@@ -25,13 +27,25 @@ const std::vector<std::int32_t>& DocumentedBaseIds() {
   return ids;
 }
 
+const std::vector<std::int32_t>& OwnBaseIds() {
+  static const std::vector<std::int32_t> ids = [] {
+    std::vector<std::int32_t> out;
+    for (auto [a, b] : kOwnTextIdRanges)
+      for (int i = a; i <= b; ++i) out.push_back(i);
+    return out;
+  }();
+  return ids;
+}
+
 MapStringTable IdNamingTable() {
   MapStringTable t;
-  for (std::int32_t off : kBlockOffsets)
+  for (std::int32_t off : kBlockOffsets) {
     for (std::int32_t id : DocumentedBaseIds()) {
       if (off == 10000 && id == 919) continue;
       t.Set(off + id, std::to_string(off + id));
     }
+    for (std::int32_t id : OwnBaseIds()) t.Set(off + id, std::to_string(off + id));
+  }
   return t;
 }
 

@@ -26,6 +26,7 @@
 
 #include "clocks/clock_edit.h"
 #include "clocks/clock_file.h"
+#include "platform/serial_port.h"
 #include "shell/load_duties.h"
 #include "shell/open_project.h"
 #include "shell/settings.h"
@@ -36,8 +37,6 @@
 #include "ui/clock_pictures.h"
 #include "ui/frm_clk_edit.h"
 #include "ui/frm_com.h"
-#include "platform/serial_port.h"
-#include "platform/text_ids.h"
 #include "ui/test_ocx.h"
 #include "ui/week_chart.h"
 #include "ui/window_support.h"
@@ -710,9 +709,7 @@ void FrmKlokken::GlobalTimer_Timer() {
 }
 
 // The transfer window and the on-line test fill these commands.
-// Receive and send show the transfer window in their mode; the week is
-// redrawn afterwards whatever came of it (a send frees one-time lines that
-// are past).
+// Receive and send: the transfer window in their mode (RunTransfer).
 void FrmKlokken::mmuComGet_Click() { RunTransfer("CLKRCV"); }
 
 void FrmKlokken::mmuComSend_Click() { RunTransfer("CLKTRANS"); }

@@ -166,9 +166,10 @@ TEST_F(ComMenuWindow, InstallationFromTheMenuSendsTheDemoProjectsTablesAndImage)
 
   // Receive in the same window fetches the same tables back.
   Run("mmuComAll", [&](FrmCom* w) { Click(w, "CmdRcv"); });
-  for (int t : order)
-    if (t < 100) EXPECT_EQ(sim_->TablesGiven(t), 1) << t;
   EXPECT_EQ(Status(), "Installation received from COM3: 21 tables");
+  // The central unit counts a table given once the PC has taken its end.
+  for (int t : order)
+    if (t < 100) EXPECT_TRUE(Eventually([&] { return sim_->TablesGiven(t) == 1; })) << t;
 }
 
 TEST_F(ComMenuWindow, StatusLineAfterSendAndReceiveOfTheClockTable) {

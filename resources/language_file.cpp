@@ -1,5 +1,6 @@
 #include "resources/language_file.h"
 
+#include "platform/text_ids.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -22,9 +23,7 @@ constexpr std::pair<int, int> kBaseIdRanges[] = {
     {550, 553},   {560, 560},  {600, 610},  {613, 621},  {650, 668},  {670, 671},
     {674, 674},   {700, 720},  {740, 741},  {750, 756},  {758, 761},  {780, 781},
     {783, 791},   {801, 803},  {901, 937},  {940, 949},  {951, 960},  {970, 1054},
-    {1058, 1076},
-    // the program's own texts
-    {2100, 2100}};
+    {1058, 1076}};
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Error(where + ": " + what); }
 
@@ -79,6 +78,9 @@ std::set<std::int32_t> BaseIdsOf(std::int32_t offset) {
   for (auto [a, b] : kBaseIdRanges)
     for (int i = a; i <= b; ++i) ids.insert(i);
   if (offset == 10000) ids.erase(919);
+  // The program's own texts, in every block.
+  for (auto [a, b] : kOwnTextIdRanges)
+    for (int i = a; i <= b; ++i) ids.insert(i);
   return ids;
 }
 

@@ -7,8 +7,8 @@
 // "<base id><TAB><text>". The text may hold the escapes \t, \r, \n and \\;
 // a text of several lines ends each line with \r\n. Empty lines and lines
 // starting with '#' are skipped. A block holds exactly the program's base ids
-// (the Dutch block at 10000 has no 919), each once, each with a non-empty
-// text.
+// (the Dutch block at 10000 has no 919) and its own texts
+// (platform/text_ids.h), each once, each with a non-empty text.
 #include <cstdint>
 #include <map>
 #include <set>

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/text_ids.h"
+
 namespace vendolar {
 
 namespace {
@@ -58,6 +60,7 @@ constexpr CaptionEntry kFrmKlokken[] = {
     {"CmdTest", -1, Form::Action, 998},
     {"mmuComGet", -1, Form::Text, 980},
     {"mmuComSend", -1, Form::Text, 616},
+    {"mmuComAll", -1, Form::Text, kTextMenuComAll},
     {"mnuhelp", -1, Form::Text, 619},
     {"mnuHelpIndex", -1, Form::Text, 620},
     {"mnuHelpAbout", -1, Form::Text, 621},

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <thread>
 
+#include "link/clock_image.h"
 #include "link/waits.h"
 #include "platform/ini_file.h"
 #include "platform/serial_devices.h"
@@ -449,6 +450,9 @@ void FrmCom::Run(Direction direction) {
 
   // The line work on a worker thread; this thread keeps the window alive
   // (progress, Cancel, the close box) until it is done.
+  const AllTransferChoice before = all;
+  connected_ = false;
+  portRefused_ = false;
   LinkSession session{*port_, *waits_, *this, setup_.constants};
   LinkResult result = LinkResult::Ok;
   QEventLoop loop;
@@ -462,6 +466,7 @@ void FrmCom::Run(Direction direction) {
   worker.join();
 
   if (result != LinkResult::Ok) {
+    RecordAttempt(direction == Direction::Send, result, choices, before, all);
     Failed(result);
     return;
   }
@@ -475,7 +480,38 @@ void FrmCom::Run(Direction direction) {
   } else {
     outcome_ = TransferOutcome::Sent;
   }
+  RecordAttempt(direction == Direction::Send, result, choices, before, all);
   accept();
+}
+
+void FrmCom::RecordAttempt(bool send, LinkResult result, const TransferChoices& choices,
+                           const AllTransferChoice& before, const AllTransferChoice& after) {
+  TransferReport& r = report_;
+  r.send = send;
+  r.installation = mode_ == "ALL";
+  r.clocks = choices.clocks;
+  r.port = state_.shell.ComPort;
+  r.failure = result;
+  r.connected = connected_;
+  // What went in this run, taken off the to-do list (also by a run that
+  // failed later on).
+  if (before.centralTables && !after.centralTables) r.tables += kLastTableNumber;  // tables 0..21 but 18
+  if (before.displays && before.touchScreens.size() > after.touchScreens.size())
+    r.touchScreens += static_cast<int>(before.touchScreens.size() - after.touchScreens.size());
+  if (result == LinkResult::Ok) {
+    r.kind = TransferReport::Kind::Done;
+    // The clock lines in use within the image: those the central unit acts on.
+    r.clockLines = 0;
+    const int lines = ClockImageLines(state_.project);
+    for (int i = 0; i < lines; ++i) r.clockLines += state_.clocks.ClockLines[static_cast<std::size_t>(i)].IsFree() ? 0 : 1;
+  } else if (result == LinkResult::StoppedByUser && portRefused_) {
+    r.kind = TransferReport::Kind::PortRefused;
+    r.reason = port_->LastOpenError();
+  } else if (result == LinkResult::StoppedByUser) {
+    r.kind = TransferReport::Kind::Stopped;
+  } else {
+    r.kind = TransferReport::Kind::Failed;
+  }
 }
 
 void FrmCom::Pause(int ms) {
@@ -562,12 +598,14 @@ void FrmCom::AllTransferStepDone(AllTransferStep step, int interfaceIndex) {
 }
 
 void FrmCom::PortRefused() {
+  portRefused_ = true;
   // The worker waits until the user has read the message.
   QMetaObject::invokeMethod(
       this, [this] { MsgSelectOtherPort(texts_, port_->LastOpenError()); }, Qt::BlockingQueuedConnection);
 }
 
 void FrmCom::Beep() {
+  connected_ = true;  // the beep of an accepted connection
   QMetaObject::invokeMethod(this, [this] { texts_.Ui().Beep(); }, Qt::QueuedConnection);
 }
 
@@ -595,12 +633,13 @@ ComLinkSetup ProgramLinkSetup(IniFile& ini, const Clock& clock) {
 }
 
 TransferOutcome ShowTransferWindow(AppState& state, const Texts& texts, const ComLinkSetup& setup,
-                                   const std::string& mode, QWidget* parent) {
+                                   const std::string& mode, QWidget* parent, TransferReport* report) {
   FrmCom window(state, texts, parent);
   window.SetLink(setup);
   window.SetMode(mode);
   window.Form_Load();
   window.exec();
+  if (report) *report = window.Report();
   return window.Outcome();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "shell/app_state.h"
 #include "shell/captions.h"
+#include "shell/status_texts.h"
 #include "platform/texts.h"
 #include "ui/window_support.h"
 
@@ -90,6 +91,8 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   bool StopComm() const { return stopComm_.load(); }
   bool Busy() const;
   TransferOutcome Outcome() const { return outcome_; }
+  // What this showing came to, for the main window's status line.
+  const TransferReport& Report() const { return report_; }
   // The port is open (only while a transfer runs).
   bool PortOpen() const;
 
@@ -148,6 +151,13 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   std::string mode_;
   std::atomic<bool> stopComm_{false};
   TransferOutcome outcome_ = TransferOutcome::Cancelled;
+  TransferReport report_;
+  // Set by the link's thread during a transfer: the central unit accepted
+  // the connection; the port did not open.
+  std::atomic<bool> connected_{false};
+  std::atomic<bool> portRefused_{false};
+  void RecordAttempt(bool send, LinkResult result, const TransferChoices& choices, const AllTransferChoice& before,
+                     const AllTransferChoice& after);
 
   QComboBox* cboPort_;
   QComboBox* cboBaudrate_;
@@ -167,11 +177,13 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
 };
 
 // The transfer window in `mode` shown modally over `parent`. The main
-// window's receive and send commands show it in "CLKRCV" or "CLKTRANS";
-// after it closes they redraw the week (a receive replaced the lines; a
-// send may have freed past one-time lines).
+// window's receive, send and installation commands show it in "CLKRCV",
+// "CLKTRANS" or "ALL"; after it closes they redraw the week (a receive
+// replaced the lines; a send may have freed past one-time lines) and put
+// `report` on the status line.
 TransferOutcome ShowTransferWindow(AppState& state, const Texts& texts, const ComLinkSetup& setup,
-                                   const std::string& mode, QWidget* parent = nullptr);
+                                   const std::string& mode, QWidget* parent = nullptr,
+                                   TransferReport* report = nullptr);
 inline TransferOutcome ReceiveClocks(AppState& state, const Texts& texts, const ComLinkSetup& setup,
                                      QWidget* parent = nullptr) {
   return ShowTransferWindow(state, texts, setup, "CLKRCV", parent);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
@@ -25,10 +26,12 @@
 
 #include "clocks/clock_edit.h"
 #include "clocks/clock_file.h"
+#include "platform/serial_port.h"
 #include "shell/load_duties.h"
 #include "shell/open_project.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/status_texts.h"
 #include "shell/test_command.h"
 #include "texts/function_texts.h"
 #include "ui/clock_pictures.h"
@@ -90,6 +93,7 @@ FrmKlokken::FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServ
   BuildToolbar();
   BuildCentral();
   testOcx_ = new TestOcx(ini_, this);
+  BuildStatusLine();
   globalTimer_ = new QTimer(this);
   globalTimer_->setObjectName(QStringLiteral("GlobalTimer"));
   globalTimer_->setInterval(500);
@@ -139,6 +143,8 @@ void FrmKlokken::BuildMenus() {
   connect(NamedAction(com, "mmuComGet", "&Receive"), &QAction::triggered, this, [this] { mmuComGet_Click(); });
   connect(NamedAction(com, "mmuComSend", "&Transmit..."), &QAction::triggered, this,
           [this] { mmuComSend_Click(); });
+  connect(NamedAction(com, "mmuComAll", "&Installation..."), &QAction::triggered, this,
+          [this] { mmuComAll_Click(); });
   bar->addMenu(com);
 
   QMenu* help = NamedMenu(bar, "mnuhelp", "&Help");
@@ -397,6 +403,7 @@ void FrmKlokken::Form_Load() {
   SetDayPictures();
   SetSelected(0, 0);
   imgFnc_[0]->setPixmap(FunctionIconPixmap(1, 16, devicePixelRatioF()));
+  EnableProjectCommands();
   globalTimer_->start();
 }
 
@@ -595,6 +602,7 @@ void FrmKlokken::mmuFileOpenNBT_Click() {
   // Also after a cancelled dialog or a failed load: pointer and day pictures.
   SetBusy(false);
   SetDayPictures();
+  EnableProjectCommands();
 }
 
 bool FrmKlokken::SaveQuestion() {
@@ -690,6 +698,7 @@ void FrmKlokken::mnuHelpAbout_Click() {
 
 void FrmKlokken::GlobalTimer_Timer() {
   tlb_[5]->setEnabled(state_.clocks.ClocksChanged);
+  EnableProjectCommands();
   const QString caption = QStringLiteral("Vendolar - ") + QFile::decodeName(state_.clocks.ClkPath.string().c_str());
   if (windowTitle() != caption) setWindowTitle(caption);
   // Once per language block: a text missing from the block is told once.
@@ -701,28 +710,31 @@ void FrmKlokken::GlobalTimer_Timer() {
 }
 
 // The transfer window and the on-line test fill these commands.
-// Receive and send show the transfer window in their mode; the week is
-// redrawn afterwards whatever came of it (a send frees one-time lines that
-// are past).
+// Receive and send: the transfer window in their mode (RunTransfer). A
+// receive replaces the lines: changed ones are offered for saving first, as
+// New and Open do.
 void FrmKlokken::mmuComGet_Click() {
-  // A receive replaces the lines: changed ones are offered for saving first,
-  // as New and Open do.
   if (!SaveQuestion()) return;
-  ReceiveClocks(state_, texts_, LinkSetup(), this);
-  ScrWeeks_Change();
+  RunTransfer("CLKRCV");
 }
 
-void FrmKlokken::mmuComSend_Click() {
-  SendClocks(state_, texts_, LinkSetup(), this);
-  ScrWeeks_Change();
-}
+void FrmKlokken::mmuComSend_Click() { RunTransfer("CLKTRANS"); }
 
 ComLinkSetup FrmKlokken::LinkSetup() const {
   return linkSetup_ ? *linkSetup_ : ProgramLinkSetup(ini_, clock_);
 }
 // Switches the selected line's function on the central unit at once, over
 // the test control's own port; the port is closed again on every path.
-void FrmKlokken::CmdTest_Click() { TestSelectedClock(state_, testOcx_->Control(), ui_); }
+void FrmKlokken::CmdTest_Click() {
+  testReplies_.clear();
+  const TestCommandResult r = TestSelectedClock(state_, testOcx_->Control(), ui_);
+  const int port = state_.shell.ComPort;
+  const std::string reason =
+      r.init == 0 ? std::string()
+                  : TestOpenFailureReason(r.init, testOcx_->LastOpenError(), TermiosPort::DevicePath(&ini_, port),
+                                          state_.project.SystemSettings.Baudrate);
+  ShowStatus(TestStatusText(texts_, r, port, reason, testReplies_));
+}
 
 void FrmKlokken::CmdAdd_Click() { mmuNieuw_Click(1); }
 void FrmKlokken::CmdEdit_Click() { mmuEditProp_Click(); }
@@ -741,6 +753,50 @@ void FrmKlokken::Tlb_ButtonClick(const QString& key) {
     mmuComSend_Click();
   else
     ScrWeeks_Change();
+}
+
+// ---- The transfer commands and the status line --------------------------------
+
+void FrmKlokken::BuildStatusLine() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar"));
+  // A widget of the bar, not a message: a menu's status tip hides it only
+  // while the pointer is on the menu.
+  statusText_ = new QLabel(bar);
+  statusText_->setObjectName(QStringLiteral("StatusText"));
+  bar->addWidget(statusText_, 1);
+  // What the central unit says while the test control's port is open (the
+  // test button opens and closes it within one press): an acknowledgement
+  // or a state report.
+  connect(testOcx_, &TestOcx::ErrMsgRaised, this, [this](int err, const QString&) {
+    if (err == 0 && testOcx_->Control().PortOpen()) testReplies_.push_back({TestReply::Kind::Acknowledged});
+  });
+  connect(testOcx_, &TestOcx::ReportRaised, this, [this](int fnc, int nbr, int state) {
+    if (testOcx_->Control().PortOpen()) testReplies_.push_back({TestReply::Kind::Report, fnc, nbr, state});
+  });
+}
+
+QString FrmKlokken::StatusText() const { return statusText_->text(); }
+
+void FrmKlokken::ShowStatus(const std::string& text) { statusText_->setText(ToQ(text)); }
+
+void FrmKlokken::EnableProjectCommands() {
+  findChild<QAction*>(QStringLiteral("mmuComAll"))->setEnabled(!state_.project.NbtPath.empty());
+}
+
+// Receive, send and the installation: the transfer window in its mode; the
+// week redrawn afterwards whatever came of it (a send frees one-time lines
+// that are past), and the outcome on the status line.
+void FrmKlokken::RunTransfer(const std::string& mode) {
+  TransferReport report;
+  ShowTransferWindow(state_, texts_, LinkSetup(), mode, this, &report);
+  ScrWeeks_Change();
+  ShowStatus(TransferStatusText(texts_, report));
+}
+
+void FrmKlokken::mmuComAll_Click() {
+  if (state_.project.NbtPath.empty()) return;
+  RunTransfer("ALL");
 }
 
 }  // namespace vendolar

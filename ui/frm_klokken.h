@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "clocks/clock_select.h"
 #include "clocks/week_layout.h"
@@ -14,6 +15,7 @@
 #include "platform/ui_services.h"
 #include "shell/app_state.h"
 #include "shell/captions.h"
+#include "shell/status_texts.h"
 #include "platform/texts.h"
 #include "ui/main_window_actions.h"
 #include "ui/frm_com.h"
@@ -77,6 +79,8 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   void mmuEditProp_Click();
   void mmuDelete_Click();
   void mmuComSend_Click();
+  // The installation: the transfer window in its mode "ALL".
+  void mmuComAll_Click();
   void mnuHelpAbout_Click();
   void CmdAdd_Click();
   void CmdEdit_Click();
@@ -113,6 +117,9 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   void SetDayPictures();
   // Cell 0 (workday) or 1 (weekend day) of the picture strip.
   QPixmap PicClipCell(int cell) const;
+
+  // The status line: what the last transfer or test did.
+  QString StatusText() const;
 
   // The window's own pointer (hourglass or normal).
   void SetBusy(bool busy);
@@ -178,6 +185,14 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   class TestOcx* testOcx_ = nullptr;  // the on-line test control
   std::optional<ComLinkSetup> linkSetup_;
   ComLinkSetup LinkSetup() const;
+
+  // The transfer commands and the status line.
+  void BuildStatusLine();
+  void RunTransfer(const std::string& mode);
+  void ShowStatus(const std::string& text);
+  void EnableProjectCommands();
+  QLabel* statusText_ = nullptr;
+  std::vector<TestReply> testReplies_;  // what the central unit said during a test
   QTabBar* tabClk_ = nullptr;
   QFrame* picFnc_[10] = {};
   QLabel* lblFunctieA_[10] = {};

@@ -27,6 +27,9 @@ class TestOcx : public QObject, private DcuEvents, private DcuHost {
   ~TestOcx() override;
 
   Duvantor& Control() { return control_; }
+  // Why the control's port did not open, with the device, as the system
+  // said it; empty after an open that worked.
+  std::string LastOpenError() const { return port_.LastOpenError(); }
 
  signals:
   void ErrMsgRaised(int err, const QString& msg);

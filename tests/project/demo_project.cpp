@@ -5,6 +5,11 @@
 namespace vendolar::testing {
 namespace {
 
+// Output kinds (OutputKindName): a light, a motor (blinds), a mood.
+constexpr int kLight = 2;
+constexpr int kMotor = 6;
+constexpr int kMood = 7;
+
 struct Channel {
   const char* name;
   int room;
@@ -57,76 +62,87 @@ NbtFile DemoProject() {
   const char* rooms[] = {"None", "Kitchen", "Living", "Bedroom", "Garden", "Hall", "Bathroom", "Office"};
   for (int r = 0; r < 8; ++r) f.SetText("Rooms", r, "Name", rooms[r]);
 
-  // Relay outputs 1-8, dimmer outputs 1-4, motor outputs 1-2.
+  // Relay outputs 1-8 and dimmer outputs 1-4, all lights; motor outputs 1-2
+  // drive the blinds.
   Module(f, 0, "Relay modules (1 - 8)", 111, 0,
-         {{"Kitchen ceiling", 1, 1, 120},
-          {"Kitchen worktop", 1, 1, 60},
-          {"Living wall lights", 2, 1, 80},
-          {"Bedroom ceiling", 3, 1, 100},
-          {"Garden path", 4, 1, 150},
-          {"Hall ceiling", 5, 1, 60},
-          {"Bathroom mirror", 6, 1, 40},
-          {"Office desk", 7, 1, 60}});
+         {{"Kitchen ceiling", 1, kLight, 120},
+          {"Kitchen worktop", 1, kLight, 60},
+          {"Living wall lights", 2, kLight, 80},
+          {"Bedroom ceiling", 3, kLight, 100},
+          {"Garden path", 4, kLight, 150},
+          {"Hall ceiling", 5, kLight, 60},
+          {"Bathroom mirror", 6, kLight, 40},
+          {"Office desk", 7, kLight, 60}});
   Module(f, 1, "Dimmer modules (1 - 8)", 131, 0,
-         {{"Living ceiling", 2, 2, 300}, {"Bedroom bedside", 3, 2, 60}, {"Kitchen table", 1, 2, 120},
-          {"Office ceiling", 7, 2, 150}},
+         {{"Living ceiling", 2, kLight, 300}, {"Bedroom bedside", 3, kLight, 60}, {"Kitchen table", 1, kLight, 120},
+          {"Office ceiling", 7, kLight, 150}},
          4);
-  Module(f, 2, "MOTOR interfaces (1 - 4)", 201, 0, {{"Living blinds", 2, 0, 0}, {"Bedroom blinds", 3, 0, 0}});
+  Module(f, 2, "MOTOR interfaces (1 - 4)", 201, 0,
+         {{"Living blinds", 2, kMotor, 0}, {"Bedroom blinds", 3, kMotor, 0}});
 
-  f.SetText("Motors", 0, "Name", "Living blinds");
-  f.SetU8("Motors", 0, "RelayNumber", 255);
-  f.SetU8("Motors", 0, "MotorNumber", 1);
-  f.SetI16("Motors", 0, "Time", 30);
-  f.SetText("Motors", 1, "Name", "Bedroom blinds");
+  // Every list is used from entry 1 on; entry 0 stays free, as in a project
+  // of the configuration program.
+  f.SetText("Motors", 1, "Name", "Living blinds");
   f.SetU8("Motors", 1, "RelayNumber", 255);
-  f.SetU8("Motors", 1, "MotorNumber", 2);
-  f.SetI16("Motors", 1, "Time", 25);
+  f.SetU8("Motors", 1, "MotorNumber", 1);
+  f.SetI16("Motors", 1, "Time", 30);
+  f.SetText("Motors", 2, "Name", "Bedroom blinds");
+  f.SetU8("Motors", 2, "RelayNumber", 255);
+  f.SetU8("Motors", 2, "MotorNumber", 2);
+  f.SetI16("Motors", 2, "Time", 25);
 
-  // Moods: raw levels, 255 on, 0 off, 127 half.
-  f.SetText("LocalMoods", 0, "Name", "Dinner");
-  f.SetU8("LocalMoods", 0, "Room", 1);
-  Members(f, "LocalMoods", 0, {{1, 1, 255}, {2, 3, 127}, {2, 1, 76}});
-  f.SetText("LocalMoods", 1, "Name", "Movie night");
-  f.SetU8("LocalMoods", 1, "Room", 2);
-  Members(f, "LocalMoods", 1, {{2, 1, 25}, {1, 3, 0}, {6, 0, 0}});
+  // Moods, each in its room as a mood: raw levels, 255 on, 0 off, 127 half.
+  f.SetText("LocalMoods", 1, "Name", "Dinner");
+  f.SetU8("LocalMoods", 1, "Room", 1);
+  f.SetU8("LocalMoods", 1, "OutputKind", kMood);
+  Members(f, "LocalMoods", 1, {{1, 1, 255}, {2, 3, 127}, {2, 1, 76}});
+  f.SetText("LocalMoods", 2, "Name", "Movie night");
+  f.SetU8("LocalMoods", 2, "Room", 2);
+  f.SetU8("LocalMoods", 2, "OutputKind", kMood);
+  Members(f, "LocalMoods", 2, {{2, 1, 25}, {1, 3, 0}, {6, 1, 0}});
 
-  f.SetText("GeneralMoods", 0, "Name", "All off");
-  f.SetText("GeneralMoods", 1, "Name", "Welcome home");
+  f.SetText("GeneralMoods", 1, "Name", "All off");
+  f.SetText("GeneralMoods", 2, "Name", "Welcome home");
   for (int g = 0; g < 20; ++g) {
     for (int r = 1; r <= 240; ++r) f.SetU8("GeneralMoods", g, "RelayLevels[" + std::to_string(r) + "]", 3);
     for (int d = 1; d <= 120; ++d) f.SetU8("GeneralMoods", g, "DimmerLevels[" + std::to_string(d) + "]", 3);
   }
-  for (int r = 1; r <= 8; ++r) f.SetU8("GeneralMoods", 0, "RelayLevels[" + std::to_string(r) + "]", 0);
-  for (int d = 1; d <= 4; ++d) f.SetU8("GeneralMoods", 0, "DimmerLevels[" + std::to_string(d) + "]", 0);
-  f.SetU8("GeneralMoods", 1, "RelayLevels[6]", 255);
-  f.SetU8("GeneralMoods", 1, "DimmerLevels[1]", 178);
+  for (int r = 1; r <= 8; ++r) f.SetU8("GeneralMoods", 1, "RelayLevels[" + std::to_string(r) + "]", 0);
+  for (int d = 1; d <= 4; ++d) f.SetU8("GeneralMoods", 1, "DimmerLevels[" + std::to_string(d) + "]", 0);
+  f.SetU8("GeneralMoods", 2, "RelayLevels[6]", 255);
+  f.SetU8("GeneralMoods", 2, "DimmerLevels[1]", 178);
+  for (int g : {1, 2}) {  // operated from the hall
+    f.SetU8("GeneralMoods", g, "Room", 5);
+    f.SetU8("GeneralMoods", g, "OutputKind", kMood);
+  }
 
-  f.SetText("TimedFunctions", 0, "Name", "Garden path 10 minutes");
-  f.SetU8("TimedFunctions", 0, "FunctionType", 1);
-  f.SetU8("TimedFunctions", 0, "FunctionNumber", 5);
-  f.SetU8("TimedFunctions", 0, "Level", 255);
-  f.SetI16("TimedFunctions", 0, "Time", 600);
+  // The timed function lights the garden path (in the garden) for ten minutes.
+  f.SetText("TimedFunctions", 1, "Name", "Garden path 10 minutes");
+  f.SetU8("TimedFunctions", 1, "FunctionType", 1);
+  f.SetU8("TimedFunctions", 1, "FunctionNumber", 5);
+  f.SetU8("TimedFunctions", 1, "Level", 255);
+  f.SetI16("TimedFunctions", 1, "Time", 600);
 
-  f.SetText("Flags", 0, "Name", "Holiday");
-  f.SetU8("Flags", 0, "Param1", 0);
+  f.SetText("Flags", 1, "Name", "Holiday");
+  f.SetU8("Flags", 1, "Param1", 0);
 
-  f.SetText("Messages", 0, "Name", "Doorbell");
-  f.SetText("Messages", 0, "Line1", "Someone at the");
-  f.SetText("Messages", 0, "Line2", "front door");
-  f.SetU8("Messages", 0, "Beeps", 3);
+  f.SetText("Messages", 1, "Name", "Doorbell");
+  f.SetText("Messages", 1, "Line1", "Someone at the");
+  f.SetText("Messages", 1, "Line2", "front door");
+  f.SetU8("Messages", 1, "Beeps", 3);
 
   // A push-button panel in the hall and a touch screen in the living room.
   f.SetText("Interfaces", 1, "Name", "Push buttons hall");
   f.SetU8("Interfaces", 1, "Type", 8);
   f.SetU8("Interfaces", 1, "Option1", 1);
   Input(f, 1, 0, "Hall light", 1, 6);
-  Input(f, 1, 1, "Welcome home", 10, 1);
-  Input(f, 1, 2, "All off", 10, 0);
-  Input(f, 1, 3, "Blinds living", 6, 0);
+  Input(f, 1, 1, "Welcome home", 10, 2);
+  Input(f, 1, 2, "All off", 10, 1);
+  Input(f, 1, 3, "Blinds living", 6, 1);
   f.SetText("Interfaces", 2, "Name", "Touch screen living");
   f.SetU8("Interfaces", 2, "Type", 29);
-  Input(f, 2, 0, "Dinner", 8, 0);
-  Input(f, 2, 1, "Movie night", 8, 1);
+  Input(f, 2, 0, "Dinner", 8, 1);
+  Input(f, 2, 1, "Movie night", 8, 2);
 
   f.SetI32("SystemSettings", 0, "Baudrate", 9600);
   f.SetI32("SystemSettings", 0, "LanguageOffset", 0);

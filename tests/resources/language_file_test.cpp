@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -24,11 +25,14 @@ namespace {
 using language_file::Error;
 using language_file::Parse;
 
-// A complete block in the file layout, every text "T<base id>", with
-// optional replacements (base id -> whole line, "" drops the line).
+// A complete block in the file layout (the documented ids, then the
+// program's own), every text "T<base id>", with optional replacements (base
+// id -> whole line, "" drops the line).
 std::string BlockFile(std::int32_t offset, const std::map<std::int32_t, std::string>& replace = {}) {
   std::string out = "# test block\n\n";
-  for (std::int32_t id : testing::DocumentedBaseIds()) {
+  std::vector<std::int32_t> ids = testing::DocumentedBaseIds();
+  ids.insert(ids.end(), testing::OwnBaseIds().begin(), testing::OwnBaseIds().end());
+  for (std::int32_t id : ids) {
     if (offset == 10000 && id == 919) continue;
     auto it = replace.find(id);
     if (it == replace.end()) {
@@ -45,7 +49,7 @@ TEST(LanguageFile, ReadsEveryIdAtItsResourceIdAndDecodesEscapes) {
                                              {4, "4\tCaf\xC3\xA9 \xD7\x90 trailing "},
                                              {5, "5\t# not a comment, \\\\t stays"}});
   const auto texts = Parse(file, 30000, "de.txt");
-  EXPECT_EQ(texts.size(), 484u);
+  EXPECT_EQ(texts.size(), 483u + testing::OwnBaseIds().size());
   EXPECT_EQ(texts.at(30003), "Tab\there, back\\slash, \r\nnext line");
   EXPECT_EQ(texts.at(30004), "Caf\xC3\xA9 \xD7\x90 trailing ");
   EXPECT_EQ(texts.at(30005), "# not a comment, \\t stays");
@@ -54,7 +58,7 @@ TEST(LanguageFile, ReadsEveryIdAtItsResourceIdAndDecodesEscapes) {
 }
 
 TEST(LanguageFile, DutchBlockHasNo919) {
-  EXPECT_EQ(Parse(BlockFile(10000), 10000, "nl.txt").size(), 483u);
+  EXPECT_EQ(Parse(BlockFile(10000), 10000, "nl.txt").size(), 482u + testing::OwnBaseIds().size());
   const std::string with919 = BlockFile(10000) + "919\tT919\n";
   EXPECT_THROW(Parse(with919, 10000, "nl.txt"), Error);
   // Every other block needs it.
@@ -77,6 +81,10 @@ TEST(LanguageFile, RefusesBrokenFiles) {
       {"id below the table", BlockFile(0, {{3, "2\tName"}}), 0},
       {"id in a gap", BlockFile(0, {{3, "113\tName"}}), 0},
       {"id past the table", BlockFile(0, {{3, "1077\tName"}}), 0},
+      {"id between the program's own", BlockFile(0, {{3, "2017\tName"}}), 0},
+      {"id at the top of the base ids", BlockFile(0, {{3, "4999\tName"}}), 0},
+      {"own id missing", BlockFile(0, {{2000, ""}}), 0},
+      {"own id missing in the Dutch block", BlockFile(10000, {{2026, ""}}), 10000},
       {"resource id instead of base id", BlockFile(5000, {{3, "5003\tName"}}), 5000},
       {"duplicate id", BlockFile(0, {{4, "4\tType\n4\tType again"}}), 0},
       {"missing id", BlockFile(0, {{1076, ""}}), 0},
@@ -139,7 +147,9 @@ TEST(LanguageFile, BuiltInTableHoldsTheProgramsTexts) {
       EXPECT_EQ(table.Find(offset + id).has_value(), expected) << offset + id;
       held += table.Find(offset + id).has_value() ? 1 : 0;
     }
-  EXPECT_EQ(held, 8u * 484u - 1u);
+  EXPECT_EQ(held, 8u * 483u - 1u);
+  for (std::int32_t offset : testing::kBlockOffsets)
+    for (std::int32_t id : testing::OwnBaseIds()) EXPECT_TRUE(table.Find(offset + id).has_value()) << offset + id;
   EXPECT_FALSE(table.Find(10919).has_value());
 }
 

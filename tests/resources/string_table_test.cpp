@@ -8,9 +8,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/string_table.h"
+#include "platform/text_ids.h"
 #include "platform/utf8.h"
 #include "resources/language_file.h"
 #include "support/id_table.h"
@@ -20,6 +22,7 @@ namespace {
 
 using testing::DocumentedBaseIds;
 using testing::kBlockOffsets;
+using testing::OwnBaseIds;
 
 bool InBlock(std::int32_t offset, std::int32_t baseId) { return !(offset == 10000 && baseId == 919); }
 
@@ -34,7 +37,13 @@ TEST(BuiltInStringTable, EveryBlockHoldsExactlyItsIdsWithText) {
       ASSERT_TRUE(text.has_value()) << "missing resource id " << offset + id;
       EXPECT_FALSE(text->empty()) << "empty text at resource id " << offset + id;
     }
-  EXPECT_EQ(expected.size(), 8u * 484u - 1u);
+  EXPECT_EQ(expected.size(), 8u * 483u - 1u);
+  // The program's own texts, in every block.
+  for (std::int32_t offset : kBlockOffsets)
+    for (std::int32_t id : OwnBaseIds()) {
+      expected.insert(offset + id);
+      EXPECT_FALSE(table.Find(offset + id).value_or("").empty()) << "no text at resource id " << offset + id;
+    }
 
   std::size_t found = 0;
   for (std::int32_t id = -1; id <= 70000; ++id) {
@@ -329,7 +338,9 @@ TEST(BuiltInStringTable, TranslationsKeepTheEnglishEndsAndAmpersands) {
   auto endsWith = [](const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
   };
-  for (std::int32_t id : DocumentedBaseIds()) {
+  std::vector<std::int32_t> ids = DocumentedBaseIds();
+  ids.insert(ids.end(), OwnBaseIds().begin(), OwnBaseIds().end());
+  for (std::int32_t id : ids) {
     const std::string english = table.Find(id).value_or("");
     for (std::int32_t offset : kBlockOffsets) {
       if (!InBlock(offset, id)) continue;
@@ -357,6 +368,34 @@ TEST(BuiltInStringTable, TextsThatMustStayApart) {
   }
   // The first letter decides the line's direction.
   EXPECT_EQ(text(5659).substr(0, 1), "\xD7");
+}
+
+// The program's own texts: every translation keeps the places the program
+// fills in ("%1" to "%3", each once, as in English), and the menu command
+// keeps one access key (a single "&" before a letter).
+TEST(BuiltInStringTable, OwnTextsKeepTheirPlacesAndTheMenuCommandItsAccessKey) {
+  const StringTable& table = BuiltInStringTable();
+  auto count = [](const std::string& s, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  };
+  for (std::int32_t id : OwnBaseIds()) {
+    const std::string english = table.Find(id).value_or("");
+    for (std::int32_t offset : kBlockOffsets) {
+      const std::string text = table.Find(offset + id).value_or("");
+      for (std::string_view place : {"%1", "%2", "%3"})
+        EXPECT_EQ(count(text, place), count(english, place)) << "resource id " << offset + id << ": " << place;
+    }
+  }
+  EXPECT_EQ(table.Find(kTextMenuComAll).value_or(""), "&Installation...");
+  for (std::int32_t offset : kBlockOffsets) {
+    const std::string text = table.Find(offset + kTextMenuComAll).value_or("");
+    EXPECT_EQ(count(text, "&"), 1u) << offset;
+    const std::size_t at = text.find('&');
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(at + 1 < text.size() && text[at + 1] != ' ' && text[at + 1] != '&') << offset;
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ const std::vector<Expected> kMainWindow = {
     {"Tlb", 10, "{985}"},            {"Tlb", 11, "{986}"},            {"Tlb", 12, "{987}"},
     {"CmdAdd", -1, "{992} {35}"},    {"CmdDelete", -1, "{992} {36}"}, {"CmdEdit", -1, "{992} {610}"},
     {"CmdTest", -1, "{992} {998}"},  {"mmuComGet", -1, "{980}"},      {"mmuComSend", -1, "{616}"},
+    {"mmuComAll", -1, "{2000}"},
     {"mnuhelp", -1, "{619}"},        {"mnuHelpIndex", -1, "{620}"},   {"mnuHelpAbout", -1, "{621}"},
 };
 const std::vector<Expected> kClockLineEditor = {

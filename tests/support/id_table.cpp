@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/text_ids.h"
+
 namespace vendolar::testing {
 
 const std::vector<std::int32_t>& DocumentedBaseIds() {
@@ -16,9 +18,7 @@ const std::vector<std::int32_t>& DocumentedBaseIds() {
         {550, 553},   {560, 560},  {600, 610},  {613, 621},  {650, 668},  {670, 671},
         {674, 674},   {700, 720},  {740, 741},  {750, 756},  {758, 761},  {780, 781},
         {783, 791},   {801, 803},  {901, 937},  {940, 949},  {951, 960},  {970, 1054},
-        {1058, 1076},
-        // the program's own texts
-        {2100, 2100}};
+        {1058, 1076}};
     std::vector<std::int32_t> out;
     for (auto [a, b] : ranges)
       for (int i = a; i <= b; ++i) out.push_back(i);
@@ -27,13 +27,25 @@ const std::vector<std::int32_t>& DocumentedBaseIds() {
   return ids;
 }
 
+const std::vector<std::int32_t>& OwnBaseIds() {
+  static const std::vector<std::int32_t> ids = [] {
+    std::vector<std::int32_t> out;
+    for (auto [a, b] : kOwnTextIdRanges)
+      for (int i = a; i <= b; ++i) out.push_back(i);
+    return out;
+  }();
+  return ids;
+}
+
 MapStringTable IdNamingTable() {
   MapStringTable t;
-  for (std::int32_t off : kBlockOffsets)
+  for (std::int32_t off : kBlockOffsets) {
     for (std::int32_t id : DocumentedBaseIds()) {
       if (off == 10000 && id == 919) continue;
       t.Set(off + id, std::to_string(off + id));
     }
+    for (std::int32_t id : OwnBaseIds()) t.Set(off + id, std::to_string(off + id));
+  }
   return t;
 }
 

@@ -13,9 +13,12 @@ namespace vendolar::testing {
 
 // The base ids every block holds (the Dutch block at 10000 lacks 919).
 const std::vector<std::int32_t>& DocumentedBaseIds();
+// The program's own base ids (platform/text_ids.h), held by every block.
+const std::vector<std::int32_t>& OwnBaseIds();
 inline constexpr std::int32_t kBlockOffsets[] = {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000};
 
-// Every documented id of every block, with the decimal resource id as text.
+// Every documented and own id of every block, with the decimal resource id
+// as text.
 MapStringTable IdNamingTable();
 
 // A table that logs every id looked up, in order.

@@ -10,6 +10,7 @@ vendolar_add_ui_test(test_ui_windows
   ${CMAKE_CURRENT_LIST_DIR}/windows_clock_editor_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_clock_commands_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_test_button_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows_com_menu_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_languages_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
 )

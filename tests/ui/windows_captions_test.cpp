@@ -57,7 +57,8 @@ const std::vector<Caption> kMainWindow = {
     {"Tlb", 12, 987, Form::Text},           {"CmdAdd", -1, 35, Form::Action},
     {"CmdDelete", -1, 36, Form::Action},    {"CmdEdit", -1, 610, Form::Action},
     {"CmdTest", -1, 998, Form::Action},     {"mmuComGet", -1, 980, Form::Text},
-    {"mmuComSend", -1, 616, Form::Text},    {"mnuhelp", -1, 619, Form::Text},
+    {"mmuComSend", -1, 616, Form::Text},    {"mmuComAll", -1, 2000, Form::Text},
+    {"mnuhelp", -1, 619, Form::Text},
     {"mnuHelpIndex", -1, 620, Form::Text},  {"mnuHelpAbout", -1, 621, Form::Text},
 };
 

@@ -1,0 +1,104 @@
+#include "shell/status_texts.h"
+
+#include <system_error>
+
+#include "platform/text_ids.h"
+
+namespace vendolar {
+
+namespace {
+
+constexpr const char* kJoin = "; ";
+
+std::string Count(const Texts& texts, int n, int one, int many) {
+  return FillText(texts.LoadText(n == 1 ? one : many), {std::to_string(n)});
+}
+
+std::string SystemMessage(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+std::string FillText(std::string text, std::initializer_list<std::string> args) {
+  // One pass from the left, so an argument holding "%2" is not filled again.
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      const auto k = static_cast<std::size_t>(text[i + 1] - '1');
+      if (k < args.size()) {
+        out += *(args.begin() + k);
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string PortName(int port) { return "COM" + std::to_string(port); }
+
+std::string TransferStatusText(const Texts& texts, const TransferReport& r) {
+  const std::string port = PortName(r.port);
+  const auto partOfATable = [&] { return kJoin + texts.LoadText(kTextPartOfATable); };
+  switch (r.kind) {
+    case TransferReport::Kind::NotTried:
+      return texts.LoadText(kTextNothingTransferred);
+    case TransferReport::Kind::PortRefused:
+      return FillText(texts.LoadText(kTextPortCannotOpen), {port, r.reason});
+    case TransferReport::Kind::Stopped:
+      if (!r.send) return FillText(texts.LoadText(kTextReceiveCancelled), {port});
+      return FillText(texts.LoadText(kTextSendCancelled), {port}) + partOfATable();
+    case TransferReport::Kind::Failed: {
+      const std::string why = texts.LoadText(TextId(r.failure));
+      if (!r.send) return FillText(texts.LoadText(kTextReceiveFailed), {port, why});
+      std::string text = FillText(texts.LoadText(kTextSendFailed), {port, why});
+      if (r.connected) text += partOfATable();
+      return text;
+    }
+    case TransferReport::Kind::Done:
+      break;
+  }
+  const std::string tables = FillText(texts.LoadText(kTextTables), {std::to_string(r.tables)});
+  if (r.installation) {
+    if (!r.send) return FillText(texts.LoadText(kTextInstallationReceived), {port, tables});
+    return FillText(texts.LoadText(kTextInstallationSent),
+                    {port, tables, Count(texts, r.touchScreens, kTextTouchScreen, kTextTouchScreens)});
+  }
+  if (!r.clocks) return texts.LoadText(kTextNothingTransferred);
+  return FillText(texts.LoadText(r.send ? kTextClocksSent : kTextClocksReceived),
+                  {port, Count(texts, r.clockLines, kTextLine, kTextLines)});
+}
+
+std::string TestOpenFailureReason(int init, const std::string& openError, const std::filesystem::path& device,
+                                  std::int32_t baudrate) {
+  switch (init) {
+    case -2:
+      if (device.empty()) return SystemMessage(ENODEV);
+      return device.string() + ": " + SystemMessage(ENOENT);
+    case -3:
+      return std::to_string(baudrate) + ": " + SystemMessage(EINVAL);
+    default:
+      return openError.empty() ? SystemMessage(EIO) : openError;
+  }
+}
+
+std::string TestStatusText(const Texts& texts, const TestCommandResult& result, int port, const std::string& reason,
+                           const std::vector<TestReply>& replies) {
+  const std::string name = PortName(port);
+  if (result.init != 0) return FillText(texts.LoadText(kTextTestCannotOpen), {name, reason});
+  if (!result.sent) return texts.LoadText(kTextTestNoLine);
+  if (*result.sent == -2 || *result.sent == -3) return texts.LoadText(kTextTestOutOfRange);
+  if (*result.sent != 0) return FillText(texts.LoadText(kTextTestSendFailed), {name});
+  std::string text = FillText(texts.LoadText(kTextTestSent), {name});
+  for (const TestReply& reply : replies) {
+    text += kJoin;
+    if (reply.kind == TestReply::Kind::Acknowledged)
+      text += texts.LoadText(kTextTestAcknowledged);
+    else
+      text += FillText(texts.LoadText(kTextTestReport),
+                       {std::to_string(reply.type), std::to_string(reply.number), std::to_string(reply.state)});
+  }
+  return text;
+}
+
+}  // namespace vendolar

@@ -1,0 +1,162 @@
+// The status line's wording: every outcome of a transfer and of the test
+// button, in the program's own string table, and a failure or a stop never
+// worded as a success in any language.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/string_table.h"
+#include "platform/text_ids.h"
+#include "shell/status_texts.h"
+#include "support/fake_ui.h"
+#include "support/id_table.h"
+
+namespace vendolar {
+namespace {
+
+using Kind = TransferReport::Kind;
+
+struct Language {
+  std::int32_t offset = 0;
+  testing::FakeUi ui;
+  Texts texts{BuiltInStringTable(), offset, ui};
+};
+
+TransferReport Report(Kind kind, bool send, bool installation = false) {
+  TransferReport r;
+  r.kind = kind;
+  r.send = send;
+  r.installation = installation;
+  r.clocks = !installation;
+  r.port = 3;
+  return r;
+}
+
+TEST(FillText, FillsEachPlaceOnceFromTheLeft) {
+  EXPECT_EQ(FillText("%2 after %1, %3 and %9; 100%", {"a", "b%1", "c"}), "b%1 after a, c and %9; 100%");
+  EXPECT_EQ(FillText("%1%1", {"x"}), "xx");
+  EXPECT_EQ(FillText("%", {}), "%");
+  EXPECT_EQ(PortName(12), "COM12");
+}
+
+TEST(TransferStatusText, EveryOutcomeInEnglish) {
+  Language en;
+  struct Case {
+    TransferReport report;
+    const char* text;
+  };
+  std::vector<Case> cases;
+  auto add = [&](TransferReport r, const char* text) { cases.push_back({std::move(r), text}); };
+  TransferReport r = Report(Kind::Done, true);
+  r.clockLines = 42;
+  add(r, "Clock table sent to COM3: 42 lines");
+  r.clockLines = 1;
+  add(r, "Clock table sent to COM3: 1 line");
+  r.clockLines = 0;
+  add(r, "Clock table sent to COM3: 0 lines");
+  r = Report(Kind::Done, false);
+  r.clockLines = 42;
+  add(r, "Clock table received from COM3: 42 lines");
+  r = Report(Kind::Done, true, true);
+  r.tables = 21;
+  r.touchScreens = 2;
+  add(r, "Installation sent to COM3: 21 tables, 2 touch screens");
+  r.touchScreens = 1;
+  add(r, "Installation sent to COM3: 21 tables, 1 touch screen");
+  r = Report(Kind::Done, false, true);
+  r.tables = 21;
+  add(r, "Installation received from COM3: 21 tables");
+  r = Report(Kind::Done, true);
+  r.clocks = false;  // only the end byte went
+  add(r, "Nothing was sent or received");
+  add(Report(Kind::NotTried, true), "Nothing was sent or received");
+  r = Report(Kind::Failed, true);
+  r.failure = LinkResult::NoAck;
+  r.connected = true;
+  add(r, "Sending to COM3 failed: No Ack; the central unit may hold part of a table");
+  r.failure = LinkResult::WrongCentral;
+  r.connected = false;
+  add(r, "Sending to COM3 failed: Wrong central");
+  r = Report(Kind::Failed, false, true);
+  r.failure = LinkResult::NoAck;
+  r.connected = true;
+  add(r, "Receiving from COM3 failed: No Ack");
+  add(Report(Kind::Stopped, true), "Sending to COM3 cancelled; the central unit may hold part of a table");
+  add(Report(Kind::Stopped, true, true), "Sending to COM3 cancelled; the central unit may hold part of a table");
+  add(Report(Kind::Stopped, false), "Receiving from COM3 cancelled; nothing was changed");
+  r = Report(Kind::PortRefused, true);
+  r.port = 5;
+  r.reason = "/dev/ttyUSB9: No such file or directory";
+  add(r, "COM5 cannot be opened: /dev/ttyUSB9: No such file or directory");
+  for (const Case& c : cases) EXPECT_EQ(TransferStatusText(en.texts, c.report), c.text);
+  EXPECT_TRUE(en.ui.boxes.empty());
+}
+
+// In every language: the texts of a success are not those of anything else,
+// and no failure, stop or refusal begins as a success does.
+TEST(TransferStatusText, NoFailureOrStopReadsAsASuccessInAnyLanguage) {
+  for (std::int32_t offset : testing::kBlockOffsets) {
+    Language lang;
+    lang.offset = offset;
+    std::vector<std::string> successes;
+    for (bool send : {true, false})
+      for (bool installation : {true, false}) {
+        TransferReport r = Report(Kind::Done, send, installation);
+        r.clockLines = r.tables = r.touchScreens = 7;
+        successes.push_back(TransferStatusText(lang.texts, r));
+      }
+    for (Kind kind : {Kind::NotTried, Kind::Failed, Kind::Stopped, Kind::PortRefused})
+      for (bool send : {true, false})
+        for (bool installation : {true, false}) {
+          TransferReport r = Report(kind, send, installation);
+          r.failure = LinkResult::NoAck;
+          r.connected = true;
+          r.reason = "reason";
+          const std::string text = TransferStatusText(lang.texts, r);
+          EXPECT_FALSE(text.empty());
+          for (const std::string& success : successes) {
+            // The words before the first place filled in.
+            const std::string lead = success.substr(0, success.find("COM"));
+            EXPECT_NE(text.rfind(lead, 0), 0u) << offset << ": \"" << text << "\" reads as \"" << success << "\"";
+          }
+        }
+    EXPECT_TRUE(lang.ui.boxes.empty()) << offset;
+  }
+}
+
+TEST(TestStatusText, EveryOutcomeOfTheTestButton) {
+  Language en;
+  using Reply = TestReply;
+  struct Case {
+    TestCommandResult result;
+    std::vector<Reply> replies;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{0, std::int16_t{0}}, {}, "Test: sent to COM3"},
+      {{0, std::int16_t{0}}, {{Reply::Kind::Acknowledged}}, "Test: sent to COM3; the central unit acknowledged"},
+      {{0, std::int16_t{0}},
+       {{Reply::Kind::Report, 1, 5, 1}},
+       "Test: sent to COM3; the central unit reports type 1, number 5, state 1"},
+      {{0, std::int16_t{-2}}, {}, "Test: refused: number or level out of range"},
+      {{0, std::int16_t{-3}}, {}, "Test: refused: number or level out of range"},
+      {{0, std::int16_t{-1}}, {}, "Test: sending to COM3 failed"},
+      {{0, std::nullopt}, {}, "Test: select a clock line first"},
+      {{-1, std::nullopt}, {}, "Test: COM3 cannot be opened: why"},
+      {{-2, std::nullopt}, {}, "Test: COM3 cannot be opened: why"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TestStatusText(en.texts, c.result, 3, "why", c.replies), c.text);
+}
+
+TEST(TestStatusText, TheReasonAPortDidNotOpen) {
+  EXPECT_EQ(TestOpenFailureReason(-1, "/dev/ttyS9: Permission denied", "/dev/ttyS9", 9600),
+            "/dev/ttyS9: Permission denied");
+  EXPECT_EQ(TestOpenFailureReason(-2, "", "/dev/ttyS9", 9600), "/dev/ttyS9: No such file or directory");
+  EXPECT_EQ(TestOpenFailureReason(-2, "", "", 9600), "No such device");
+  EXPECT_EQ(TestOpenFailureReason(-3, "", "/dev/ttyS9", 12345), "12345: Invalid argument");
+}
+
+}  // namespace
+}  // namespace vendolar

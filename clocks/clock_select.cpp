@@ -29,9 +29,22 @@ std::string TwoDigits(long v) { return std::string{static_cast<char>('0' + v / 1
 
 }  // namespace
 
-int CheckCoord(const ClockDoc& doc, const Project& project, const Clock& clock, double x, double y,
-               std::array<int, kMaxClocksAtSpot>& tabClocks) {
+bool DrawnAt(const WeekLayout& layout, int linesInUse, int line, double x, double y) {
+  auto under = [&](const Marker& m) {
+    return m.Visible && OnMarker(m.Left3 + 3 * kMarkerHalfWidth, m.Top + kMarkerHalfHeight, x, y);
+  };
+  if (line < 0 || line >= linesInUse) return false;
+  if (under(layout.Klok[static_cast<std::size_t>(line)])) return true;
+  const int own = -2 - line;
+  return std::any_of(layout.KlokR.begin(), layout.KlokR.end(),
+                     [&](const Marker& m) { return m.ClkIndex == own && under(m); });
+}
+
+int CheckCoord(const ClockDoc& doc, const WeekLayout& layout, const Project& project, const Clock& clock, double x,
+               double y, std::array<int, kMaxClocksAtSpot>& tabClocks) {
   tabClocks.fill(0);
+  // Every line under the point, in line order.
+  std::array<int, kClockLineCount> found{};
   int n = 0;
   const LocalMinutes weekStart = floor<days>(doc.WeekStart);
   const int linesInUse = std::clamp<int>(project.MaxClockLines, 0, static_cast<int>(kClockLineCount));
@@ -40,27 +53,27 @@ int CheckCoord(const ClockDoc& doc, const Project& project, const Clock& clock, 
     if (line.IsFree() || !HasUsableCodes(line)) continue;
     const LocalMinutes d = ClockDateMinutes(doc, i, clock);
     const auto own = DayDifference(weekStart, d);
-    if (own >= 0 && own < 7 && OnMarker(3 * GetClockX(line), RowCentre(WeekdayIndex(d)), x, y)) {
-      tabClocks[static_cast<std::size_t>(n++)] = i + 1;
-      if (n == kMaxClocksAtSpot) return n;
-    }
+    bool hit = own >= 0 && own < 7 && OnMarker(3 * GetClockX(line), RowCentre(WeekdayIndex(d)), x, y);
     const auto step = WalkStep(line);
-    if (!step || step->IsZero()) continue;
-    LocalMinutes t = FirstStepNotBefore(d, *step, weekStart);
-    for (int counted = 0; counted < kMaxWalkSteps; ++counted, t = StepForward(t, *step, 1)) {
-      if (DayDifference(weekStart, t) >= 7) break;
-      const int w = WeekdayIndex(t);
-      if (!DayFits(project, line, w)) continue;
-      const auto tod = (t - floor<days>(t)).count();
-      const int cx3 = static_cast<int>(tod / 60) * 60 + 60 + static_cast<int>(tod % 60);
-      if (!OnMarker(cx3, RowCentre(w), x, y)) continue;
-      const auto end = tabClocks.begin() + n;
-      if (std::find(tabClocks.begin(), end, i + 1) != end) continue;
-      tabClocks[static_cast<std::size_t>(n++)] = i + 1;
-      if (n == kMaxClocksAtSpot) return n;
+    if (!hit && step && !step->IsZero()) {
+      LocalMinutes t = FirstStepNotBefore(d, *step, weekStart);
+      for (int counted = 0; counted < kMaxWalkSteps && !hit; ++counted, t = StepForward(t, *step, 1)) {
+        if (DayDifference(weekStart, t) >= 7) break;
+        const int w = WeekdayIndex(t);
+        if (!DayFits(project, line, w)) continue;
+        const auto tod = (t - floor<days>(t)).count();
+        const int cx3 = static_cast<int>(tod / 60) * 60 + 60 + static_cast<int>(tod % 60);
+        hit = OnMarker(cx3, RowCentre(w), x, y);
+      }
     }
+    if (hit) found[static_cast<std::size_t>(n++)] = i + 1;
   }
-  return n;
+  // The lines the user sees at the point first.
+  std::stable_partition(found.begin(), found.begin() + n,
+                        [&](int number) { return DrawnAt(layout, linesInUse, number - 1, x, y); });
+  const int kept = std::min(n, kMaxClocksAtSpot);
+  std::copy(found.begin(), found.begin() + kept, tabClocks.begin());
+  return kept;
 }
 
 void SetSelected(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const Project& project,
@@ -125,7 +138,7 @@ void MoveClockTo(ClockDoc& doc, int line, int slot, int day, const Clock& clock)
 
 int PressAt(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const Project& project, const Clock& clock,
             int button, double x, double y) {
-  spot.ClocksAtSpot = CheckCoord(doc, project, clock, x, y, spot.TabClocks);
+  spot.ClocksAtSpot = CheckCoord(doc, layout, project, clock, x, y, spot.TabClocks);
   if (spot.ClocksAtSpot > 0) {
     SetSelected(doc, layout, spot, project, clock, spot.ClocksAtSpot, 1);
     if (button == 1) doc.DragClock = spot.TabClocks[0];
@@ -149,7 +162,7 @@ void ReleaseAt(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const Pro
                const Clock& clock, double x, double y) {
   if (doc.DragClock > 0) {
     Repaint(doc, layout, project, clock, doc.DragClock - 1);
-    spot.ClocksAtSpot = CheckCoord(doc, project, clock, x, y, spot.TabClocks);
+    spot.ClocksAtSpot = CheckCoord(doc, layout, project, clock, x, y, spot.TabClocks);
     if (spot.ClocksAtSpot > 0) SetSelected(doc, layout, spot, project, clock, spot.ClocksAtSpot, 1);
   }
   doc.DragClock = 0;

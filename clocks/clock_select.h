@@ -26,11 +26,18 @@ struct SpotSelection {
 
 // Hit test at a point of the week picture: the lines whose own marker or
 // one of whose occurrences in the shown week lies within 5 pixels across
-// and 25 up and down, in line order, each once, at most ten. The walk over
-// occurrences is the chart's without its drawing limits (no 25-step limit
-// for minute repeats, every day of the week).
-int CheckCoord(const ClockDoc& doc, const Project& project, const Clock& clock, double x, double y,
-               std::array<int, kMaxClocksAtSpot>& tabClocks);
+// and 25 up and down, each once, at most ten. The walk over occurrences is
+// the chart's without its drawing limits (no 25-step limit for minute
+// repeats, every day of the week, hidden tables too), so a line can be
+// found where the chart draws nothing for it: the lines with a marker that
+// the layout's last redraw or repaint placed under the point come first,
+// then the others, each group in line order; the ten kept are the first
+// ten of that order.
+int CheckCoord(const ClockDoc& doc, const WeekLayout& layout, const Project& project, const Clock& clock, double x,
+               double y, std::array<int, kMaxClocksAtSpot>& tabClocks);
+
+// Whether the layout shows a marker of line `line` (0-based) under the point.
+bool DrawnAt(const WeekLayout& layout, int linesInUse, int line, double x, double y);
 
 // Selects tab newIndex (one-based) among the first newCount lines of
 // TabClocks, repainting the lines concerned; (0, 0) clears the selection.

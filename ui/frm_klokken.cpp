@@ -650,7 +650,7 @@ void FrmKlokken::mmuNieuw_Click(int index) {
     // Looked for at the top-left corner of the line's marker, which lies
     // just within its hit area.
     const Marker& m = layout_.Klok[static_cast<std::size_t>(r.line)];
-    spot_.ClocksAtSpot = CheckCoord(doc, state_.project, clock_, m.Left(), m.Top, spot_.TabClocks);
+    spot_.ClocksAtSpot = CheckCoord(doc, layout_, state_.project, clock_, m.Left(), m.Top, spot_.TabClocks);
     SetSelected(spot_.ClocksAtSpot, 1);
   }
   doc.ClocksChanged = true;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,7 +22,9 @@
 #include <chrono>
 #include <memory>
 
+#include "clocks/clock_edit.h"
 #include "clocks_window_fixture.h"
+#include "ui/window_support.h"
 
 namespace vendolar {
 namespace {
@@ -150,6 +153,44 @@ TEST_F(ClockWindowTest, AddSelectDragEditDeleteSaveOpenAndClose) {
   const std::string bytes = testing::ReadWholeFile(clk);
   ASSERT_EQ(bytes.size(), 1308u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[5 + 1]), 11u) << "line 0's hour";
+}
+
+// A dimmer every 2 hours from Monday 06:00 is found at Friday 18:00, where
+// the week draws nothing of it (hour repeats show on the first day only);
+// the weekly general mood drawn there is the line a drag moves and Delete
+// asks about.
+TEST_F(ClockWindowTest, DragAndDeleteActOnTheLineDrawnWhereTheUserPoints) {
+  ClockLine dimmer = WorkdayLine(6, 0);  // Monday 14 December 2026
+  dimmer.Table = 0;
+  dimmer.RepeatUnit = 2;
+  dimmer.RepeatCount = 2;
+  dimmer.FunctionType = 2;
+  dimmer.Level = 128;
+  ClockLine mood = WorkdayLine(18, 0);
+  mood.Table = 0;
+  mood.Day = 18;  // Friday
+  mood.RepeatUnit = 4;
+  mood.RepeatCount = 1;
+  mood.FunctionType = 10;
+  L(0) = dimmer;
+  L(1) = mood;
+  window_->ScrWeeks_Change();
+  const ClockLine dimmerBefore = L(0);
+
+  Drag({380, 320}, {420, 320});  // Friday 18:00 to 20:00
+  EXPECT_EQ(L(0), dimmerBefore) << "the dimmer line was not pointed at";
+  EXPECT_EQ(DateTimeOf(L(1)), Minutes(2026, 12, 11, 20, 0)) << "weekly: stepped back to last week";
+  EXPECT_EQ(state_.clocks.SelectedClock, 2);
+  EXPECT_EQ(Find<QTabBar>(*window_, "TabClk")->count(), 2) << "both lines are still listed";
+
+  Click(420, 320);
+  ui_.boxAnswers.push_back(MsgResult::No);
+  QTest::keyClick(pic(), Qt::Key_Delete);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, DeleteQuestion(state_.clocks, state_.project, state_.codes, texts_, 1,
+                                              FromQ(QLocale().decimalPoint())));
+  EXPECT_NE(ui_.boxes[0].text, DeleteQuestion(state_.clocks, state_.project, state_.codes, texts_, 0,
+                                              FromQ(QLocale().decimalPoint())));
 }
 
 // Workday and weekend lines keep their date (the Sunday before the current

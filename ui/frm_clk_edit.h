@@ -4,6 +4,7 @@
 // clock model; Cancel (also the window's close button and Esc) frees a line
 // made for the dialog.
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +74,10 @@ class FrmClkEdit : public QDialog, public CaptionTarget {
   // The date with the loaded time of day: the date box cannot hold every
   // date a line can carry, so the value lives here and the box shows it.
   LocalMinutes date_{};
+  // The raw level as loaded, stored again unless the user typed in or
+  // stepped the level box.
+  std::uint8_t loadedLevel_ = 0;
+  bool levelEdited_ = false;
 
   QRadioButton* optTabel_[5] = {};
   QTimeEdit* timePic_ = nullptr;

@@ -98,6 +98,7 @@ void WeekChart::PaintMarker(QPainter& p, const Marker& m) const {
 
 void WeekChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  p.setLayoutDirection(Qt::LeftToRight);
   p.fillRect(rect(), Qt::white);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(Scale(), Scale());
@@ -199,6 +200,8 @@ void WeekArea::PlaceLegendIcons() {
 
 void WeekArea::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // The day labels read left to right in every language, as the week does.
+  p.setLayoutDirection(Qt::LeftToRight);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.scale(Scale(), Scale());
   p.setPen(Qt::black);

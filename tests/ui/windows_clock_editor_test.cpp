@@ -19,7 +19,9 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "clocks/clock_edit.h"
@@ -358,6 +360,93 @@ TEST_F(ClockWindowTest, DialogStepsBackFromTheLoadedTimeOfDay) {
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, "Select an item!");
   EXPECT_EQ(L(0).FunctionType, 120);
+}
+
+// A line every 52 weeks dated 18 December 2025 lies before the date box's
+// usual range (now - 30 weeks on): the box shows the line's own date, and OK
+// keeps it.
+TEST_F(ClockWindowTest, TheDateBoxShowsTheLinesOwnDateAndOkKeepsIt) {
+  ClockLine line = WorkdayLine(8, 0);
+  line.Table = 0;
+  line.Day = 18;
+  line.Month = 12;
+  line.Year = 25;
+  line.RepeatUnit = 4;
+  line.RepeatCount = 52;
+  L(0) = line;
+  state_.clocks.SelectedClock = 1;
+  testing::WhenModalOf<FrmClkEdit>([](FrmClkEdit* d) {
+    auto* date = Find<QDateEdit>(*d, "DatePic");
+    EXPECT_TRUE(date->isVisible());
+    EXPECT_EQ(date->date(), QDate(2025, 12, 18));
+    EXPECT_LE(date->minimumDate(), QDate(2025, 12, 18));
+    EXPECT_EQ(date->maximumDate(), QDate(2026, 12, 17).addDays(7 * 40)) << "now + 40 weeks, as before";
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  EXPECT_EQ(L(0), line);
+
+  // Dates the two-digit year cannot name are never offered: 1969 to 2068.
+  L(0).Year = 69;
+  L(0).Day = 1;
+  L(0).Month = 1;
+  state_.clocks.SelectedClock = 1;
+  testing::WhenModalOf<FrmClkEdit>([](FrmClkEdit* d) {
+    auto* date = Find<QDateEdit>(*d, "DatePic");
+    EXPECT_EQ(date->date(), QDate(1969, 1, 1));
+    EXPECT_EQ(date->minimumDate(), QDate(1969, 1, 1));
+    d->reject();
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+}
+
+// A dimmer level the level table does not hold (128) shows as its nearest
+// percentage; OK stores 128 again unless the user typed in or stepped the
+// box, also after the focus passed through it.
+TEST_F(ClockWindowTest, AnUntouchedLevelIsStoredAsLoaded) {
+  ClockLine line = WorkdayLine(8, 0);
+  line.FunctionType = 2;
+  line.Level = 128;
+  ASSERT_NE(state_.project.LevelTable[50], 128);
+  L(0) = line;
+  window_->ScrWeeks_Change();
+  const ClockLine shown = L(0);
+  auto edit = [&](const std::function<void(FrmClkEdit*, ValueBoxWidget*)>& act) {
+    state_.clocks.SelectedClock = 1;
+    testing::WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      auto* level = Find<ValueBoxWidget>(*d, "TxtLvl");
+      ASSERT_TRUE(level->isVisible());
+      act(d, level);
+      QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  };
+  edit([](FrmClkEdit*, ValueBoxWidget*) {});
+  EXPECT_EQ(L(0).Level, 128);
+  // The focus passes through the box.
+  edit([](FrmClkEdit* d, ValueBoxWidget* level) {
+    level->LineEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(level->LineEdit(), Qt::Key_Tab);
+    EXPECT_FALSE(level->LineEdit()->hasFocus());
+    (void)d;
+  });
+  EXPECT_EQ(L(0).Level, 128);
+  // Another dimmer of the same group keeps it too.
+  edit([](FrmClkEdit* d, ValueBoxWidget*) { ChooseByKeys(Find<QComboBox>(*d, "CboLd"), 1); });
+  EXPECT_EQ(L(0).Level, 128);
+  EXPECT_NE(L(0).FunctionNumber, shown.FunctionNumber);
+  // Stepped: the stepped level.
+  edit([](FrmClkEdit*, ValueBoxWidget* level) { QTest::mouseClick(level->UpButton(), Qt::LeftButton); });
+  EXPECT_NE(L(0).Level, 128);
+  // Typed: the typed level.
+  L(0).Level = 128;
+  edit([](FrmClkEdit*, ValueBoxWidget* level) {
+    level->LineEdit()->setFocus(Qt::MouseFocusReason);
+    level->LineEdit()->selectAll();
+    QTest::keyClicks(level->LineEdit(), "50");
+  });
+  EXPECT_EQ(L(0).Level, state_.project.LevelTable[50]);
 }
 
 // The file commands carry the desktop's standard shortcuts, shown in the

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -75,6 +76,7 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, const Clock& clock, 
     auto* opt = new QRadioButton(ToQ(tables[i]), this);
     opt->setObjectName(ControlObjectName("OptTabel", i));
     opt->setGeometry(145 + 64 * i, 12, 62, 22);
+    opt->installEventFilter(this);
     connect(opt, &QRadioButton::toggled, this, [this](bool on) {
       if (on) OptTabel_Click();
     });
@@ -215,8 +217,22 @@ bool FrmClkEdit::Form_Load() {
   SelectByItemData(*fncList_, group);
   SelectByItemData(*ldList_, line.FunctionType * 256 + line.FunctionNumber);
   ShowSetting();
+  // The table choice comes first; it stands on the chosen table.
+  if (const auto table = ChosenTable()) optTabel_[*table]->setFocus(Qt::OtherFocusReason);
   done_ = false;
   return true;
+}
+
+bool FrmClkEdit::eventFilter(QObject* watched, QEvent* event) {
+  // Tab into the table choice lands on the chosen table, not on the first.
+  if (event->type() == QEvent::FocusIn) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    const auto table = ChosenTable();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && table &&
+        watched != optTabel_[*table] && std::find(std::begin(optTabel_), std::end(optTabel_), watched) != std::end(optTabel_))
+      optTabel_[*table]->setFocus(reason);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 std::optional<int> FrmClkEdit::ChosenTable() const {

@@ -60,6 +60,9 @@ class FrmClkEdit : public QDialog, public CaptionTarget {
   // Cancel, Esc and the window's close button.
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::optional<int> ChosenTable() const;
   std::optional<int> ChosenUnit() const;

@@ -210,6 +210,8 @@ void FrmKlokken::BuildCentral() {
   connect(pic_, &WeekChart::DoubleClicked, this, [this](QPointF) { Pic_DblClick(); });
   connect(pic_, &WeekChart::EditRequested, this, [this] { mmuEditProp_Click(); });
   connect(pic_, &WeekChart::DeleteRequested, this, [this] { mmuDelete_Click(); });
+  connect(pic_, &WeekChart::StepRequested, this, [this](int direction) { Pic_KeyStep(direction); });
+  connect(pic_, &WeekChart::MenuRequested, this, [this] { PopupEditMenu(); });
 
   // The picture strip: two cells, workday and weekend day. Never shown.
   picClip_ = new QLabel(area_);
@@ -560,6 +562,13 @@ void FrmKlokken::Pic_MouseUp(int, double x, double y) {
   const bool dragging = state_.clocks.DragClock > 0;
   ReleaseAt(state_.clocks, layout_, spot_, state_.project, clock_, x, y);
   if (dragging && spot_.ClocksAtSpot > 0) ShowSpot(1);
+  PaintChart();
+}
+
+void FrmKlokken::Pic_KeyStep(int direction) {
+  const int tab = StepSelection(state_.clocks, layout_, spot_, state_.project, clock_, direction);
+  if (tab <= 0) return;
+  ShowSpot(tab);
   PaintChart();
 }
 

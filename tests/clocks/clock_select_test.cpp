@@ -92,6 +92,42 @@ TEST_F(SelectTest, LinesDrawnAtThePointComeFirst) {
   EXPECT_EQ(Hits(380, 320), (std::vector<int>{12, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// Left and Right walk the drawn markers in the week's time order (day, then
+// time), selecting the lines there with the tab of the line whose marker
+// stands on the spot; they go on from the marker a press selected.
+TEST_F(SelectTest, KeysStepThroughTheDrawnMarkersInTimeOrder) {
+  L(0) = Line(13, 12, 26, 7, 0, kTableWorkday);  // Monday to Friday 07:00
+  L(1) = Line(16, 12, 26, 10, 0);                // Wednesday 10:00
+  L(2) = Line(16, 12, 26, 7, 0);                 // Wednesday 07:00, with line 1's marker
+  L(3) = Line(16, 12, 26, 7, 0, kTableSimulation);
+  layout.TableShown[kTableSimulation] = false;
+  Redraw();
+  auto step = [&](int direction) {
+    StepSelection(doc, layout, spot, *project, clock, direction);
+    return std::pair(int{doc.SelectedClock}, spot.KeySpot ? spot.KeySpot->Top : -1);
+  };
+  EXPECT_EQ(step(1), std::pair(1, 15));    // Monday
+  EXPECT_EQ(step(1), std::pair(1, 85));    // Tuesday
+  EXPECT_EQ(step(1), std::pair(1, 155));   // Wednesday 07:00: lines 1 and 3, the hidden table's 4 last
+  EXPECT_EQ(spot.ClocksAtSpot, 3);
+  EXPECT_EQ(step(1), std::pair(2, 155));   // Wednesday 10:00
+  EXPECT_EQ(spot.KeySpot->Left3, 3 * 215);
+  EXPECT_EQ(step(-1), std::pair(1, 155));
+  EXPECT_EQ(step(1), std::pair(2, 155));
+  EXPECT_EQ(step(1), std::pair(1, 225));   // Thursday
+  EXPECT_EQ(step(1), std::pair(1, 295));   // Friday
+  EXPECT_EQ(StepSelection(doc, layout, spot, *project, clock, 1), 0) << "nothing after the last marker";
+  EXPECT_EQ(doc.SelectedClock, 1);
+
+  // A press on either half of Tuesday's marker: Right goes on to Wednesday.
+  for (double x : {157.0, 163.0}) {
+    PressAt(doc, layout, spot, *project, clock, 2, x, 110);
+    EXPECT_EQ(step(1), std::pair(1, 155)) << x;
+  }
+  spot.KeySpot.reset();
+  EXPECT_EQ(step(-1), std::pair(1, 295)) << "from nothing, Left takes the last";
+}
+
 TEST_F(SelectTest, DragSlotsAndTheirBounds) {
   struct Case {
     double x, y;

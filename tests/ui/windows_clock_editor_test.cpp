@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
@@ -474,6 +475,124 @@ TEST_F(ClockWindowTest, StandardShortcutsAndReturnOnTheChart) {
   });
   QTest::keyClick(pic(), Qt::Key_Return);
   EXPECT_TRUE(edited);
+}
+
+}  // namespace
+}  // namespace vendolar
+namespace vendolar {
+namespace {
+
+using testing::ClockWindowTest;
+using testing::Find;
+
+// Counts the mouse presses and clicks anything in the program receives.
+class MouseWatch : public QObject {
+ public:
+  MouseWatch() { qApp->installEventFilter(this); }
+  ~MouseWatch() override { qApp->removeEventFilter(this); }
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) ++presses;
+    return false;
+  }
+};
+
+QWidget* Focused(QWidget* fallback) {
+  QWidget* f = QApplication::focusWidget();
+  return f ? f : fallback;
+}
+
+// With the keyboard alone: Tab reaches the week, Left and Right choose a
+// line, Return edits it (its time stepped with Up, Return for OK), the menu
+// key offers the edit menu and Delete deletes it.
+TEST_F(ClockWindowTest, TheKeyboardAloneSelectsEditsAndDeletesALine) {
+  L(0) = WorkdayLine(7, 0);  // Monday to Friday 07:00
+  ClockLine once = WorkdayLine(10, 0);
+  once.Table = 0;
+  once.RepeatUnit = 0;
+  once.Day = 16;  // Wednesday
+  L(1) = once;
+  window_->ScrWeeks_Change();
+  MouseWatch mouse;
+
+  for (int i = 0; i < 20 && !pic()->hasFocus(); ++i) QTest::keyClick(Focused(window_.get()), Qt::Key_Tab);
+  ASSERT_TRUE(pic()->hasFocus()) << "Tab reaches the week";
+  for (int i = 0; i < 3; ++i) QTest::keyClick(pic(), Qt::Key_Right);  // Monday, Tuesday, Wednesday 07:00
+  EXPECT_EQ(state_.clocks.SelectedClock, 1);
+  QTest::keyClick(pic(), Qt::Key_Right);  // Wednesday 10:00
+  EXPECT_EQ(state_.clocks.SelectedClock, 2);
+  QTest::keyClick(pic(), Qt::Key_Left);
+  EXPECT_EQ(state_.clocks.SelectedClock, 1);
+  QTest::keyClick(pic(), Qt::Key_Right);
+  ASSERT_EQ(state_.clocks.SelectedClock, 2);
+  EXPECT_TRUE(Find<QLabel>(*window_, "LblFunctieB_0")->text().contains(QStringLiteral("10:00")));
+
+  bool edited = false;
+  testing::WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+    for (int i = 0; i < 10 && !Find<QTimeEdit>(*d, "TimePic")->hasFocus(); ++i)
+      QTest::keyClick(Focused(d), Qt::Key_Tab);
+    ASSERT_TRUE(Find<QTimeEdit>(*d, "TimePic")->hasFocus());
+    QTest::keyClick(Focused(d), Qt::Key_Up);  // the hour
+    EXPECT_EQ(Find<QTimeEdit>(*d, "TimePic")->time(), QTime(11, 0));
+    edited = true;
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+    if (d->isVisible()) d->reject();
+  });
+  QTest::keyClick(pic(), Qt::Key_Return);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(L(1).Hour, 11);
+  EXPECT_EQ(state_.clocks.SelectedClock, 2);
+  // The window system gives the main window back its activation, and the
+  // week its focus.
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window_.get(); }));
+  EXPECT_TRUE(pic()->hasFocus());
+
+  ui_.popupAnswers.push_back(-1);
+  QTest::keyClick(Focused(window_.get()), Qt::Key_Menu);
+  EXPECT_EQ(ui_.popups.size(), 1u);
+
+  ui_.boxAnswers.push_back(MsgResult::Yes);
+  QTest::keyClick(Focused(window_.get()), Qt::Key_Delete);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_TRUE(L(1).IsFree());
+  EXPECT_FALSE(L(0).IsFree());
+  EXPECT_EQ(mouse.presses, 0);
+}
+
+// The clock-line dialog's Tab order runs as its controls stand: the table
+// choice first, then time and date, function type and name, level, repeat,
+// OK and Cancel.
+TEST_F(ClockWindowTest, TheClockLineDialogTabsInItsVisualOrder) {
+  ClockLine line = WorkdayLine(8, 0);
+  line.Table = 3;
+  line.RepeatUnit = 4;
+  line.RepeatCount = 2;
+  L(0) = line;
+  state_.clocks.SelectedClock = 1;
+  std::vector<std::string> order;
+  testing::WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+    for (int i = 0; i < 20; ++i) {
+      QWidget* f = Focused(d);
+      // A control made of parts (a value box's text, a time box's sections)
+      // counts once.
+      QWidget* control = qobject_cast<ValueBoxWidget*>(f->parentWidget()) ? f->parentWidget() : f;
+      const std::string name = control->objectName().toStdString();
+      if (order.empty() || order.back() != name) order.push_back(name);
+      if (order.size() > 1 && name == order.front()) break;
+      QTest::keyClick(f, Qt::Key_Tab);
+    }
+    d->reject();
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  EXPECT_EQ(order, (std::vector<std::string>{"OptTabel_3", "TimePic", "DatePic", "CboFnc", "CboLd", "TxtLvl", "TxtRepeat",
+                                             "CboRepeat", "CmdOK", "CmdCancel", "OptTabel_3"}));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(LanguageWindows, HebrewShowsTimesDatesAndDayLabelsAsEnglishDoes) {
   auto* area = Find<WeekArea>(*window_, "WeekArea");
   auto dayLabels = [&] {
     const double s = area->Scale();
-    return area->grab().toImage().copy(QRectF(0, 55 * s, kPicLeft * s, 7 * 70 * s).toRect());
+    return area->grab().toImage().copy(QRectF(0, 55 * s, (kPicLeft - 3) * s, 7 * 70 * s).toRect());
   };
   auto boxTexts = [&] {
     std::pair<QString, QString> texts;

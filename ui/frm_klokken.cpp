@@ -380,7 +380,10 @@ void FrmKlokken::FitToScreen() {
   const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
   const QSize room = screen->availableGeometry().size() - frame;
   const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
-  resize(wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+  // The size hint shows the week at its own size (one picture pixel a
+  // pixel): no smaller unless the screen is.
+  setMinimumSize(wanted.boundedTo(room));
+  resize(wanted.boundedTo(room));
 }
 
 void FrmKlokken::Form_Load() {

@@ -77,7 +77,7 @@ void BM_HitTest(benchmark::State& run) {
   layout->WeekOffset = static_cast<int>(run.range(0));
   RedrawWeek(*doc, *layout, *project, clock);
   std::array<int, kMaxClocksAtSpot> tabs{};
-  for (auto _ : run) benchmark::DoNotOptimize(CheckCoord(*doc, *project, clock, 300, 250, tabs));
+  for (auto _ : run) benchmark::DoNotOptimize(CheckCoord(*doc, *layout, *project, clock, 300, 250, tabs));
 }
 BENCHMARK(BM_HitTest)->Arg(0)->Arg(520)->Unit(benchmark::kMicrosecond);
 

@@ -89,7 +89,7 @@ std::int64_t DayDifference(LocalMinutes from, LocalMinutes to) {
   return (floor<days>(to) - floor<days>(from)).count();
 }
 
-int FullYear(std::uint8_t twoDigitYear) { return twoDigitYear < 30 ? 2000 + twoDigitYear : 1900 + twoDigitYear; }
+int FullYear(std::uint8_t twoDigitYear) { return twoDigitYear < 69 ? 2000 + twoDigitYear : 1900 + twoDigitYear; }
 
 std::optional<LocalMinutes> LineDateTime(const ClockLine& line) {
   if (line.Year > 99 || line.Hour > 23 || line.Minute > 59) return std::nullopt;

@@ -26,7 +26,8 @@ int WeekdayIndex(LocalMinutes t);
 // Calendar days from `from` to `to` (times of day ignored).
 std::int64_t DayDifference(LocalMinutes from, LocalMinutes to);
 
-// Two-digit year: 0..29 -> 2000s, 30..99 -> 1900s.
+// Two-digit year, read as POSIX reads %y: 69..99 -> 1969..1999,
+// 0..68 -> 2000..2068.
 int FullYear(std::uint8_t twoDigitYear);
 
 // The line's reference occurrence, or nothing when its fields make no

@@ -88,7 +88,10 @@ int ApplyClockLineChoice(ClockDoc& doc, int line, const ClockLineChoice& choice,
   const LocalMinutes date = DialogReferenceDate(table, choice.repeatUnit, choice.repeatCount, choice.date, clock);
   l.FunctionType = static_cast<std::uint8_t>((choice.itemCode >> 8) & 255);
   l.FunctionNumber = static_cast<std::uint8_t>(choice.itemCode & 255);
-  l.Level = static_cast<std::uint8_t>(choice.levelBoxValue & 255);
+  int levelBox = choice.levelBoxValue;
+  if (choice.keptLevel)
+    levelBox = LevelSetting((choice.itemCode >> 8) & 255, (choice.itemCode & 0xFF00) | *choice.keptLevel).levelBoxValue;
+  l.Level = static_cast<std::uint8_t>(levelBox & 255);
   l.RepeatCount = static_cast<std::uint8_t>(choice.repeatCount);
   if (choice.repeatUnit) l.RepeatUnit = static_cast<std::uint8_t>(*choice.repeatUnit);
   SetLineDate(l, date);

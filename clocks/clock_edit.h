@@ -57,6 +57,9 @@ struct ClockLineChoice {
   int repeatCount = 0;
   int itemCode = 0;        // FunctionType * 256 + function number
   int levelBoxValue = 0;   // FunctionType * 256 + raw level
+  // The line's raw level as loaded, when the user neither typed in nor
+  // stepped the level box: stored again (forced levels still apply).
+  std::optional<std::uint8_t> keptLevel;
   LocalMinutes date{};     // the date box's value, with the loaded time of day
   int hour = 0;
   int minute = 0;

@@ -29,9 +29,99 @@ std::string TwoDigits(long v) { return std::string{static_cast<char>('0' + v / 1
 
 }  // namespace
 
-int CheckCoord(const ClockDoc& doc, const Project& project, const Clock& clock, double x, double y,
-               std::array<int, kMaxClocksAtSpot>& tabClocks) {
+bool DrawnAt(const WeekLayout& layout, int linesInUse, int line, double x, double y) {
+  auto under = [&](const Marker& m) {
+    return m.Visible && OnMarker(m.Left3 + 3 * kMarkerHalfWidth, m.Top + kMarkerHalfHeight, x, y);
+  };
+  if (line < 0 || line >= linesInUse) return false;
+  if (under(layout.Klok[static_cast<std::size_t>(line)])) return true;
+  const int own = -2 - line;
+  return std::any_of(layout.KlokR.begin(), layout.KlokR.end(),
+                     [&](const Marker& m) { return m.ClkIndex == own && under(m); });
+}
+
+namespace {
+
+int LinesInUse(const Project& project) {
+  return std::clamp<int>(project.MaxClockLines, 0, static_cast<int>(kClockLineCount));
+}
+
+// f(marker, line) for every marker the layout shows.
+template <class F>
+void ForEachShown(const WeekLayout& layout, int linesInUse, F f) {
+  for (int i = 0; i < linesInUse; ++i)
+    if (layout.Klok[static_cast<std::size_t>(i)].Visible) f(layout.Klok[static_cast<std::size_t>(i)], i);
+  for (const Marker& m : layout.KlokR) {
+    const int line = MarkerLine(m.ClkIndex);
+    if (m.Visible && line >= 0 && line < linesInUse) f(m, line);
+  }
+}
+
+bool HasMarkerAt(const WeekLayout& layout, int linesInUse, int line, MarkerSpot at) {
+  bool found = false;
+  ForEachShown(layout, linesInUse, [&](const Marker& m, int l) {
+    found = found || (l == line && MarkerSpot{m.Top, m.Left3} == at);
+  });
+  return found;
+}
+
+// Where the keyboard goes on from after a press at (x, y) that found
+// `line` first: its drawn marker nearest the point, else the point itself.
+MarkerSpot PressedSpot(const WeekLayout& layout, int linesInUse, int line, double x, double y) {
+  MarkerSpot spot{kRowHeight * std::clamp(static_cast<int>(std::nearbyint((y - 40) / kRowHeight)), 0, 6) +
+                      kMarkerTopInRow,
+                  static_cast<int>(std::lround(3 * x)) - 3 * kMarkerHalfWidth};
+  std::optional<double> nearest;
+  ForEachShown(layout, linesInUse, [&](const Marker& m, int l) {
+    if (l != line || !OnMarker(m.Left3 + 3 * kMarkerHalfWidth, m.Top + kMarkerHalfHeight, x, y)) return;
+    const double d = std::abs(m.Left3 + 3 * kMarkerHalfWidth - 3 * x);
+    if (!nearest || d < *nearest) {
+      nearest = d;
+      spot = {m.Top, m.Left3};
+    }
+  });
+  return spot;
+}
+
+}  // namespace
+
+std::optional<MarkerSpot> NextDrawnSpot(const WeekLayout& layout, int linesInUse, std::optional<MarkerSpot> from,
+                                        int direction) {
+  std::optional<MarkerSpot> best;
+  ForEachShown(layout, linesInUse, [&](const Marker& m, int) {
+    const MarkerSpot s{m.Top, m.Left3};
+    if (direction > 0 ? (!from || s > *from) && (!best || s < *best) : (!from || s < *from) && (!best || s > *best))
+      best = s;
+  });
+  return best;
+}
+
+int StepSelection(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const Project& project,
+                  const Clock& clock, int direction) {
+  const int linesInUse = LinesInUse(project);
+  const auto next = NextDrawnSpot(layout, linesInUse, spot.KeySpot, direction);
+  if (!next) return 0;
+  spot.KeySpot = next;
+  // The marker's centre.
+  const double x = next->Left3 / 3.0 + kMarkerHalfWidth;
+  const double y = next->Top + kMarkerHalfHeight;
+  spot.ClocksAtSpot = CheckCoord(doc, layout, project, clock, x, y, spot.TabClocks);
+  if (spot.ClocksAtSpot == 0) return 0;
+  int tab = 1;
+  for (int k = 0; k < spot.ClocksAtSpot; ++k)
+    if (HasMarkerAt(layout, linesInUse, spot.TabClocks[static_cast<std::size_t>(k)] - 1, *next)) {
+      tab = k + 1;
+      break;
+    }
+  SetSelected(doc, layout, spot, project, clock, spot.ClocksAtSpot, tab);
+  return tab;
+}
+
+int CheckCoord(const ClockDoc& doc, const WeekLayout& layout, const Project& project, const Clock& clock, double x,
+               double y, std::array<int, kMaxClocksAtSpot>& tabClocks) {
   tabClocks.fill(0);
+  // Every line under the point, in line order.
+  std::array<int, kClockLineCount> found{};
   int n = 0;
   const LocalMinutes weekStart = floor<days>(doc.WeekStart);
   const int linesInUse = std::clamp<int>(project.MaxClockLines, 0, static_cast<int>(kClockLineCount));
@@ -40,27 +130,27 @@ int CheckCoord(const ClockDoc& doc, const Project& project, const Clock& clock, 
     if (line.IsFree() || !HasUsableCodes(line)) continue;
     const LocalMinutes d = ClockDateMinutes(doc, i, clock);
     const auto own = DayDifference(weekStart, d);
-    if (own >= 0 && own < 7 && OnMarker(3 * GetClockX(line), RowCentre(WeekdayIndex(d)), x, y)) {
-      tabClocks[static_cast<std::size_t>(n++)] = i + 1;
-      if (n == kMaxClocksAtSpot) return n;
-    }
+    bool hit = own >= 0 && own < 7 && OnMarker(3 * GetClockX(line), RowCentre(WeekdayIndex(d)), x, y);
     const auto step = WalkStep(line);
-    if (!step || step->IsZero()) continue;
-    LocalMinutes t = FirstStepNotBefore(d, *step, weekStart);
-    for (int counted = 0; counted < kMaxWalkSteps; ++counted, t = StepForward(t, *step, 1)) {
-      if (DayDifference(weekStart, t) >= 7) break;
-      const int w = WeekdayIndex(t);
-      if (!DayFits(project, line, w)) continue;
-      const auto tod = (t - floor<days>(t)).count();
-      const int cx3 = static_cast<int>(tod / 60) * 60 + 60 + static_cast<int>(tod % 60);
-      if (!OnMarker(cx3, RowCentre(w), x, y)) continue;
-      const auto end = tabClocks.begin() + n;
-      if (std::find(tabClocks.begin(), end, i + 1) != end) continue;
-      tabClocks[static_cast<std::size_t>(n++)] = i + 1;
-      if (n == kMaxClocksAtSpot) return n;
+    if (!hit && step && !step->IsZero()) {
+      LocalMinutes t = FirstStepNotBefore(d, *step, weekStart);
+      for (int counted = 0; counted < kMaxWalkSteps && !hit; ++counted, t = StepForward(t, *step, 1)) {
+        if (DayDifference(weekStart, t) >= 7) break;
+        const int w = WeekdayIndex(t);
+        if (!DayFits(project, line, w)) continue;
+        const auto tod = (t - floor<days>(t)).count();
+        const int cx3 = static_cast<int>(tod / 60) * 60 + 60 + static_cast<int>(tod % 60);
+        hit = OnMarker(cx3, RowCentre(w), x, y);
+      }
     }
+    if (hit) found[static_cast<std::size_t>(n++)] = i + 1;
   }
-  return n;
+  // The lines the user sees at the point first.
+  std::stable_partition(found.begin(), found.begin() + n,
+                        [&](int number) { return DrawnAt(layout, linesInUse, number - 1, x, y); });
+  const int kept = std::min(n, kMaxClocksAtSpot);
+  std::copy(found.begin(), found.begin() + kept, tabClocks.begin());
+  return kept;
 }
 
 void SetSelected(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const Project& project,
@@ -125,8 +215,9 @@ void MoveClockTo(ClockDoc& doc, int line, int slot, int day, const Clock& clock)
 
 int PressAt(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const Project& project, const Clock& clock,
             int button, double x, double y) {
-  spot.ClocksAtSpot = CheckCoord(doc, project, clock, x, y, spot.TabClocks);
+  spot.ClocksAtSpot = CheckCoord(doc, layout, project, clock, x, y, spot.TabClocks);
   if (spot.ClocksAtSpot > 0) {
+    spot.KeySpot = PressedSpot(layout, LinesInUse(project), spot.TabClocks[0] - 1, x, y);
     SetSelected(doc, layout, spot, project, clock, spot.ClocksAtSpot, 1);
     if (button == 1) doc.DragClock = spot.TabClocks[0];
   }
@@ -149,8 +240,11 @@ void ReleaseAt(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const Pro
                const Clock& clock, double x, double y) {
   if (doc.DragClock > 0) {
     Repaint(doc, layout, project, clock, doc.DragClock - 1);
-    spot.ClocksAtSpot = CheckCoord(doc, project, clock, x, y, spot.TabClocks);
-    if (spot.ClocksAtSpot > 0) SetSelected(doc, layout, spot, project, clock, spot.ClocksAtSpot, 1);
+    spot.ClocksAtSpot = CheckCoord(doc, layout, project, clock, x, y, spot.TabClocks);
+    if (spot.ClocksAtSpot > 0) {
+      spot.KeySpot = PressedSpot(layout, LinesInUse(project), spot.TabClocks[0] - 1, x, y);
+      SetSelected(doc, layout, spot, project, clock, spot.ClocksAtSpot, 1);
+    }
   }
   doc.DragClock = 0;
 }

@@ -18,19 +18,48 @@ namespace vendolar {
 
 inline constexpr int kMaxClocksAtSpot = 10;
 
+// Where a marker stands in the week picture; ordered as the week runs (by
+// day, then by time).
+struct MarkerSpot {
+  int Top = 0;
+  int Left3 = 0;  // Left in thirds of a pixel
+  friend auto operator<=>(const MarkerSpot&, const MarkerSpot&) = default;
+};
+
 struct SpotSelection {
   // One-based numbers of the lines found by the last hit test, in order.
   std::array<int, kMaxClocksAtSpot> TabClocks{};
   int ClocksAtSpot = 0;
+  // The drawn marker the keyboard steps on from: the one last stepped to,
+  // or the one of the line a press selected.
+  std::optional<MarkerSpot> KeySpot;
 };
 
 // Hit test at a point of the week picture: the lines whose own marker or
 // one of whose occurrences in the shown week lies within 5 pixels across
-// and 25 up and down, in line order, each once, at most ten. The walk over
-// occurrences is the chart's without its drawing limits (no 25-step limit
-// for minute repeats, every day of the week).
-int CheckCoord(const ClockDoc& doc, const Project& project, const Clock& clock, double x, double y,
-               std::array<int, kMaxClocksAtSpot>& tabClocks);
+// and 25 up and down, each once, at most ten. The walk over occurrences is
+// the chart's without its drawing limits (no 25-step limit for minute
+// repeats, every day of the week, hidden tables too), so a line can be
+// found where the chart draws nothing for it: the lines with a marker that
+// the layout's last redraw or repaint placed under the point come first,
+// then the others, each group in line order; the ten kept are the first
+// ten of that order.
+int CheckCoord(const ClockDoc& doc, const WeekLayout& layout, const Project& project, const Clock& clock, double x,
+               double y, std::array<int, kMaxClocksAtSpot>& tabClocks);
+
+// Whether the layout shows a marker of line `line` (0-based) under the point.
+bool DrawnAt(const WeekLayout& layout, int linesInUse, int line, double x, double y);
+
+// The drawn marker spot after (direction 1) or before (-1) `from` in the
+// week's time order; from nothing, the first or the last one.
+std::optional<MarkerSpot> NextDrawnSpot(const WeekLayout& layout, int linesInUse, std::optional<MarkerSpot> from,
+                                        int direction);
+// The keyboard's Left and Right: selects the lines at the next or previous
+// drawn marker as a press there would, with the tab of the line whose marker
+// stands exactly there. Returns that tab (one-based), 0 when there is no
+// further marker.
+int StepSelection(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const Project& project,
+                  const Clock& clock, int direction);
 
 // Selects tab newIndex (one-based) among the first newCount lines of
 // TabClocks, repainting the lines concerned; (0, 0) clears the selection.

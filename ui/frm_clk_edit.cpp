@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTime>
 #include <QTimeEdit>
+#include <algorithm>
 
 #include "clocks/clock_edit.h"
 #include "texts/pick_lists.h"
@@ -45,6 +47,13 @@ LocalMinutes FromQDate(const QDate& d) {
   return local_days{year{d.year()} / month{static_cast<unsigned>(d.month())} / day{static_cast<unsigned>(d.day())}};
 }
 
+// The user's short date format, with the year in four digits.
+QString ShortDateFormat() {
+  QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  return format;
+}
+
 // A repeat-unit name without its padding.
 QString UnitName(const CodeTables& codes, int unit) {
   std::string s = codes.RepeatUnitNameAt(unit).value_or("");
@@ -67,6 +76,7 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, const Clock& clock, 
     auto* opt = new QRadioButton(ToQ(tables[i]), this);
     opt->setObjectName(ControlObjectName("OptTabel", i));
     opt->setGeometry(145 + 64 * i, 12, 62, 22);
+    opt->installEventFilter(this);
     connect(opt, &QRadioButton::toggled, this, [this](bool on) {
       if (on) OptTabel_Click();
     });
@@ -76,6 +86,10 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, const Clock& clock, 
   NamedLabel(this, "LblTijd", "Time", 10, 47);
   timePic_ = new QTimeEdit(this);
   timePic_->setObjectName(QStringLiteral("TimePic"));
+  // Times and dates read left to right in every language, as the week does.
+  // A date-time box orders its sections by its direction when its format is
+  // set, so the direction comes first.
+  timePic_->setLayoutDirection(Qt::LeftToRight);
   timePic_->setDisplayFormat(QStringLiteral("HH:mm"));
   timePic_->setGeometry(145, 45, 80, 26);
   lblDate_ = NamedLabel(this, "LblDate", "Reference date", 230, 47, 128);
@@ -83,6 +97,8 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, const Clock& clock, 
   datePic_ = new QDateEdit(this);
   datePic_->setObjectName(QStringLiteral("DatePic"));
   datePic_->setCalendarPopup(true);
+  datePic_->setLayoutDirection(Qt::LeftToRight);
+  datePic_->setDisplayFormat(ShortDateFormat());
   datePic_->setGeometry(363, 45, 122, 26);
   connect(datePic_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
     if (loading_ || !d.isValid()) return;
@@ -115,6 +131,10 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, const Clock& clock, 
   txtLvl_->SetLimits(0, 100);
   txtLvl_->setGeometry(145, 235, 88, 26);
   connect(txtLvl_, &ValueBoxWidget::ValueChanged, this, [this] { ShowSetting(); });
+  // A level the level table does not hold (from a foreign or received
+  // table) shows as its nearest percentage; only the user's own typing or
+  // stepping replaces it.
+  connect(txtLvl_, &ValueBoxWidget::Edited, this, [this] { levelEdited_ = true; });
 
   lblRepeat_ = NamedLabel(this, "LblRepeat", "Repeat every", 10, 272);
   txtRepeat_ = new ValueBoxWidget(boxes, kValueCount, this);
@@ -163,6 +183,8 @@ bool FrmClkEdit::Form_Load() {
   // A table the options cannot show leaves them all unset (OK keeps it).
   if (line.Table < kClockTableCount) optTabel_[line.Table]->setChecked(true);
 
+  loadedLevel_ = line.Level;
+  levelEdited_ = false;
   txtLvl_->SetTag(line.FunctionType * 256 + line.Level);
   txtLvl_->SetText({});
   txtLvl_->SetLimits(0, 100);
@@ -178,7 +200,12 @@ bool FrmClkEdit::Form_Load() {
 
   date_ = ClockDateMinutes(doc, NewLd, clock_);
   const LocalMinutes now = NowMinutes(clock_);
-  datePic_->setDateRange(ToQDate(now - weeks{30}), ToQDate(now - weeks{30} + weeks{70}));
+  // Thirty weeks back to forty ahead, widened just enough to hold the
+  // line's own date, within the years a line's two-digit year can name.
+  const QDate firstNamed(1969, 1, 1), lastNamed(2068, 12, 31);
+  const QDate first = std::min(ToQDate(now - weeks{30}), ToQDate(date_));
+  const QDate last = std::max(ToQDate(now - weeks{30} + weeks{70}), ToQDate(date_));
+  datePic_->setDateRange(std::clamp(first, firstNamed, lastNamed), std::clamp(last, firstNamed, lastNamed));
   datePic_->setDate(ToQDate(date_));
   const auto tod = (date_ - floor<days>(date_)).count();
   timePic_->setTime(QTime(static_cast<int>(tod / 60), static_cast<int>(tod % 60)));
@@ -190,8 +217,22 @@ bool FrmClkEdit::Form_Load() {
   SelectByItemData(*fncList_, group);
   SelectByItemData(*ldList_, line.FunctionType * 256 + line.FunctionNumber);
   ShowSetting();
+  // The table choice comes first; it stands on the chosen table.
+  if (const auto table = ChosenTable()) optTabel_[*table]->setFocus(Qt::OtherFocusReason);
   done_ = false;
   return true;
+}
+
+bool FrmClkEdit::eventFilter(QObject* watched, QEvent* event) {
+  // Tab into the table choice lands on the chosen table, not on the first.
+  if (event->type() == QEvent::FocusIn) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    const auto table = ChosenTable();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && table &&
+        watched != optTabel_[*table] && std::find(std::begin(optTabel_), std::end(optTabel_), watched) != std::end(optTabel_))
+      optTabel_[*table]->setFocus(reason);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 std::optional<int> FrmClkEdit::ChosenTable() const {
@@ -273,6 +314,7 @@ void FrmClkEdit::CmdOK_Click() {
   choice.repeatCount = txtRepeat_->Tag();
   choice.itemCode = ldList_->ItemData(ldList_->ListIndex());
   choice.levelBoxValue = txtLvl_->Tag();
+  if (!levelEdited_) choice.keptLevel = loadedLevel_;
   choice.date = date_;
   choice.hour = timePic_->time().hour();
   choice.minute = timePic_->time().minute();

@@ -4,6 +4,7 @@
 // clock model; Cancel (also the window's close button and Esc) frees a line
 // made for the dialog.
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,9 @@ class FrmClkEdit : public QDialog, public CaptionTarget {
   // Cancel, Esc and the window's close button.
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::optional<int> ChosenTable() const;
   std::optional<int> ChosenUnit() const;
@@ -73,6 +77,10 @@ class FrmClkEdit : public QDialog, public CaptionTarget {
   // The date with the loaded time of day: the date box cannot hold every
   // date a line can carry, so the value lives here and the box shows it.
   LocalMinutes date_{};
+  // The raw level as loaded, stored again unless the user typed in or
+  // stepped the level box.
+  std::uint8_t loadedLevel_ = 0;
+  bool levelEdited_ = false;
 
   QRadioButton* optTabel_[5] = {};
   QTimeEdit* timePic_ = nullptr;

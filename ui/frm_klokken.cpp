@@ -216,6 +216,8 @@ void FrmKlokken::BuildCentral() {
   connect(pic_, &WeekChart::DoubleClicked, this, [this](QPointF) { Pic_DblClick(); });
   connect(pic_, &WeekChart::EditRequested, this, [this] { mmuEditProp_Click(); });
   connect(pic_, &WeekChart::DeleteRequested, this, [this] { mmuDelete_Click(); });
+  connect(pic_, &WeekChart::StepRequested, this, [this](int direction) { Pic_KeyStep(direction); });
+  connect(pic_, &WeekChart::MenuRequested, this, [this] { PopupEditMenu(); });
 
   // The picture strip: two cells, workday and weekend day. Never shown.
   picClip_ = new QLabel(area_);
@@ -384,7 +386,10 @@ void FrmKlokken::FitToScreen() {
   const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
   const QSize room = screen->availableGeometry().size() - frame;
   const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
-  resize(wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+  // The size hint shows the week at its own size (one picture pixel a
+  // pixel): no smaller unless the screen is.
+  setMinimumSize(wanted.boundedTo(room));
+  resize(wanted.boundedTo(room));
 }
 
 void FrmKlokken::Form_Load() {
@@ -570,6 +575,13 @@ void FrmKlokken::Pic_MouseUp(int, double x, double y) {
   PaintChart();
 }
 
+void FrmKlokken::Pic_KeyStep(int direction) {
+  const int tab = StepSelection(state_.clocks, layout_, spot_, state_.project, clock_, direction);
+  if (tab <= 0) return;
+  ShowSpot(tab);
+  PaintChart();
+}
+
 void FrmKlokken::Pic_DblClick() {
   if (state_.clocks.SelectedClock != 0) EditSequence();
 }
@@ -659,7 +671,7 @@ void FrmKlokken::mmuNieuw_Click(int index) {
     // Looked for at the top-left corner of the line's marker, which lies
     // just within its hit area.
     const Marker& m = layout_.Klok[static_cast<std::size_t>(r.line)];
-    spot_.ClocksAtSpot = CheckCoord(doc, state_.project, clock_, m.Left(), m.Top, spot_.TabClocks);
+    spot_.ClocksAtSpot = CheckCoord(doc, layout_, state_.project, clock_, m.Left(), m.Top, spot_.TabClocks);
     SetSelected(spot_.ClocksAtSpot, 1);
   }
   doc.ClocksChanged = true;

@@ -95,6 +95,8 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
   void Pic_MouseMove(int button, double x, double y);
   void Pic_MouseUp(int button, double x, double y);
   void Pic_DblClick();
+  // Left and Right on the week: the previous or next drawn marker's lines.
+  void Pic_KeyStep(int direction);
 
   // The selection: tabs and information boxes for the first newCount lines
   // of TabClocks, tab newIndex selected; (0, 0) clears it.

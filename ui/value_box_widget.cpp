@@ -43,8 +43,15 @@ ValueBoxWidget::ValueBoxWidget(const ValueBoxContext& context, int valueKind, QW
 
   edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::returnPressed, this, [this] { Parse(); });
-  connect(up_, &QToolButton::clicked, this, [this] { Step(true); });
-  connect(down_, &QToolButton::clicked, this, [this] { Step(false); });
+  connect(edit_, &QLineEdit::textEdited, this, [this] { emit Edited(); });
+  connect(up_, &QToolButton::clicked, this, [this] {
+    emit Edited();
+    Step(true);
+  });
+  connect(down_, &QToolButton::clicked, this, [this] {
+    emit Edited();
+    Step(false);
+  });
 }
 
 void ValueBoxWidget::SetLimits(double min, double max) {
@@ -115,6 +122,7 @@ bool ValueBoxWidget::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        emit Edited();
         Step(key == Qt::Key_Up);
         return true;
       }

@@ -49,6 +49,8 @@ class ValueBoxWidget : public QWidget {
  signals:
   // After every Parse and Step, with the result.
   void ValueChanged(bool corrected);
+  // The user typed in the box or stepped it (buttons, Up and Down keys).
+  void Edited();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -56,9 +56,9 @@ QFont PixelFont(int pixels, bool bold = false, const QString& family = {}) {
 WeekChart::WeekChart(const ClockDoc& doc, const WeekLayout& layout, QWidget* parent)
     : QFrame(parent), doc_(doc), layout_(layout) {
   setObjectName(QStringLiteral("Pic"));
-  // Focus comes with a click on the week (which is how a line is chosen),
-  // so Return and Delete act on the chosen line.
-  setFocusPolicy(Qt::ClickFocus);
+  // Focus comes with a click on the week and with Tab, so that the keys
+  // choose a line (Left, Right) and act on it (Return, Delete, the menu key).
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setGeometry(0, 0, kPicWidth, kPicHeight);
 }
@@ -98,6 +98,7 @@ void WeekChart::PaintMarker(QPainter& p, const Marker& m) const {
 
 void WeekChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  p.setLayoutDirection(Qt::LeftToRight);
   p.fillRect(rect(), Qt::white);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(Scale(), Scale());
@@ -144,6 +145,14 @@ void WeekChart::keyPressEvent(QKeyEvent* e) {
   }
   if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
     emit DeleteRequested();
+    return;
+  }
+  if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && e->modifiers() == Qt::NoModifier) {
+    emit StepRequested(e->key() == Qt::Key_Right ? 1 : -1);
+    return;
+  }
+  if (e->key() == Qt::Key_Menu) {
+    emit MenuRequested();
     return;
   }
   QFrame::keyPressEvent(e);
@@ -199,6 +208,8 @@ void WeekArea::PlaceLegendIcons() {
 
 void WeekArea::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // The day labels read left to right in every language, as the week does.
+  p.setLayoutDirection(Qt::LeftToRight);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.scale(Scale(), Scale());
   p.setPen(Qt::black);

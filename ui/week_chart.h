@@ -51,6 +51,10 @@ class WeekChart : public QFrame {
   void DoubleClicked(QPointF p);
   void EditRequested();
   void DeleteRequested();
+  // Left (-1) and Right (1): the previous or next marker of the week.
+  void StepRequested(int direction);
+  // The menu key.
+  void MenuRequested();
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -20,8 +20,11 @@ TEST_F(ClockTest, ClockDateReadsDayFirstAndTheTwoDigitYearPivot) {
     local_seconds expected;
   } cases[] = {
       {Line(3, 4, 5, 7, 9), At(2005, 4, 3, 7, 9)},
-      {Line(1, 1, 30, 0, 0), At(1930, 1, 1)},
+      // Read as POSIX reads %y: 00..68 are 2000..2068, 69..99 1969..1999.
+      {Line(1, 1, 30, 0, 0), At(2030, 1, 1)},
       {Line(31, 12, 29, 23, 59), At(2029, 12, 31, 23, 59)},
+      {Line(31, 12, 68, 23, 59), At(2068, 12, 31, 23, 59)},
+      {Line(1, 1, 69, 0, 0), At(1969, 1, 1)},
       {Line(31, 12, 99, 12, 0), At(1999, 12, 31, 12, 0)},
       {Line(29, 2, 24, 6, 0), At(2024, 2, 29, 6, 0)},
       // Impossible: the present date and time.

@@ -78,6 +78,24 @@ TEST_F(ClockTest, OkWritesTheLineWithTheTimeBoxsTimeAndTheSteppedDate) {
   EXPECT_EQ(L(4).FunctionNumber, 2);
 }
 
+// A level the user left alone is stored as loaded, whatever the box read it
+// as; the function types that force full level still get 255.
+TEST_F(ClockTest, OkStoresAKeptLevelAsLoadedUnlessTheTypeForcesFull) {
+  const std::pair<int, int> cases[] = {{2, 128}, {1, 3}, {51, 128}, {10, 255}, {24, 255}, {33, 255}, {54, 255}};
+  for (auto [type, stored] : cases) {
+    L(0) = Line(14, 12, 26, 7, 0, 0, kRepeatOnce, 0, 2, 128);
+    ClockLineChoice choice;
+    choice.table = 0;
+    choice.repeatUnit = kRepeatOnce;
+    choice.itemCode = type * 256 + 1;
+    choice.levelBoxValue = type * 256 + 0;  // what the box read "0 %" as
+    choice.keptLevel = static_cast<std::uint8_t>(type == 1 ? 3 : 128);
+    choice.date = AtMinutes(2026, 12, 14, 7, 0);
+    ApplyClockLineChoice(doc, 0, choice, clock);
+    EXPECT_EQ(L(0).Level, stored) << "type " << type;
+  }
+}
+
 TEST_F(ClockTest, CancelFreesOnlyALineMadeForTheDialog) {
   L(0) = Line(14, 12, 26, 7, 0);
   L(1) = Line(14, 12, 26, 7, 0);

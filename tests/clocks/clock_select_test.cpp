@@ -15,7 +15,7 @@ class SelectTest : public ClockTest {
  protected:
   std::vector<int> Hits(double x, double y) {
     std::array<int, kMaxClocksAtSpot> tabs{};
-    const int n = CheckCoord(doc, *project, clock, x, y, tabs);
+    const int n = CheckCoord(doc, layout, *project, clock, x, y, tabs);
     return {tabs.begin(), tabs.begin() + n};
   }
   SpotSelection spot;
@@ -44,7 +44,7 @@ TEST_F(SelectTest, OccurrencesCountWithoutTheChartsDrawingLimits) {
   EXPECT_EQ(Hits(180, 3 * 70 + 40), std::vector<int>{1});
   for (const Marker& m : layout.KlokR) EXPECT_FALSE(m.Visible && m.Top == 225);
   // Dated decades back, a daily line is still found in the shown week.
-  L(1) = Line(1, 1, 31, 9, 0, kTableContinue, kRepeatDays, 1);
+  L(1) = Line(1, 1, 70, 9, 0, kTableContinue, kRepeatDays, 1);
   // (Sunday 09:00 lies past the 30-minute line's 250 steps.)
   EXPECT_EQ(Hits(200, 6 * 70 + 40), std::vector<int>{2});
 }
@@ -64,6 +64,68 @@ TEST_F(SelectTest, ALineUnderThePointTwiceIsListedOnce) {
   // Own marker at 07:00 (x 160) and the 07:15 occurrence (x 165).
   L(2) = Line(14, 12, 26, 7, 0, kTableContinue, kRepeatMinutes, 15);
   EXPECT_EQ(Hits(162, 40), std::vector<int>{3});
+}
+
+// Lines the chart shows at the point come first, then those found where
+// nothing of theirs is drawn (hour repeats past the first day, hidden
+// tables), each group in line order; the ten kept follow that order.
+TEST_F(SelectTest, LinesDrawnAtThePointComeFirst) {
+  // Friday 18:00: centre (380, 320).
+  L(0) = Line(14, 12, 26, 6, 0, kTableContinue, kRepeatHours, 2, 2, 128);  // dimmer every 2 hours
+  L(1) = Line(18, 12, 26, 18, 0, kTableContinue, kRepeatWeeks, 1, 10);    // general mood, weekly
+  L(2) = Line(18, 12, 26, 18, 0, kTableSimulation);                        // once, simulation table
+  layout.TableShown[kTableSimulation] = false;
+  Redraw();
+  EXPECT_EQ(Hits(380, 320), (std::vector<int>{2, 1, 3}));
+  layout.TableShown[kTableSimulation] = true;
+  Redraw();
+  EXPECT_EQ(Hits(380, 320), (std::vector<int>{2, 3, 1}));
+  // Where every line found is drawn, line order holds: Monday 06:00.
+  EXPECT_EQ(Hits(140, 40), (std::vector<int>{1}));
+
+  // Eleven hour repeats not drawn on Friday and one drawn line after them:
+  // the drawn one is kept and first.
+  doc = ClockDoc{};
+  for (int i = 0; i < 11; ++i) L(i) = Line(14, 12, 26, 0, 0, kTableContinue, kRepeatHours, 2);
+  L(11) = Line(18, 12, 26, 18, 0, kTableContinue, kRepeatWeeks, 1, 10);
+  Redraw();
+  EXPECT_EQ(Hits(380, 320), (std::vector<int>{12, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// Left and Right walk the drawn markers in the week's time order (day, then
+// time), selecting the lines there with the tab of the line whose marker
+// stands on the spot; they go on from the marker a press selected.
+TEST_F(SelectTest, KeysStepThroughTheDrawnMarkersInTimeOrder) {
+  L(0) = Line(13, 12, 26, 7, 0, kTableWorkday);  // Monday to Friday 07:00
+  L(1) = Line(16, 12, 26, 10, 0);                // Wednesday 10:00
+  L(2) = Line(16, 12, 26, 7, 0);                 // Wednesday 07:00, with line 1's marker
+  L(3) = Line(16, 12, 26, 7, 0, kTableSimulation);
+  layout.TableShown[kTableSimulation] = false;
+  Redraw();
+  auto step = [&](int direction) {
+    StepSelection(doc, layout, spot, *project, clock, direction);
+    return std::pair(int{doc.SelectedClock}, spot.KeySpot ? spot.KeySpot->Top : -1);
+  };
+  EXPECT_EQ(step(1), std::pair(1, 15));    // Monday
+  EXPECT_EQ(step(1), std::pair(1, 85));    // Tuesday
+  EXPECT_EQ(step(1), std::pair(1, 155));   // Wednesday 07:00: lines 1 and 3, the hidden table's 4 last
+  EXPECT_EQ(spot.ClocksAtSpot, 3);
+  EXPECT_EQ(step(1), std::pair(2, 155));   // Wednesday 10:00
+  EXPECT_EQ(spot.KeySpot->Left3, 3 * 215);
+  EXPECT_EQ(step(-1), std::pair(1, 155));
+  EXPECT_EQ(step(1), std::pair(2, 155));
+  EXPECT_EQ(step(1), std::pair(1, 225));   // Thursday
+  EXPECT_EQ(step(1), std::pair(1, 295));   // Friday
+  EXPECT_EQ(StepSelection(doc, layout, spot, *project, clock, 1), 0) << "nothing after the last marker";
+  EXPECT_EQ(doc.SelectedClock, 1);
+
+  // A press on either half of Tuesday's marker: Right goes on to Wednesday.
+  for (double x : {157.0, 163.0}) {
+    PressAt(doc, layout, spot, *project, clock, 2, x, 110);
+    EXPECT_EQ(step(1), std::pair(1, 155)) << x;
+  }
+  spot.KeySpot.reset();
+  EXPECT_EQ(step(-1), std::pair(1, 295)) << "from nothing, Left takes the last";
 }
 
 TEST_F(SelectTest, DragSlotsAndTheirBounds) {
@@ -150,7 +212,7 @@ TEST_F(SelectTest, PressDragAndReleaseMoveTheFirstLineFound) {
 TEST_F(SelectTest, SelectionPicksATabAndClearsWithNothing) {
   for (int i = 0; i < 3; ++i) L(i) = Line(16, 12, 26, 10, 0);
   Redraw();
-  spot.ClocksAtSpot = CheckCoord(doc, *project, clock, 220, 180, spot.TabClocks);
+  spot.ClocksAtSpot = CheckCoord(doc, layout, *project, clock, 220, 180, spot.TabClocks);
   SetSelected(doc, layout, spot, *project, clock, spot.ClocksAtSpot, 1);
   EXPECT_EQ(doc.SelectedClock, 1);
   SelectTab(doc, layout, spot, *project, clock, 3);

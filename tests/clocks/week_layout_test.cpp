@@ -192,6 +192,27 @@ TEST_F(ClockTest, ScrollingShowsLaterWeeksWithinTheClampedRange) {
   }
 }
 
+// The two-digit year reads as 2000..2068 (69..99 as 1969..1999): with "now"
+// at the turn to 2030, in 2030 and in 2068 a one-time line of the shown week
+// and a weekly line dated the next Monday land on their own days.
+TEST_F(ClockTest, LinesOfTheYears2029To2068LandOnTheirDays) {
+  for (const local_seconds now : {At(2029, 12, 31, 10, 0), At(2030, 1, 9, 10, 0), At(2068, 6, 13, 10, 0)}) {
+    SCOPED_TRACE(static_cast<int>(year_month_day{floor<days>(now)}.year()));
+    clock.Set(now);
+    doc = ClockDoc{};
+    const LocalMinutes monday = MondayOfWeek(floor<minutes>(now));
+    SetLineDateTime(L(0) = Line(1, 1, 0, 0, 0), monday + days{3} + hours{10});  // Thursday, once
+    SetLineDateTime(L(1) = Line(1, 1, 0, 0, 0, kTableContinue, kRepeatWeeks, 1), monday + days{7} + hours{7});
+    Redraw();
+    EXPECT_TRUE(layout.Klok[0].Visible);
+    EXPECT_EQ(layout.Klok[0].Top, 225);
+    EXPECT_EQ(LineDateTime(L(0)), monday + days{3} + hours{10});
+    // Stepped back to the Monday before the shown week; its repeat is this Monday.
+    EXPECT_EQ(LineDateTime(L(1)), monday - days{7} + hours{7});
+    EXPECT_EQ(Tops(RepeatMarkersOf(1)), std::vector<int>{15});
+  }
+}
+
 TEST_F(ClockTest, LinesThatCannotStepOrIndexShowNoRepeatsAndEveryWalkEnds) {
   L(0) = Line(16, 12, 26, 8, 0, kTableContinue, kRepeatDays, 0);  // count 0
   L(1) = Line(16, 12, 26, 9, 0, kTableContinue, 9, 1);            // unit without a step
@@ -212,9 +233,9 @@ TEST_F(ClockTest, LinesThatCannotStepOrIndexShowNoRepeatsAndEveryWalkEnds) {
 }
 
 TEST_F(ClockTest, LinesDatedDecadesBackReachTheLastWeek) {
-  L(0) = Line(1, 1, 31, 7, 0, kTableContinue, kRepeatMinutes, 7);
-  L(1) = Line(3, 1, 31, 6, 0, kTableContinue, kRepeatMonths, 1);
-  L(2) = Line(31, 1, 31, 6, 0, kTableContinue, kRepeatMonths, 1);  // the 28th from its first February on
+  L(0) = Line(1, 1, 70, 7, 0, kTableContinue, kRepeatMinutes, 7);
+  L(1) = Line(3, 1, 70, 6, 0, kTableContinue, kRepeatMonths, 1);
+  L(2) = Line(31, 1, 70, 6, 0, kTableContinue, kRepeatMonths, 1);  // the 28th from its first February on
   layout.WeekOffset = kMaxWeekOffset;
   Redraw();
   EXPECT_EQ(RepeatMarkersOf(0).size(), 25u);

@@ -169,7 +169,7 @@ TEST_F(ClockImageTest, DatesMoveToTheLatestOccurrenceNotAfterNow) {
        Line(10, 12, 26, 23, 0, 0, kRepeatHours, 30), 16, 12, 26, true},
       {"every 90 minutes: the date moves, hour and minute stay", noon,
        Line(10, 12, 26, 8, 0, 0, kRepeatMinutes, 90), 17, 12, 26, true},
-      {"every 7 minutes since 1930: stepped in one go", noon, Line(1, 1, 30, 0, 0, 0, kRepeatMinutes, 7), 17,
+      {"every 7 minutes since 1970: stepped in one go", noon, Line(1, 1, 70, 0, 0, 0, kRepeatMinutes, 7), 17,
        12, 26, true},
       {"every 255 weeks: the next occurrence lies past 2029, the latest is the stored one", noon,
        Line(10, 12, 26, 12, 0, 0, kRepeatWeeks, 255), 10, 12, 26, true},

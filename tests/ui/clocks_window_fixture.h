@@ -35,11 +35,15 @@ namespace vendolar::testing {
 
 class FixedWindowClock : public Clock {
  public:
-  std::chrono::local_seconds Now() const override {
-    using namespace std::chrono;
-    return local_days{2026y / December / 17} + 10h + 30min;
-  }
+  std::chrono::local_seconds Now() const override { return now_; }
   std::chrono::steady_clock::time_point Monotonic() const override { return {}; }
+  // Another fixed "now", for the redraws and commands that follow.
+  void Set(std::chrono::local_seconds now) { now_ = now; }
+
+ private:
+  std::chrono::local_seconds now_ =
+      std::chrono::local_days{std::chrono::year{2026} / std::chrono::December / 17} + std::chrono::hours{10} +
+      std::chrono::minutes{30};
 };
 
 template <class W>

@@ -41,3 +41,16 @@ vendolar_add_ui_test(test_ui_transfer
   ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
 )
 target_link_libraries(test_ui_transfer PRIVATE vendolar_sim util)
+
+# The main window on a 1920 x 1080 screen at its own scale: its minimum size.
+add_executable(test_ui_fullhd
+  ${CMAKE_CURRENT_LIST_DIR}/windows_test_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clocks_window_fixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/windows_fullhd_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
+)
+target_link_libraries(test_ui_fullhd PRIVATE vendolar_testsupport GTest::gtest_main vendolar_ui Qt6::Widgets Qt6::Test)
+target_compile_definitions(test_ui_fullhd PRIVATE
+  VENDOLAR_SCREEN_CONFIG="${CMAKE_CURRENT_BINARY_DIR}/screen_1920x1080.json")
+gtest_discover_tests(test_ui_fullhd DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")

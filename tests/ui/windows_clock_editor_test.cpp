@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,10 +20,14 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <chrono>
+#include <functional>
 #include <memory>
 
+#include "clocks/clock_edit.h"
 #include "clocks_window_fixture.h"
+#include "ui/window_support.h"
 
 namespace vendolar {
 namespace {
@@ -150,6 +156,44 @@ TEST_F(ClockWindowTest, AddSelectDragEditDeleteSaveOpenAndClose) {
   const std::string bytes = testing::ReadWholeFile(clk);
   ASSERT_EQ(bytes.size(), 1308u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[5 + 1]), 11u) << "line 0's hour";
+}
+
+// A dimmer every 2 hours from Monday 06:00 is found at Friday 18:00, where
+// the week draws nothing of it (hour repeats show on the first day only);
+// the weekly general mood drawn there is the line a drag moves and Delete
+// asks about.
+TEST_F(ClockWindowTest, DragAndDeleteActOnTheLineDrawnWhereTheUserPoints) {
+  ClockLine dimmer = WorkdayLine(6, 0);  // Monday 14 December 2026
+  dimmer.Table = 0;
+  dimmer.RepeatUnit = 2;
+  dimmer.RepeatCount = 2;
+  dimmer.FunctionType = 2;
+  dimmer.Level = 128;
+  ClockLine mood = WorkdayLine(18, 0);
+  mood.Table = 0;
+  mood.Day = 18;  // Friday
+  mood.RepeatUnit = 4;
+  mood.RepeatCount = 1;
+  mood.FunctionType = 10;
+  L(0) = dimmer;
+  L(1) = mood;
+  window_->ScrWeeks_Change();
+  const ClockLine dimmerBefore = L(0);
+
+  Drag({380, 320}, {420, 320});  // Friday 18:00 to 20:00
+  EXPECT_EQ(L(0), dimmerBefore) << "the dimmer line was not pointed at";
+  EXPECT_EQ(DateTimeOf(L(1)), Minutes(2026, 12, 11, 20, 0)) << "weekly: stepped back to last week";
+  EXPECT_EQ(state_.clocks.SelectedClock, 2);
+  EXPECT_EQ(Find<QTabBar>(*window_, "TabClk")->count(), 2) << "both lines are still listed";
+
+  Click(420, 320);
+  ui_.boxAnswers.push_back(MsgResult::No);
+  QTest::keyClick(pic(), Qt::Key_Delete);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, DeleteQuestion(state_.clocks, state_.project, state_.codes, texts_, 1,
+                                              FromQ(QLocale().decimalPoint())));
+  EXPECT_NE(ui_.boxes[0].text, DeleteQuestion(state_.clocks, state_.project, state_.codes, texts_, 0,
+                                              FromQ(QLocale().decimalPoint())));
 }
 
 // Workday and weekend lines keep their date (the Sunday before the current
@@ -319,6 +363,93 @@ TEST_F(ClockWindowTest, DialogStepsBackFromTheLoadedTimeOfDay) {
   EXPECT_EQ(L(0).FunctionType, 120);
 }
 
+// A line every 52 weeks dated 18 December 2025 lies before the date box's
+// usual range (now - 30 weeks on): the box shows the line's own date, and OK
+// keeps it.
+TEST_F(ClockWindowTest, TheDateBoxShowsTheLinesOwnDateAndOkKeepsIt) {
+  ClockLine line = WorkdayLine(8, 0);
+  line.Table = 0;
+  line.Day = 18;
+  line.Month = 12;
+  line.Year = 25;
+  line.RepeatUnit = 4;
+  line.RepeatCount = 52;
+  L(0) = line;
+  state_.clocks.SelectedClock = 1;
+  testing::WhenModalOf<FrmClkEdit>([](FrmClkEdit* d) {
+    auto* date = Find<QDateEdit>(*d, "DatePic");
+    EXPECT_TRUE(date->isVisible());
+    EXPECT_EQ(date->date(), QDate(2025, 12, 18));
+    EXPECT_LE(date->minimumDate(), QDate(2025, 12, 18));
+    EXPECT_EQ(date->maximumDate(), QDate(2026, 12, 17).addDays(7 * 40)) << "now + 40 weeks, as before";
+    QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  EXPECT_EQ(L(0), line);
+
+  // Dates the two-digit year cannot name are never offered: 1969 to 2068.
+  L(0).Year = 69;
+  L(0).Day = 1;
+  L(0).Month = 1;
+  state_.clocks.SelectedClock = 1;
+  testing::WhenModalOf<FrmClkEdit>([](FrmClkEdit* d) {
+    auto* date = Find<QDateEdit>(*d, "DatePic");
+    EXPECT_EQ(date->date(), QDate(1969, 1, 1));
+    EXPECT_EQ(date->minimumDate(), QDate(1969, 1, 1));
+    d->reject();
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+}
+
+// A dimmer level the level table does not hold (128) shows as its nearest
+// percentage; OK stores 128 again unless the user typed in or stepped the
+// box, also after the focus passed through it.
+TEST_F(ClockWindowTest, AnUntouchedLevelIsStoredAsLoaded) {
+  ClockLine line = WorkdayLine(8, 0);
+  line.FunctionType = 2;
+  line.Level = 128;
+  ASSERT_NE(state_.project.LevelTable[50], 128);
+  L(0) = line;
+  window_->ScrWeeks_Change();
+  const ClockLine shown = L(0);
+  auto edit = [&](const std::function<void(FrmClkEdit*, ValueBoxWidget*)>& act) {
+    state_.clocks.SelectedClock = 1;
+    testing::WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+      auto* level = Find<ValueBoxWidget>(*d, "TxtLvl");
+      ASSERT_TRUE(level->isVisible());
+      act(d, level);
+      QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  };
+  edit([](FrmClkEdit*, ValueBoxWidget*) {});
+  EXPECT_EQ(L(0).Level, 128);
+  // The focus passes through the box.
+  edit([](FrmClkEdit* d, ValueBoxWidget* level) {
+    level->LineEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(level->LineEdit(), Qt::Key_Tab);
+    EXPECT_FALSE(level->LineEdit()->hasFocus());
+    (void)d;
+  });
+  EXPECT_EQ(L(0).Level, 128);
+  // Another dimmer of the same group keeps it too.
+  edit([](FrmClkEdit* d, ValueBoxWidget*) { ChooseByKeys(Find<QComboBox>(*d, "CboLd"), 1); });
+  EXPECT_EQ(L(0).Level, 128);
+  EXPECT_NE(L(0).FunctionNumber, shown.FunctionNumber);
+  // Stepped: the stepped level.
+  edit([](FrmClkEdit*, ValueBoxWidget* level) { QTest::mouseClick(level->UpButton(), Qt::LeftButton); });
+  EXPECT_NE(L(0).Level, 128);
+  // Typed: the typed level.
+  L(0).Level = 128;
+  edit([](FrmClkEdit*, ValueBoxWidget* level) {
+    level->LineEdit()->setFocus(Qt::MouseFocusReason);
+    level->LineEdit()->selectAll();
+    QTest::keyClicks(level->LineEdit(), "50");
+  });
+  EXPECT_EQ(L(0).Level, state_.project.LevelTable[50]);
+}
+
 // The file commands carry the desktop's standard shortcuts, shown in the
 // menus; Return on the chart edits the chosen line.
 TEST_F(ClockWindowTest, StandardShortcutsAndReturnOnTheChart) {
@@ -344,6 +475,124 @@ TEST_F(ClockWindowTest, StandardShortcutsAndReturnOnTheChart) {
   });
   QTest::keyClick(pic(), Qt::Key_Return);
   EXPECT_TRUE(edited);
+}
+
+}  // namespace
+}  // namespace vendolar
+namespace vendolar {
+namespace {
+
+using testing::ClockWindowTest;
+using testing::Find;
+
+// Counts the mouse presses and clicks anything in the program receives.
+class MouseWatch : public QObject {
+ public:
+  MouseWatch() { qApp->installEventFilter(this); }
+  ~MouseWatch() override { qApp->removeEventFilter(this); }
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) ++presses;
+    return false;
+  }
+};
+
+QWidget* Focused(QWidget* fallback) {
+  QWidget* f = QApplication::focusWidget();
+  return f ? f : fallback;
+}
+
+// With the keyboard alone: Tab reaches the week, Left and Right choose a
+// line, Return edits it (its time stepped with Up, Return for OK), the menu
+// key offers the edit menu and Delete deletes it.
+TEST_F(ClockWindowTest, TheKeyboardAloneSelectsEditsAndDeletesALine) {
+  L(0) = WorkdayLine(7, 0);  // Monday to Friday 07:00
+  ClockLine once = WorkdayLine(10, 0);
+  once.Table = 0;
+  once.RepeatUnit = 0;
+  once.Day = 16;  // Wednesday
+  L(1) = once;
+  window_->ScrWeeks_Change();
+  MouseWatch mouse;
+
+  for (int i = 0; i < 20 && !pic()->hasFocus(); ++i) QTest::keyClick(Focused(window_.get()), Qt::Key_Tab);
+  ASSERT_TRUE(pic()->hasFocus()) << "Tab reaches the week";
+  for (int i = 0; i < 3; ++i) QTest::keyClick(pic(), Qt::Key_Right);  // Monday, Tuesday, Wednesday 07:00
+  EXPECT_EQ(state_.clocks.SelectedClock, 1);
+  QTest::keyClick(pic(), Qt::Key_Right);  // Wednesday 10:00
+  EXPECT_EQ(state_.clocks.SelectedClock, 2);
+  QTest::keyClick(pic(), Qt::Key_Left);
+  EXPECT_EQ(state_.clocks.SelectedClock, 1);
+  QTest::keyClick(pic(), Qt::Key_Right);
+  ASSERT_EQ(state_.clocks.SelectedClock, 2);
+  EXPECT_TRUE(Find<QLabel>(*window_, "LblFunctieB_0")->text().contains(QStringLiteral("10:00")));
+
+  bool edited = false;
+  testing::WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+    for (int i = 0; i < 10 && !Find<QTimeEdit>(*d, "TimePic")->hasFocus(); ++i)
+      QTest::keyClick(Focused(d), Qt::Key_Tab);
+    ASSERT_TRUE(Find<QTimeEdit>(*d, "TimePic")->hasFocus());
+    QTest::keyClick(Focused(d), Qt::Key_Up);  // the hour
+    EXPECT_EQ(Find<QTimeEdit>(*d, "TimePic")->time(), QTime(11, 0));
+    edited = true;
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+    if (d->isVisible()) d->reject();
+  });
+  QTest::keyClick(pic(), Qt::Key_Return);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(L(1).Hour, 11);
+  EXPECT_EQ(state_.clocks.SelectedClock, 2);
+  // The window system gives the main window back its activation, and the
+  // week its focus.
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window_.get(); }));
+  EXPECT_TRUE(pic()->hasFocus());
+
+  ui_.popupAnswers.push_back(-1);
+  QTest::keyClick(Focused(window_.get()), Qt::Key_Menu);
+  EXPECT_EQ(ui_.popups.size(), 1u);
+
+  ui_.boxAnswers.push_back(MsgResult::Yes);
+  QTest::keyClick(Focused(window_.get()), Qt::Key_Delete);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_TRUE(L(1).IsFree());
+  EXPECT_FALSE(L(0).IsFree());
+  EXPECT_EQ(mouse.presses, 0);
+}
+
+// The clock-line dialog's Tab order runs as its controls stand: the table
+// choice first, then time and date, function type and name, level, repeat,
+// OK and Cancel.
+TEST_F(ClockWindowTest, TheClockLineDialogTabsInItsVisualOrder) {
+  ClockLine line = WorkdayLine(8, 0);
+  line.Table = 3;
+  line.RepeatUnit = 4;
+  line.RepeatCount = 2;
+  L(0) = line;
+  state_.clocks.SelectedClock = 1;
+  std::vector<std::string> order;
+  testing::WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+    for (int i = 0; i < 20; ++i) {
+      QWidget* f = Focused(d);
+      // A control made of parts (a value box's text, a time box's sections)
+      // counts once.
+      QWidget* control = qobject_cast<ValueBoxWidget*>(f->parentWidget()) ? f->parentWidget() : f;
+      const std::string name = control->objectName().toStdString();
+      if (order.empty() || order.back() != name) order.push_back(name);
+      if (order.size() > 1 && name == order.front()) break;
+      QTest::keyClick(f, Qt::Key_Tab);
+    }
+    d->reject();
+  });
+  QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+  EXPECT_EQ(order, (std::vector<std::string>{"OptTabel_3", "TimePic", "DatePic", "CboFnc", "CboLd", "TxtLvl", "TxtRepeat",
+                                             "CboRepeat", "CmdOK", "CmdCancel", "OptTabel_3"}));
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimeEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
@@ -122,6 +125,46 @@ TEST_F(LanguageWindows, EveryCaptionIsWholeInEveryBlock) {
     com.hide();
     EXPECT_TRUE(ui_.boxes.empty()) << ui_.boxes.front().text;
   }
+}
+
+// Times, dates and the week's day labels read left to right in Hebrew too:
+// the clock-line dialog's time and date boxes show what they show in
+// English ("14:07", not "07:14"), and the day labels are drawn as in English
+// (not ":Monday").
+TEST_F(LanguageWindows, HebrewShowsTimesDatesAndDayLabelsAsEnglishDoes) {
+  ClockLine line = WorkdayLine(14, 7);  // once, Monday 14 December 2026
+  line.Table = 0;
+  line.RepeatUnit = 0;
+  L(0) = line;
+  window_->ScrWeeks_Change();
+  auto* area = Find<WeekArea>(*window_, "WeekArea");
+  auto dayLabels = [&] {
+    const double s = area->Scale();
+    return area->grab().toImage().copy(QRectF(0, 55 * s, (kPicLeft - 3) * s, 7 * 70 * s).toRect());
+  };
+  auto boxTexts = [&] {
+    std::pair<QString, QString> texts;
+    state_.clocks.SelectedClock = 1;
+    WhenModalOf<FrmClkEdit>([&](FrmClkEdit* d) {
+      texts = {Find<QTimeEdit>(*d, "TimePic")->findChild<QLineEdit*>()->text(),
+               Find<QDateEdit>(*d, "DatePic")->findChild<QLineEdit*>()->text()};
+      d->reject();
+    });
+    QTest::mouseClick(Find<QPushButton>(*window_, "CmdEdit"), Qt::LeftButton);
+    return texts;
+  };
+  const QImage english = dayLabels();
+  const auto [englishTime, englishDate] = boxTexts();
+  EXPECT_EQ(englishTime.toStdString(), "14:07");
+
+  state_.project.SystemSettings.LanguageOffset = 5000;
+  window_->Form_Activate();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+  const auto [time, date] = boxTexts();
+  EXPECT_EQ(time.toStdString(), "14:07");
+  EXPECT_EQ(date.toStdString(), englishDate.toStdString());
+  EXPECT_TRUE(dayLabels() == english) << "the day labels are drawn otherwise in Hebrew";
 }
 
 // Hebrew lays the windows out right to left; the week keeps its time axis
@@ -247,3 +290,4 @@ TEST_F(LanguageWindows, AProjectsOwnLanguageTakesEffectAtOnce) {
 
 }  // namespace
 }  // namespace vendolar::testing
+

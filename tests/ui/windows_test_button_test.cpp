@@ -13,6 +13,7 @@
 
 #include "clocks_window_fixture.h"
 #include "sim/central_sim.h"
+#include "tests/clocks/clock_fixture.h"
 #include "tests/link/sim_fixture.h"
 #include "ui/frm_com.h"
 #include "ui/test_ocx.h"
@@ -160,6 +161,62 @@ TEST_F(TestButtonWindow, ReceiveWithChangedLinesAsksTheSaveQuestionFirst) {
     }
   }
   EXPECT_EQ(sim_->Connections(), 0);
+}
+
+// With "now" on Wednesday 9 January 2030, a clock file's one-time line of
+// Thursday 10 January 2030 and its weekly line from Monday 7 January 2030
+// show on Thursday and Monday, are found there, and go to the central unit
+// with their dates (year byte 30), the one-time line not freed.
+TEST_F(TestButtonWindow, AClockFileWithLinesIn2030ShowsAndSendsThemOnTheirDays) {
+  using namespace std::chrono;
+  clock_.Set(local_days{2030y / January / 9} + 10h);
+  const auto clk = dir_.Path() / "y2030.clk";
+  //                Min Hour Day Mon Year Tab Unit Cnt Type Nr  Lvl  Next Head
+  WriteBytes(clk, ClkFile(1, state_.project.SystemType,
+                          {{0, 10, 10, 1, 30, 0, 0, 0, 1, 1, 255, 0xFF, 0xFE},
+                           {0, 7, 7, 1, 30, 0, 4, 1, 1, 2, 255, 0xFF, 0xFE}}));
+  ui_.AnswerOpen(clk);
+  Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
+  ASSERT_EQ(L(0).Year, 30);
+  EXPECT_EQ(state_.clocks.WeekStart, local_days{2030y / January / 7});
+  const Marker& once = window_->Layout().Klok[0];
+  EXPECT_TRUE(once.Visible);
+  EXPECT_EQ(once.Top, 3 * 70 + 15) << "Thursday";
+  std::vector<int> weeklyTops;
+  for (const Marker& m : window_->Layout().KlokR)
+    if (m.Visible && m.ClkIndex == -3) weeklyTops.push_back(m.Top);
+  EXPECT_EQ(weeklyTops, std::vector<int>{15}) << "Monday only";
+  QTest::mouseClick(pic(), Qt::LeftButton, {}, At(220, 3 * 70 + 40));
+  EXPECT_EQ(state_.clocks.SelectedClock, 1);
+  QTest::mouseClick(pic(), Qt::LeftButton, {}, At(160, 40));
+  EXPECT_EQ(state_.clocks.SelectedClock, 2);
+
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.systemType = state_.project.SystemType;
+  sim_->SetKnobs(knobs);
+  ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
+  setup.timeScale = kTestTimeScale;
+  window_->SetLinkSetup(setup);
+  WhenModalOf<FrmCom>([&](FrmCom* w) {
+    QTest::mouseClick(Find<QPushButton>(*w, "cmdSendOK"), Qt::LeftButton);
+    if (w->isVisible()) w->close();  // a failure: no hang
+  });
+  Find<QAction>(*window_, "mmuComSend")->trigger();
+  ASSERT_EQ(sim_->TablesReceived(18), 1);
+  // The image as documented: per line hour, minute, day, month, 0, year,
+  // table; then a column each of repeat unit, count, function type, ...
+  const std::vector<std::uint8_t> image = sim_->Table(18);
+  const std::size_t n = static_cast<std::size_t>(state_.project.MaxClockLines);
+  ASSERT_GE(image.size(), 10 * n);
+  auto date = [&](std::size_t i) {
+    return std::vector<int>{image[7 * i + 2], image[7 * i + 3], image[7 * i + 5]};
+  };
+  EXPECT_EQ(date(0), (std::vector<int>{10, 1, 30}));
+  EXPECT_EQ(date(1), (std::vector<int>{7, 1, 30})) << "the latest occurrence before now";
+  EXPECT_EQ(image[9 * n + 0], 1) << "the one-time line is sent, not freed";
+  EXPECT_EQ(image[9 * n + 1], 1);
+  EXPECT_FALSE(L(0).IsFree());
+  EXPECT_TRUE(ui_.boxes.empty());
 }
 
 // A receive the user cancels still redraws the week when the transfer

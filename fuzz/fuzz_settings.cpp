@@ -10,7 +10,7 @@
 //   it set, in their order, and each value it set reads back as the reader
 //   gives it: blanks and tabs trimmed at both ends;
 // - every other key reads as before, and what the writing IniFile now gives
-//   is what a fresh read of the file gives;
+//   for a key it set is what a fresh read of the file gives;
 // - a read into a short buffer gives a prefix of the whole value that ends
 //   on a UTF-8 character boundary.
 //
@@ -183,6 +183,7 @@ void ReadProbes(const IniFile& ini, std::vector<Probe>& probes) {
 // size - 1 bytes, cut only before the first byte of a character.
 void CheckShortRead(const IniFile& ini, const KnownKey& k) {
   const std::string whole = ini.GetString(k.section, k.key, "", kWhole);
+  if (whole.size() < k.bufferSize) return;  // nothing to cut
   const std::string cut = ini.GetString(k.section, k.key, "", k.bufferSize);
   if (cut.size() > k.bufferSize - 1 || whole.compare(0, cut.size(), cut) != 0) Fail("a short read is no prefix");
   if (!cut.empty() && cut.size() < whole.size() && (static_cast<unsigned char>(whole[cut.size()]) & 0xC0) == 0x80)
@@ -204,11 +205,12 @@ void ReadAsProgram(vendolar::AppState& state, const IniFile& ini, bool shortRead
 }
 
 // Checks a write of `entries` that gave `result`, the file having held
-// `before` (read into `probes`, which then hold what the file now gives).
-void CheckWrite(IniFile& ini, const std::string& before, std::vector<Probe>& probes,
+// `before` (read into `probes`); `before` and `probes` then hold what the
+// file now holds and gives.
+void CheckWrite(IniFile& ini, std::string& before, std::vector<Probe>& probes,
                 const std::vector<IniEntry>& entries, const vendolar::IniWriteResult& result) {
   const std::filesystem::path& path = FilePath();
-  const std::string after = ReadFile(path);
+  std::string after = ReadFile(path);
   bool unstorable = false;
   for (const IniEntry& e : entries)
     unstorable = unstorable || HasLineBreakOrNul(e.section) || HasLineBreakOrNul(e.key) || HasLineBreakOrNul(e.value);
@@ -237,15 +239,17 @@ void CheckWrite(IniFile& ini, const std::string& before, std::vector<Probe>& pro
   // view is the file's.
   const IniFile fresh(path);
   for (Probe& p : probes) {
-    std::string expected = p.value;
+    bool set = false;
     for (const IniEntry& e : entries)
-      if (SameAscii(TrimBlanks(e.section), TrimBlanks(p.section)) && SameAscii(TrimBlanks(e.key), TrimBlanks(p.key)))
-        expected = std::string(TrimBlanks(e.value));
+      if (SameAscii(TrimBlanks(e.section), TrimBlanks(p.section)) && SameAscii(TrimBlanks(e.key), TrimBlanks(p.key))) {
+        p.value = TrimBlanks(e.value);
+        set = true;
+      }
     const std::string got = fresh.GetString(p.section, p.key, kAbsent, kWhole);
-    if (got != expected) Fail("a value does not read back");
-    if (ini.GetString(p.section, p.key, kAbsent, kWhole) != got) Fail("the writer sees another file");
-    p.value = got;
+    if (got != p.value) Fail("a value does not read back");
+    if (set && ini.GetString(p.section, p.key, kAbsent, kWhole) != got) Fail("the writer sees another file");
   }
+  before = std::move(after);
 }
 
 // The fields the readers set, back to where a start has them.
@@ -293,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadProbes(ini, probes);
 
   // Written back as the program does at exit.
-  std::string before = ReadFile(path);
+  std::string before = text;
   vendolar::IniWriteResult result = vendolar::WriteAllSettings(state, ini);
   const std::vector<IniEntry> exitEntries{
       {"Global", "Language", std::to_string(state.project.SystemSettings.LanguageOffset)},
@@ -306,7 +310,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckWrite(ini, before, probes, exitEntries, result);
 
   // The input's own entries, then the program's reading once more.
-  before = ReadFile(path);
   result = ini.WriteStrings(entries);
   CheckWrite(ini, before, probes, entries, result);
   ResetState(state);

@@ -18,8 +18,10 @@ int LinesInUse(const Project& project) {
 // The markers on m's spot get count 0; m gets their number plus one.
 void StackOnSpot(WeekLayout& layout, int linesInUse, Marker& m) {
   int others = 0;
+  // Every marker painted looks at all the others: the test that fails for
+  // nearly all of them goes first.
   auto look = [&](Marker& o) {
-    if (&o == &m || !o.Visible || o.Left3 != m.Left3 || o.Top != m.Top) return;
+    if (o.Left3 != m.Left3 || o.Top != m.Top || !o.Visible || &o == &m) return;
     ++others;
     o.ClkCount = 0;
   };

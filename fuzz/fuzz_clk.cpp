@@ -41,12 +41,18 @@ std::uint8_t ByteAt(std::span<const std::uint8_t> bytes, std::size_t i) { return
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vendolar;
   const std::span<const std::uint8_t> bytes(data, size);
-  // A fresh state per input: limits left by one input never reach the next.
-  auto project = std::make_unique<Project>();
-  project->EmptyName.Assign("");
-  InitLevelTable(*project);
-  project->SystemSettings.WorkdayFlags = {1, 1, 1, 1, 1, 0, 0};
-  CodeTables codes;
+  // A fresh state per input, copied from one prepared once: limits left by
+  // one input never reach the next, and no input pays for building it.
+  static const Project& pristine = *[] {
+    auto* p = new Project;
+    p->EmptyName.Assign("");
+    InitLevelTable(*p);
+    p->SystemSettings.WorkdayFlags = {1, 1, 1, 1, 1, 0, 0};
+    return p;
+  }();
+  static Project* const project = new Project;
+  *project = pristine;
+  static const CodeTables codes;
   ClockDoc doc;
   WeekLayout layout;
   SilentUi ui;

@@ -64,14 +64,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const local_seconds now = first + minutes{offset % spanMinutes} + seconds{data[4] % 60};
   const FixedClock clock(now);
 
-  auto project = std::make_unique<vendolar::Project>();
+  // The project and the store are made once: the image is read and built
+  // with the project's limit only, and an input clears what the one before
+  // it left in the table.
+  static vendolar::Project* const project = [] {
+    auto* p = new vendolar::Project;
+    vendolar::InitLevelTable(*p);
+    return p;
+  }();
   project->MaxClockLines = static_cast<std::int16_t>(n);
-  vendolar::InitLevelTable(*project);
-  auto store = std::make_unique<vendolar::CentralTableStore>();
-  vendolar::AllocCentralTables(*store, vendolar::kLastTableNumber);
+  static vendolar::CentralTableStore* const store = [] {
+    auto* s = new vendolar::CentralTableStore;
+    vendolar::AllocCentralTables(*s, vendolar::kLastTableNumber);
+    return s;
+  }();
+  static std::size_t lastGot = 0;
   vendolar::CentralTable& table = store->CentralTables[vendolar::kClockTableNumber];
   const std::size_t got = std::min(size - 5, table.RecvBytes.size());
   std::copy(data + 5, data + 5 + got, table.RecvBytes.begin());
+  if (lastGot > got) std::fill(table.RecvBytes.begin() + static_cast<std::ptrdiff_t>(got),
+                               table.RecvBytes.begin() + static_cast<std::ptrdiff_t>(lastGot), std::uint8_t{0});
+  lastGot = got;
+  std::fill_n(table.RawBytes.begin(), vendolar::ClockImageLength(vendolar::kClockLineCount) + 64, std::uint8_t{0});
+  table.RawCount = 0;
+  table.SendCount = 0;
 
   auto doc = std::make_unique<vendolar::ClockDoc>();
   for (std::size_t i = 0; i < vendolar::kClockLineCount; ++i) doc->ClockLines[i].Minute = static_cast<std::uint8_t>(i);

@@ -27,9 +27,17 @@ char ToByte(char32_t cp) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char b : bytes) {
-    char32_t cp = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : char32_t{b};
-    AppendUtf8(out, cp);
+  for (std::size_t i = 0; i < bytes.size();) {
+    // Plain ASCII is the same in both: copied a run at a time.
+    std::size_t ascii = i;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      out.append(bytes.substr(i, ascii - i));
+      i = ascii;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(bytes[i++]);
+    AppendUtf8(out, b <= 0x9F ? kHigh[b - 0x80] : char32_t{b});
   }
   return out;
 }

@@ -123,8 +123,15 @@ IniLines Split(std::string_view data) {
   while (!data.empty()) {
     std::size_t nl = data.find('\n');
     std::string_view line = data.substr(0, nl);
-    bool crlf = !line.empty() && line.back() == '\r';
-    if (crlf) line.remove_suffix(1);
+    // Carriage returns before the line end belong to it: a file whose lines
+    // end "\r\r\n" (a Windows file converted once too often) reads as if
+    // they ended "\r\n", and no value ends in a character the writer
+    // refuses to store.
+    bool crlf = false;
+    while (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      crlf = true;
+    }
     if (nl != std::string_view::npos && !eolChosen) {
       out.eol = crlf ? "\r\n" : "\n";
       eolChosen = true;
@@ -149,12 +156,14 @@ std::string Join(const IniLines& ini) {
 }
 
 // "[name]" -> name; nothing for any other line.
+// Every look-up asks this of every line, so it looks no further than it
+// must: blanks, the '[' and the first ']' (blanks after it change nothing).
 std::optional<std::string_view> SectionName(std::string_view line) {
-  std::string_view t = Trim(line);
-  if (t.empty() || t.front() != '[') return std::nullopt;
-  std::size_t close = t.find(']');
+  const std::size_t open = line.find_first_not_of(" \t");
+  if (open == std::string_view::npos || line[open] != '[') return std::nullopt;
+  const std::size_t close = line.find(']', open + 1);
   if (close == std::string_view::npos) return std::nullopt;
-  return Trim(t.substr(1, close - 1));
+  return Trim(line.substr(open + 1, close - open - 1));
 }
 
 bool IsComment(std::string_view line) {
@@ -181,7 +190,11 @@ struct SectionSpan {
   std::size_t end;
 };
 
+// Names are looked up as the file holds them, without blanks around them:
+// the writer stores a name trimmed, so a name given with blanks finds what
+// was written under it.
 std::optional<SectionSpan> FindSection(const IniLines& ini, std::string_view section) {
+  section = Trim(section);
   for (std::size_t i = 0; i < ini.lines.size(); ++i) {
     auto name = SectionName(ini.lines[i]);
     if (!name || !SameName(*name, section)) continue;
@@ -193,6 +206,7 @@ std::optional<SectionSpan> FindSection(const IniLines& ini, std::string_view sec
 }
 
 std::optional<std::size_t> FindKey(const IniLines& ini, const SectionSpan& span, std::string_view key) {
+  key = Trim(key);
   for (std::size_t i = span.header + 1; i < span.end; ++i) {
     auto name = KeyName(ini.lines[i]);
     if (name && SameName(*name, key)) return i;

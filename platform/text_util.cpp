@@ -16,8 +16,10 @@ std::string_view TrimAny(std::string_view s, std::string_view chars) {
 }
 
 std::string_view TrimRightBlanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  // One search rather than a step per blank: the names of free entries are
+  // fifty blanks, and the lists look at every one of them.
+  const std::size_t last = s.find_last_not_of(' ');
+  return s.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
 std::string_view TrimBlanks(std::string_view s) { return TrimAny(s, " "); }

@@ -156,6 +156,52 @@ TEST_F(IniFileTest, WritingKeepsWindowsLineEndsAndAFileWithoutFinalLineEnd) {
   EXPECT_EQ(Contents(), "[Global]\r\nLanguage=5000\r\nPath=C:\\x\r\n[Clock]\r\nTimeSet=0\r\n");
 }
 
+// A Windows file converted once too often ends its lines "\r\r\n". Read
+// with the extra carriage return as part of the value, the path could not be
+// written back (the writer refuses a carriage return), so the program could
+// save none of its settings; and any other write turned "\r\r\n" into
+// "\r\n", changing the value of every such line.
+TEST_F(IniFileTest, CarriageReturnsBeforeALineEndBelongToTheLineEnd) {
+  Put("[Global]\r\r\nLanguage=0\r\r\n[Clock]\r\r\nNBTFile=/x/y.nbt\r\r\nTimeSet=1\r");
+  IniFile ini(path_);
+  EXPECT_EQ(ini.GetString("Clock", "NBTFile", "", 250), "/x/y.nbt");
+  EXPECT_EQ(ini.GetString("Clock", "TimeSet", "", 250), "1");
+
+  const std::string path = ini.GetString("Clock", "NBTFile", "", 250);
+  ASSERT_TRUE(ini.WriteStrings({{"Global", "Language", "10000"}, {"Clock", "NBTFile", path}}));
+  EXPECT_EQ(Contents(), "[Global]\r\nLanguage=10000\r\n[Clock]\r\nNBTFile=/x/y.nbt\r\nTimeSet=1");
+  IniFile again(path_);
+  EXPECT_EQ(again.GetString("Clock", "NBTFile", "", 250), "/x/y.nbt");
+  EXPECT_EQ(again.GetString("Clock", "TimeSet", "", 250), "1");
+}
+
+// The writer stores section and key names without the blanks around them;
+// given with blanks, they must find that same line again, on reading and on
+// the next write, instead of a second section or key that no read reaches.
+TEST_F(IniFileTest, NamesWithBlanksAroundThemFindWhatWasWrittenUnderThem) {
+  Put("[Global]\nLanguage=0\n");
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString(" Global\t", " Language ", "5000"));
+  ASSERT_TRUE(ini.WriteString(" Ports ", "\tCOM1 ", "/dev/ttyUSB0"));
+  ASSERT_TRUE(ini.WriteString(" Ports ", "\tCOM1 ", "/dev/ttyUSB1"));
+  EXPECT_EQ(Contents(), "[Global]\nLanguage=5000\n[Ports]\nCOM1=/dev/ttyUSB1\n");
+  IniFile again(path_);
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"Global", "Language", "5000"},
+      {" Global ", " Language\t", "5000"},
+      {"Ports", "COM1", "/dev/ttyUSB1"},
+      {"\tPorts", "COM1 ", "/dev/ttyUSB1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ini.GetString(c.section, c.key, "dflt", 500), c.expected) << "[" << c.section << "] " << c.key;
+    EXPECT_EQ(again.GetString(c.section, c.key, "dflt", 500), c.expected) << "[" << c.section << "] " << c.key;
+  }
+}
+
 TEST_F(IniFileTest, FirstWriteCreatesFolderAndFile) {
   fs::path deep = dir_ / "a" / "b" / "Galdrin.ini";
   IniFile ini(deep);

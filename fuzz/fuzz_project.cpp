@@ -1,0 +1,230 @@
+// Feeds arbitrary bytes as a project file and then uses the project the way
+// the program does once it is loaded, whether the load succeeded or not (a
+// failed load leaves what it read). Each input picks one use, so that an
+// input costs the load and that use: every clock line's function text and
+// the information text the week chart shows for it; a window's
+// function-type lists and the function list of one type; the module and
+// output texts; the memory tables built for a send, with the warnings and
+// the stop text; the touch screens' display image; the clock table.
+//
+// Layout of an input: an options byte (the lists' column scheme and
+// extras, the time-set flag of the clock table), the use (and above it the
+// list's context and type), the number of clock lines that follow (at most
+// 100), those lines (13 bytes each, as in a clock file), then the project
+// file.
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "clocks/clock_doc.h"
+#include "clocks/clock_select.h"
+#include "clocks/week_layout.h"
+#include "link/all_transfer.h"
+#include "link/central_builders.h"
+#include "link/central_tables.h"
+#include "link/clock_image.h"
+#include "link/display_image.h"
+#include "link/variation_pools.h"
+#include "platform/item_list.h"
+#include "platform/string_table.h"
+#include "platform/system.h"
+#include "platform/texts.h"
+#include "project/code_tables.h"
+#include "project/levels.h"
+#include "project/loader.h"
+#include "project/project.h"
+#include "silent_ui.h"
+#include "texts/function_texts.h"
+#include "texts/pick_lists.h"
+
+namespace {
+
+using vendolar::fuzzing::SilentUi;
+
+// A fixed "now": Thursday 17 December 2026 12:00.
+class FixedClock : public vendolar::Clock {
+ public:
+  std::chrono::local_seconds Now() const override {
+    using namespace std::chrono;
+    return local_days{year{2026} / December / 17} + hours{12};
+  }
+  std::chrono::steady_clock::time_point Monotonic() const override { return {}; }
+};
+
+// A list that keeps its entries, as a window's list box does.
+class MemoryList : public vendolar::ItemList {
+ public:
+  void Clear() override {
+    entries_.clear();
+    selected_ = -1;
+  }
+  void AddItem(const std::string& text, std::int32_t itemData) override { entries_.push_back({text, itemData}); }
+  int NewIndex() const override { return static_cast<int>(entries_.size()) - 1; }
+  int ListCount() const override { return static_cast<int>(entries_.size()); }
+  std::int32_t ItemData(int i) const override { return Valid(i) ? entries_[static_cast<std::size_t>(i)].data : 0; }
+  void SetItemData(int i, std::int32_t data) override {
+    if (Valid(i)) entries_[static_cast<std::size_t>(i)].data = data;
+  }
+  std::string ItemText(int i) const override {
+    return Valid(i) ? entries_[static_cast<std::size_t>(i)].text : std::string();
+  }
+  int ListIndex() const override { return selected_; }
+  void SetListIndex(int i) override {
+    if (i == -1 || Valid(i)) selected_ = i;
+  }
+
+ private:
+  struct Entry {
+    std::string text;
+    std::int32_t data;
+  };
+  bool Valid(int i) const { return i >= 0 && i < static_cast<int>(entries_.size()); }
+  std::vector<Entry> entries_;
+  int selected_ = -1;
+};
+
+// The contexts of the editing windows' function-type lists.
+constexpr int kContexts[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 53, 60, 100, vendolar::kClockEditorContext};
+
+// What an input does with the project once it is loaded.
+enum class Use : std::uint8_t { InfoTexts, Lists, ModuleTexts, MemoryTables, DisplayImage, ClockTable };
+constexpr int kUses = 6;
+
+// Everything an input starts from, built once; the store and the lists are
+// reused, the project and the clock lines copied afresh.
+struct State {
+  SilentUi ui;
+  vendolar::Project pristineProject;
+  vendolar::Project project;
+  vendolar::CodeTables codes;
+  vendolar::ProjectSettings settings{"Vendolar", 0, 19200};
+  vendolar::ClockDoc pristineDoc;
+  vendolar::ClockDoc doc;
+  vendolar::CentralTableStore store;
+  vendolar::DisplayRoomLists displayLists;
+  vendolar::VariationPools pools;
+  std::vector<int> listTypes;  // every type a function-type list offers
+  MemoryList list1, list2, list3, functions;
+};
+
+State& TheState() {
+  static State* state = [] {
+    using namespace vendolar;
+    auto* s = new State;
+    Project& p = s->pristineProject;
+    p.EmptyName.Assign("");
+    InitLevelTable(p);
+    p.NbtPath = "fuzz.nbt";
+    p.SystemSettings.WorkdayFlags = {1, 1, 1, 1, 1, 0, 0};
+    const Texts texts(BuiltInStringTable(), p.SystemSettings.LanguageOffset, s->ui);
+    SetLanguageTables(s->codes, texts);
+    WeekLayout layout;
+    InitWeekLayout(s->pristineDoc, layout, FixedClock());
+    AllocCentralTables(s->store, kLastTableNumber);
+
+    std::set<int> types{kSensorFunctionsGroup, kAudioGroup};
+    for (int context : kContexts) {
+      FillFunctionTypeLists(s->codes, texts, context, &s->list1, &s->list2, &s->list3);
+      for (const MemoryList* l : {&s->list1, &s->list2, &s->list3})
+        for (int i = 0; i < l->ListCount(); ++i) types.insert(l->ItemData(i));
+      s->list3.Clear();
+    }
+    s->listTypes.assign(types.begin(), types.end());
+    return s;
+  }();
+  return *state;
+}
+
+// The tables as a fresh allocation has them, at the cost of the bytes only.
+void ClearStore(vendolar::CentralTableStore& store) {
+  for (vendolar::CentralTable& t : store.CentralTables) {
+    std::fill(t.RawBytes.begin(), t.RawBytes.end(), std::uint8_t{0});
+    t.RawCount = 0;
+    t.SendCount = 0;
+  }
+  vendolar::ClearDisplayImage(store);
+  store.TotalSendBytes = 0;
+  store.SentBytes = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vendolar;
+  if (size < 3) return 0;
+  State& s = TheState();
+  const std::uint8_t options = data[0];
+  const std::uint8_t use = data[1];
+  const std::size_t lines = std::min<std::size_t>(data[2] % (kClockLineCount + 1), (size - 3) / kClockLineBytes);
+  const std::span<const std::uint8_t> lineBytes(data + 3, lines * kClockLineBytes);
+  const std::span<const std::uint8_t> file(data + 3 + lineBytes.size(), size - 3 - lineBytes.size());
+
+  Project& project = s.project;
+  project = s.pristineProject;
+  ClockDoc& doc = s.doc;
+  doc = s.pristineDoc;
+  for (std::size_t i = 0; i < lines; ++i)
+    doc.ClockLines[i] = GetClockLine(lineBytes.subspan(i * kClockLineBytes).first<kClockLineBytes>());
+  const Texts texts(BuiltInStringTable(), project.SystemSettings.LanguageOffset, s.ui);
+  LoadNbtBytes(project, s.codes, s.settings, texts, file);
+  const FixedClock clock;
+  const int displayMode = options & 3;
+  const bool tabSeparated = (options & 4) != 0;
+
+  switch (static_cast<Use>(use % kUses)) {
+    case Use::InfoTexts:
+      // The week chart's information boxes.
+      for (int i = 0; i < static_cast<int>(kClockLineCount); ++i) {
+        const ClockLine& l = doc.ClockLines[static_cast<std::size_t>(i)];
+        (void)GetFunctionText(project, s.codes, texts, l.FunctionType, l.FunctionNumber,
+                              kDisplayWithCodeAndNumber, false);
+        (void)InfoText(doc, project, s.codes, texts, clock, i);
+      }
+      break;
+    case Use::Lists: {
+      // A window's function-type lists, and the function list of one type
+      // in the column scheme of the input.
+      const int context = kContexts[(use / kUses) % std::size(kContexts)];
+      FillFunctionTypeLists(s.codes, texts, context, &s.list1, &s.list2, &s.list3);
+      s.list3.Clear();
+      const int type = s.listTypes[(use / kUses + options) % s.listTypes.size()];
+      const bool grid = (options & 8) != 0;
+      const int detail = 1 + ((options >> 4) & 1);
+      const auto extra = static_cast<ExtraEntry>(((options >> 5) & 3) % 3);
+      FillFunctionList(project, s.codes, texts, s.functions, type, displayMode, tabSeparated, grid, detail, extra);
+      break;
+    }
+    case Use::ModuleTexts:
+      for (int i = 0; i <= project.MaxInterfaces; ++i)
+        (void)GetModuleText(project, s.codes, 21 + (i + options) % 4, i, displayMode, tabSeparated);
+      for (int i = 0; i < project.MaxOutputModules; ++i)
+        (void)GetModuleText(project, s.codes, 2 + (i & 1), i, displayMode, tabSeparated);
+      for (int i = 1; i <= std::max(project.MaxRelays, project.MaxDimmers); ++i)
+        (void)GetOutputText(project, s.codes, 1 + (i & 1), i, displayMode, tabSeparated);
+      break;
+    case Use::MemoryTables:
+    case Use::DisplayImage: {
+      // The build before a send of everything, or of the images only.
+      ClearStore(s.store);
+      const DisplaySource src{project, s.codes, texts};
+      const bool tables = static_cast<Use>(use % kUses) == Use::MemoryTables;
+      const AllTransferChoice all{tables, !tables, {1}};
+      const AllTransferBuild build = PrepareAllTransfer(src, s.store, s.pools, ".", s.displayLists, all);
+      (void)CentralBuildWarnings(build.tables);
+      (void)AllTransferBuildStopText(build);
+      break;
+    }
+    case Use::ClockTable:
+      ClearStore(s.store);
+      BuildClockImage(s.store, kClockTableNumber, doc, project, clock, (options & 0x80) != 0);
+      TrimTables(s.store, kClockTableNumber, kClockTableNumber);
+      break;
+  }
+  return 0;
+}

@@ -162,6 +162,7 @@ class CaptionsTest : public WindowFixture, public ::testing::WithParamInterface<
 TEST_P(CaptionsTest, MainWindowCaptionsEveryListedControlAndKeepsItsOwnTitle) {
   FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.Form_Load();
+  testing::HoldStatusTimer(window);
   ExpectCaptions(window, kMainWindow, GetParam());
   // Not in the caption table: title, communication menu, toolbar separator.
   EXPECT_EQ(window.windowTitle().toStdString(), "Vendolar V2.65");
@@ -204,6 +205,7 @@ TEST_F(LanguageChangeTest, MainWindowRecaptionsAtEveryActivation) {
   FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.SetProgramEnd([] {});
   window.Form_Load();
+  testing::HoldStatusTimer(window);  // its title would overwrite the one read here
   ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   ExpectCaptions(window, kMainWindow, 0);
 
@@ -226,6 +228,7 @@ TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtTheNextAct
   FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.SetProgramEnd([] {});
   window.Form_Load();
+  testing::HoldStatusTimer(window);  // its title would overwrite the one read here
   ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   ExpectCaptions(window, kMainWindow, 0);
 

@@ -96,7 +96,7 @@ TEST_F(LanguageWindows, EveryCaptionIsWholeInEveryBlock) {
     QApplication::processEvents();
     EXPECT_EQ(CutCaptions(*window_), std::vector<std::string>{});
     // The icons follow the texts once the area has painted them.
-    QTest::qWaitFor([&] { return CutLegend(*window_, state_.codes).empty(); }, 1000);
+    QTest::qWaitFor([&] { return CutLegend(*window_, state_.codes).empty(); }, kEventPatienceMs);
     EXPECT_EQ(CutLegend(*window_, state_.codes), std::vector<std::string>{});
     Save(*window_, offset, "main");
 

@@ -47,8 +47,8 @@ for round in $(seq "$ROUNDS"); do
     echo "Round $round of $ROUNDS passed ($(grep -E 'tests passed' "$LOG" | tail -1), $(($(date +%s) - start)) s)."
   else
     echo "Round $round of $ROUNDS FAILED ($(($(date +%s) - start)) s):"
-    # The failing tests' own output, then ctest's summary.
-    grep -E '^\[  FAILED  \]|Failure|Expected|Which is|Value of|  Actual|error:' "$LOG" | head -60 || true
+    # What the failing tests reported, then ctest's summary.
+    grep -E -A8 '^/.*:[0-9]+: Failure$' "$LOG" | head -80 || true
     sed -n '/tests passed/,$p' "$LOG"
     echo "Full log: $LOG"
     exit 1

@@ -524,13 +524,13 @@ void CentralSim::CheckOrder(std::uint8_t command) {
   lastTable_ = table;
 }
 
-// Stops the PC's output for one slice (at most 50 ms, well within the
+// Stops the PC's output for one slice (at most 200 ms, well within the
 // second a port may wait for room) while the time before `untilNs` lasts.
 void CentralSim::HoldLine(std::int64_t untilNs) {
   const std::int64_t left = untilNs - NowNs();
   if (left <= 0) return;
   ::tcflow(slave_, TCOOFF);
-  Pause(static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 50)));
+  Pause(static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 200)));
   ::tcflow(slave_, TCOON);
 }
 
@@ -547,7 +547,11 @@ void CentralSim::TakeLongBlocks(int touchScreen) {
     unsigned sum = number + count;
     std::vector<std::uint8_t> data;
     for (unsigned i = 0; i < count; ++i) {
-      HoldLine(holdUntil);
+      // What is left of the stretch is spread over the bytes still to come
+      // (the checksum included), each let through before the next hold: the
+      // PC never has to slip a byte into a gap between two holds.
+      const std::int64_t left = holdUntil - NowNs();
+      if (left > 0) HoldLine(NowNs() + left / (count - i + 1));
       data.push_back(ReadByte(kInFrameMs));
       sum += data.back();
     }

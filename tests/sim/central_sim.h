@@ -66,7 +66,7 @@ struct Knobs {
   int refuseImage = -1;    // this image (counted from 0 over the simulator's
                            // life) has its first block refused every time
   int longStretchMs = 0;   // each long block takes at least this long: the
-                           // PC's output stops in slices of at most 50 ms
+                           // PC's output stops before each byte (at most 200 ms)
                            // while the block comes in, as on a slow line,
                            // and the checksum is not read before the time
 

@@ -61,7 +61,7 @@ class AllTransferTest : public SimFixture {
   // The end byte and its echo, as the window sends it.
   LinkResult EndByte() {
     if (!port_->OutputByte(kEndByte)) return LinkResult::CommunicationProblem;
-    const LinkResult r = waits_->WaitTillReceive(2800);
+    const LinkResult r = simWaits_->WaitTillReceive(2800);
     if (r == LinkResult::NoAnswer) return LinkResult::NoEnding;
     if (r != LinkResult::Ok) return r;
     return port_->Input() == kEndByte ? LinkResult::Ok : LinkResult::WrongEnding;
@@ -158,7 +158,7 @@ TEST_F(AllTransferTest, TheImagesGoWithTheirPausesAndEachIsReportedOnceItHasGone
   AllTransferChoice choice{true, true, {3, 7}};
   ASSERT_EQ(Prepare(choice).display.result, DisplayImageResult::Ok);
   ASSERT_EQ(Connect(), LinkResult::Ok);
-  StepLog steps(*waits_);
+  StepLog steps(*simWaits_);
   LinkSession session{*port_, steps, steps, constants_};
   ASSERT_EQ(SendAllTransfer(session, *store_, choice), LinkResult::Ok);
   EXPECT_EQ(steps.log, (std::vector<std::string>{"tables", "tables done", "images", "image 3", "wait 2000", "wait 3000",

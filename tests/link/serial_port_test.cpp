@@ -13,6 +13,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/serial_port.h"
+#include "support/eventually.h"
 
 namespace vendolar {
 namespace {
@@ -60,7 +61,7 @@ class PtyPortTest : public ::testing::Test {
     std::string out;
     while (out.size() < n) {
       pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, 2000) <= 0) break;
+      if (::poll(&p, 1, 30000) <= 0) break;  // an event wait: only a failure waits that long
       char buf[512];
       const ssize_t r = ::read(master_, buf, std::min(sizeof buf, n - out.size()));
       if (r <= 0) break;
@@ -158,10 +159,10 @@ TEST_F(PtyPortTest, EveryByteValueCrossesUntouchedBothWays) {
   ASSERT_EQ(::write(master_, all.data(), all.size()), static_cast<ssize_t>(all.size()));
   ASSERT_EQ(port_->WaitInput(std::chrono::milliseconds(2000), -1), PortWake::Input);
   std::string got;
-  for (int tries = 0; got.size() < all.size() && tries < 100; ++tries) {
-    port_->WaitInput(std::chrono::milliseconds(100), -1);
+  EXPECT_TRUE(Eventually([&] {
     while (auto b = port_->Input()) got.push_back(static_cast<char>(*b));
-  }
+    return got.size() >= all.size();
+  }));
   EXPECT_EQ(got, all);
   EXPECT_EQ(port_->InBufferCount(), 0);
 }
@@ -172,7 +173,8 @@ TEST_F(PtyPortTest, CountsEmptyingAndCarrier) {
   ASSERT_TRUE(port_->Open());
   ASSERT_EQ(::write(master_, "abc", 3), 3);
   ASSERT_EQ(port_->WaitInput(std::chrono::milliseconds(2000), -1), PortWake::Input);
-  for (int i = 0; i < 100 && port_->InBufferCount() < 3; ++i) port_->WaitInput(std::chrono::milliseconds(10), -1);
+  // The pseudo-terminal hands the bytes on in its own time.
+  EXPECT_TRUE(Eventually([&] { return port_->InBufferCount() >= 3; }));
   EXPECT_EQ(port_->InBufferCount(), 3);
   port_->ClearInput();
   EXPECT_EQ(port_->InBufferCount(), 0);

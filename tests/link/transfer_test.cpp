@@ -184,7 +184,7 @@ TEST_F(TransferTest, LateAcceptancesStillCarryTheBlock) {
        "answered afresh",
        [](sim::Knobs& k) {
          k.slowAckBlock = 0;
-         k.slowAckDelayMs = 3800 / 10 + 50;  // within the pause before the resend
+         k.lateOnRelease = true;  // just after the acknowledgement time, within the pause before the resend
        },
        3},
   };
@@ -209,7 +209,7 @@ TEST_F(TransferTest, LateAcceptancesStillCarryTheBlock) {
 TEST_F(TransferTest, LateEchoOfTheTableCommandIsOvertakenByTheNextTry) {
   sim::Knobs k = DefaultSimKnobs();
   k.echoLate = 1;
-  k.echoLateMs = 480 / 10 + 10;  // after the first try's time, before the second's
+  k.lateOnRelease = true;  // after the first try's time, before the second's
   StartSim(k);
   Prepare(6, Counting(1, 20), 20);
   Connected();
@@ -240,7 +240,7 @@ TEST_F(TransferTest, EndByteEchoKnobsOfTheSimulator) {
     StartSim(k);
     Connected();
     ASSERT_TRUE(port_->OutputByte(0x60));
-    EXPECT_EQ(waits_->WaitTillReceive(2800), c.wait);
+    EXPECT_EQ(simWaits_->WaitTillReceive(2800), c.wait);
     if (c.echo >= 0) EXPECT_EQ(port_->Input(), std::optional<std::uint8_t>(static_cast<std::uint8_t>(c.echo)));
     EXPECT_TRUE(Eventually([&] { return sim_->EndBytes() == 1; }));
     sim_->Stop();
@@ -421,13 +421,11 @@ TEST_F(TransferTest, SilentCentralIsWokenThreeTimes) {
   sim::Knobs k = DefaultSimKnobs();
   k.silent = true;
   StartSim(k);
-  const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(Connect(), LinkResult::NoAnswer);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(sim_->WakeUps(), 3);
   // Three tries (1.1 s pauses and a 2 s reply wait each) and two 2 s pauses
   // between them: 13.3 s at full scale.
-  EXPECT_GT(seconds, 13.3 * kTestTimeScale * 0.95);
+  EXPECT_EQ(simWaits_->Waited(), (std::vector<int>{100, 1000, 2000, 2000, 100, 1000, 2000, 2000, 100, 1000, 2000}));
   EXPECT_TRUE(port_->IsOpen());
 }
 
@@ -461,10 +459,11 @@ TEST_F(TransferTest, RateOutsideTheWindowsListIsUsedUnchanged) {
   EXPECT_EQ(Connect(), LinkResult::Ok);
 }
 
-// A stop request ends the transfer within 50 ms, in any wait: here the
-// wait for the identification reply and the wait for a block's
-// acknowledgement, both at full length.
-TEST_F(TransferTest, StopEndsAWaitWithinFiftyMilliseconds) {
+// A stop request ends the transfer in any wait, long before its time: here
+// the wait for the identification reply and the wait for a block's
+// acknowledgement, both made hours long (how fast a stop is seen belongs to
+// the waits' own tests and benchmark).
+TEST_F(TransferTest, StopEndsAWaitLongBeforeItsTime) {
   struct Case {
     const char* name;
     std::function<void(sim::Knobs&)> knobs;
@@ -487,21 +486,23 @@ TEST_F(TransferTest, StopEndsAWaitWithinFiftyMilliseconds) {
     StartSim(k);
     Prepare(2, Counting(1, 5), 5);
     if (c.connectFirst) ASSERT_EQ(Connect(), LinkResult::Ok);
-    waits_->SetTimeScale(1.0);
+    simWaits_->byEvents = false;  // the real waits, their deadlines hours off
+    simWaits_->patience = 100000;
     LinkResult result = LinkResult::Ok;
-    std::chrono::steady_clock::time_point ended;
+    std::atomic<bool> ended{false};
     std::thread link([&] {
       result = c.connectFirst ? Send(2) : Connect();
-      ended = std::chrono::steady_clock::now();
+      ended = true;
     });
-    // The link sits in its wait once the simulator has the wake-up or the
-    // block.
-    ASSERT_TRUE(Eventually([&] { return c.connectFirst ? sim_->BlocksSeen() >= 1 : sim_->WakeUps() >= 1; }));
-    const auto asked = std::chrono::steady_clock::now();
+    // The link is in (or on its way to) its wait once the simulator has
+    // the wake-up or the block; a stop asked before the wait is seen there.
+    const bool reached =
+        Eventually([&] { return c.connectFirst ? sim_->BlocksSeen() >= 1 : sim_->WakeUps() >= 1; });
+    EXPECT_TRUE(reached);
+    EXPECT_FALSE(ended);
     waits_->RequestStop();
     link.join();
     EXPECT_EQ(result, LinkResult::StoppedByUser);
-    EXPECT_LT(ended - asked, std::chrono::milliseconds(50));
     sim_->Stop();
   }
 }

@@ -74,6 +74,7 @@ bool CentralSim::Start() {
   stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   releaseFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   kickFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  lateFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   stopping_ = false;
   thread_ = std::thread([this] { Run(); });
   return true;
@@ -90,7 +91,8 @@ void CentralSim::Stop() {
   ::close(stopFd_);
   ::close(releaseFd_);
   ::close(kickFd_);
-  master_ = slave_ = stopFd_ = releaseFd_ = kickFd_ = -1;
+  ::close(lateFd_);
+  master_ = slave_ = stopFd_ = releaseFd_ = kickFd_ = lateFd_ = -1;
 }
 
 void CentralSim::SetKnobs(const Knobs& knobs) {
@@ -179,6 +181,10 @@ std::uint8_t CentralSim::ReadByte(int timeoutMs) {
     std::uint8_t b = 0;
     const ssize_t n = ::read(master_, &b, 1);
     if (n == 1) {
+      {
+        std::lock_guard lock(mu_);
+        ++line_.fromPc;
+      }
       const int baud = K().baud;
       if (baud > 0) {
         // The byte has arrived when its ten bits have passed on the line.
@@ -198,7 +204,9 @@ std::uint8_t CentralSim::ReadByte(int timeoutMs) {
     }
     // Between two exchanges (no time limit) frames on demand may go out.
     pollfd fds[3] = {{master_, POLLIN, 0}, {stopFd_, POLLIN, 0}, {timeoutMs < 0 ? kickFd_ : -1, POLLIN, 0}};
+    SetWaiting(true);
     const int r = ::poll(fds, 3, waitMs);
+    SetWaiting(false);
     if (r < 0 && errno != EINTR) throw Stopping{};
     if (fds[2].revents & POLLIN) {
       std::uint64_t count = 0;
@@ -222,6 +230,7 @@ void CentralSim::WriteByte(std::uint8_t b) {
   {
     std::lock_guard lock(mu_);
     trace_.push_back({false, b});
+    ++line_.toPc;  // counted before it can arrive
   }
   for (;;) {
     const ssize_t n = ::write(master_, &b, 1);
@@ -233,6 +242,8 @@ void CentralSim::WriteByte(std::uint8_t b) {
       if (stopping_) throw Stopping{};
       continue;
     }
+    std::lock_guard lock(mu_);
+    --line_.toPc;
     return;  // nobody listens: the byte is lost, as on a line
   }
 }
@@ -246,6 +257,37 @@ void CentralSim::Pause(int ms) {
   pollfd p{stopFd_, POLLIN, 0};
   ::poll(&p, 1, ms);
   if (stopping_) throw Stopping{};
+}
+
+void CentralSim::LatePause(int ms) {
+  if (!K().lateOnRelease) {
+    Pause(ms);
+    return;
+  }
+  SetWaiting(true, true);
+  pollfd p[2] = {{lateFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+  while (::poll(p, 2, -1) < 0 && errno == EINTR) {
+  }
+  SetWaiting(false);
+  if (stopping_) throw Stopping{};
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t n = ::read(lateFd_, &count, sizeof count);
+}
+
+void CentralSim::SetWaiting(bool waiting, bool holding) {
+  std::lock_guard lock(mu_);
+  line_.waiting = waiting;
+  line_.holding = holding;
+}
+
+CentralSim::LineState CentralSim::Line() const {
+  std::lock_guard lock(mu_);
+  return line_;
+}
+
+void CentralSim::ReleaseLate() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(lateFd_, &one, sizeof one);
 }
 
 // ---------------------------------------------------------------------------
@@ -366,7 +408,7 @@ bool CentralSim::EchoCommand(std::uint8_t command) {
     WriteByte(static_cast<std::uint8_t>(command ^ 0x01));
     return false;
   }
-  if (commandsSeen_ <= k.echoMissing + k.echoWrong + k.echoLate) Pause(k.echoLateMs);
+  if (commandsSeen_ <= k.echoMissing + k.echoWrong + k.echoLate) LatePause(k.echoLateMs);
   WriteByte(command);
   return true;
 }
@@ -454,7 +496,7 @@ void CentralSim::TakeShortBlocks(std::uint8_t command) {
       return;
     } else if (index == k.slowAckBlock && !slowDone) {
       slowDone = true;
-      Pause(k.slowAckDelayMs);
+      LatePause(k.slowAckDelayMs);
     }
     image.insert(image.end(), data.begin(), data.end());
     if (image.size() > kTableLimit) Violation("table longer than 20001 bytes");
@@ -482,13 +524,13 @@ void CentralSim::CheckOrder(std::uint8_t command) {
   lastTable_ = table;
 }
 
-// Stops the PC's output for one slice (at most 50 ms, well within the
+// Stops the PC's output for one slice (at most 200 ms, well within the
 // second a port may wait for room) while the time before `untilNs` lasts.
 void CentralSim::HoldLine(std::int64_t untilNs) {
   const std::int64_t left = untilNs - NowNs();
   if (left <= 0) return;
   ::tcflow(slave_, TCOOFF);
-  Pause(static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 50)));
+  Pause(static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 200)));
   ::tcflow(slave_, TCOON);
 }
 
@@ -505,7 +547,11 @@ void CentralSim::TakeLongBlocks(int touchScreen) {
     unsigned sum = number + count;
     std::vector<std::uint8_t> data;
     for (unsigned i = 0; i < count; ++i) {
-      HoldLine(holdUntil);
+      // What is left of the stretch is spread over the bytes still to come
+      // (the checksum included), each let through before the next hold: the
+      // PC never has to slip a byte into a gap between two holds.
+      const std::int64_t left = holdUntil - NowNs();
+      if (left > 0) HoldLine(NowNs() + left / (count - i + 1));
       data.push_back(ReadByte(kInFrameMs));
       sum += data.back();
     }

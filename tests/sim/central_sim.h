@@ -46,6 +46,10 @@ struct Knobs {
   int echoWrong = 0;    // the first N are echoed wrongly
   int echoLate = 0;     // the first N are echoed after `echoLateMs`
   int echoLateMs = 0;
+  // The late echo and the slow acceptance (slowAck*) wait for ReleaseLate()
+  // instead of their time: a test releases them once the PC's wait for them
+  // has run out, whatever the machine's speed.
+  bool lateOnRelease = false;
 
   // Blocks the PC sends (index counted from 0 within a table).
   int refuseBlock = -1;                   // this block is refused ...
@@ -62,7 +66,7 @@ struct Knobs {
   int refuseImage = -1;    // this image (counted from 0 over the simulator's
                            // life) has its first block refused every time
   int longStretchMs = 0;   // each long block takes at least this long: the
-                           // PC's output stops in slices of at most 50 ms
+                           // PC's output stops before each byte (at most 200 ms)
                            // while the block comes in, as on a slow line,
                            // and the checksum is not read before the time
 
@@ -151,6 +155,20 @@ class CentralSim {
   // Lets a frame held by testSplitHold go on (or the next one through).
   void ReleaseSplit();
 
+  // Where the simulator stands, for a test that plays the PC's time-outs
+  // by events: `waiting` when it sits reading the next byte from the PC or
+  // holds a late answer (then `holding` too) and so sends nothing of its
+  // own; the bytes it has read from the PC and written to it so far.
+  struct LineState {
+    bool waiting = false;
+    bool holding = false;
+    long fromPc = 0;
+    long toPc = 0;
+  };
+  LineState Line() const;
+  // Lets a late answer held by lateOnRelease go out.
+  void ReleaseLate();
+
  private:
   struct Stopping {};
   struct FrameTimeout {};
@@ -161,6 +179,8 @@ class CentralSim {
   void WriteByte(std::uint8_t b);
   void WriteBytes(const std::vector<std::uint8_t>& bytes);
   void Pause(int ms);
+  void LatePause(int ms);
+  void SetWaiting(bool waiting, bool holding = false);
   void Violation(std::string what);
   Knobs K() const;
 
@@ -197,6 +217,8 @@ class CentralSim {
   int stopFd_ = -1;
   int releaseFd_ = -1;
   int kickFd_ = -1;
+  int lateFd_ = -1;
+  LineState line_;  // under mu_
   std::string path_;
   std::thread thread_;
   std::atomic<bool> stopping_{false};

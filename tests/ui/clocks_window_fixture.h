@@ -64,6 +64,8 @@ class ClockWindowTest : public ::testing::Test {
     window_ = std::make_unique<FrmKlokken>(state_, ini_, texts_, ui_, clock_);
     window_->SetProgramEnd([this] { ++ends_; });
     window_->Form_Load();
+    // Tests that read what the status timer shows run its tick themselves.
+    HoldStatusTimer(*window_);
     window_->show();
     window_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));

@@ -791,6 +791,9 @@ TEST_F(AllModeTest, ReceiveFetchesTheMemoryTablesAndLeavesTheClockLinesAsTheyWer
 
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(w.Outcome(), TransferOutcome::Received);
+  // The simulator counts a table as given once it has read the PC's last
+  // acceptance, which may still be on its way when the window is done.
+  EXPECT_TRUE(Eventually([&] { return sim_->TablesGiven(MemoryTables().back()) == 1; }));
   for (int t : MemoryTables()) EXPECT_EQ(sim_->TablesGiven(t), 1) << t;
   EXPECT_EQ(sim_->TablesGiven(kClockTableNumber), 0);
   EXPECT_EQ(state_.clocks.ClockLines, before.ClockLines);

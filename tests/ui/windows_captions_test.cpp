@@ -163,6 +163,7 @@ class CaptionsTest : public WindowFixture, public ::testing::WithParamInterface<
 TEST_P(CaptionsTest, MainWindowCaptionsEveryListedControlAndKeepsItsOwnTitle) {
   FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.Form_Load();
+  testing::HoldStatusTimer(window);
   ExpectCaptions(window, kMainWindow, GetParam());
   // Not in the caption table: title, communication menu, toolbar separator.
   EXPECT_EQ(window.windowTitle().toStdString(), "Vendolar V2.65");
@@ -205,6 +206,7 @@ TEST_F(LanguageChangeTest, MainWindowRecaptionsAtEveryActivation) {
   FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.SetProgramEnd([] {});
   window.Form_Load();
+  testing::HoldStatusTimer(window);  // its title would overwrite the one read here
   ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   ExpectCaptions(window, kMainWindow, 0);
 
@@ -227,6 +229,7 @@ TEST_F(LanguageChangeTest, ProjectOpenedFromTheMenuBringsItsLanguageAtOnce) {
   FrmKlokken window(state_, ini_, texts_, ui_, clock_);
   window.SetProgramEnd([] {});
   window.Form_Load();
+  testing::HoldStatusTimer(window);  // its title would overwrite the one read here
   ASSERT_NO_FATAL_FAILURE(ShowActive(window));
   ExpectCaptions(window, kMainWindow, 0);
 

@@ -56,7 +56,7 @@ class ClockCommandsTest : public ClockWindowTest {
   // and keys that move the focus need it.
   static bool Activated(QWidget* dialog) {
     dialog->activateWindow();
-    return QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
+    return QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, testing::kEventPatienceMs);
   }
   QTabBar* Tabs() { return Find<QTabBar>(*window_, "TabClk"); }
   std::vector<int> VisibleInfoBoxes() {

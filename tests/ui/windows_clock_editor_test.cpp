@@ -106,14 +106,16 @@ TEST_F(ClockWindowTest, AddSelectDragEditDeleteSaveOpenAndClose) {
   EXPECT_EQ(state_.clocks.SelectedClock, 1);
 
   // Save As writes the file and clears the changed mark; the caption and
-  // the Save button follow within the timer's half second.
+  // the Save button follow at the status timer's next tick.
   ui_.AnswerSave(clk);
   Find<QAction>(*window_, "mmuFileSaveAs")->trigger();
   ASSERT_EQ(testing::ReadWholeFile(clk).size(), 1308u);
   EXPECT_FALSE(state_.clocks.ClocksChanged);
   const QString caption = QStringLiteral("Vendolar - ") + QString::fromStdString(clk.string());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->windowTitle() == caption; }, 2000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Find<QAction>(*window_, "Tlb_5")->isEnabled(); }, 2000));
+  EXPECT_NE(window_->windowTitle(), caption);
+  testing::TickStatusTimer(*window_);
+  EXPECT_EQ(window_->windowTitle(), caption);
+  EXPECT_FALSE(Find<QAction>(*window_, "Tlb_5")->isEnabled());
 
   // The Delete key on the chart deletes the selected line after its question.
   Click(220, 250);
@@ -127,7 +129,8 @@ TEST_F(ClockWindowTest, AddSelectDragEditDeleteSaveOpenAndClose) {
   EXPECT_EQ(question.defaultButton, 1) << "No is the default";
   EXPECT_TRUE(line.IsFree());
   EXPECT_EQ(state_.clocks.SelectedClock, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QAction>(*window_, "Tlb_5")->isEnabled(); }, 2000));
+  testing::TickStatusTimer(*window_);
+  EXPECT_TRUE(Find<QAction>(*window_, "Tlb_5")->isEnabled());
 
   // Open again: the save question first (No), then the file's line is back.
   ui_.boxAnswers.push_back(MsgResult::No);

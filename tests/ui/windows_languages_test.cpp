@@ -104,7 +104,7 @@ TEST_F(LanguageWindows, EveryCaptionIsWholeInEveryBlock) {
     EXPECT_EQ(CutCaptions(*window_), std::vector<std::string>{});
     // The icons follow the texts once the area has painted them; the check
     // below tells what a wait that ran out left.
-    static_cast<void>(QTest::qWaitFor([&] { return CutLegend(*window_, state_.codes).empty(); }, 1000));
+    static_cast<void>(QTest::qWaitFor([&] { return CutLegend(*window_, state_.codes).empty(); }, kEventPatienceMs));
     EXPECT_EQ(CutLegend(*window_, state_.codes), std::vector<std::string>{});
     Save(*window_, offset, "main");
 

@@ -61,6 +61,9 @@ class RecordingHost : public QtStartupHost {
   }
   void LoadMainWindow() override {
     QtStartupHost::LoadMainWindow();
+    // The status timer would put the clock file's name in the title the
+    // tests read; it is held before any event is handled.
+    testing::HoldStatusTimer(*MainWindow());
     journal.push_back(std::string("main loaded") + (MainWindow()->isVisible() ? " and shown" : ""));
   }
   void UnloadSplash() override {

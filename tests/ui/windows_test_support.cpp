@@ -66,7 +66,7 @@ void WhenOpen(std::function<QWidget*()> find, std::function<bool(QWidget*)> matc
       act(modal);
       return;
     }
-    if (started->elapsed() > 5000) {
+    if (started->elapsed() > kEventPatienceMs) {
       timer->stop();
       timer->deleteLater();
       ADD_FAILURE() << "the expected modal window did not open";
@@ -84,6 +84,27 @@ void WhenModal(std::function<bool(QWidget*)> match, std::function<void(QWidget*)
 
 void WhenPopup(std::function<void(QWidget*)> act) {
   WhenOpen([] { return QApplication::activePopupWidget(); }, [](QWidget*) { return true; }, std::move(act));
+}
+
+namespace {
+
+QTimer* StatusTimer(QWidget& mainWindow) {
+  auto* timer = mainWindow.findChild<QTimer*>(QStringLiteral("GlobalTimer"));
+  if (!timer) ADD_FAILURE() << "the main window has no status timer";
+  return timer;
+}
+
+}  // namespace
+
+void HoldStatusTimer(QWidget& mainWindow) {
+  if (QTimer* timer = StatusTimer(mainWindow)) timer->stop();
+}
+
+void TickStatusTimer(QWidget& mainWindow) {
+  if (QTimer* timer = StatusTimer(mainWindow)) {
+    timer->stop();
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+  }
 }
 
 std::string ReadWholeFile(const std::filesystem::path& p) {

@@ -41,4 +41,17 @@ struct KeepWorkingDirectory {
   ~KeepWorkingDirectory() { std::filesystem::current_path(was); }
 };
 
+// The main window's status timer sets the title, the Save button and the
+// project's name every half second. A test that reads what the timer would
+// overwrite holds it (right after Form_Load, before any event is handled);
+// a test that reads what the timer shows runs its tick itself. Either way
+// no result depends on how fast the machine reaches the next half second.
+void HoldStatusTimer(QWidget& mainWindow);
+void TickStatusTimer(QWidget& mainWindow);
+
+// The longest a window test waits for an event it needs (a window opening,
+// a folder listed by the file dialog's thread); it returns as soon as the
+// event is there, so only a failing test waits that long.
+inline constexpr int kEventPatienceMs = 30000;
+
 }  // namespace vendolar::testing

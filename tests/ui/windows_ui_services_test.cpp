@@ -154,7 +154,7 @@ class FileDialogTest : public ::testing::Test {
     std::set<std::string> names;
     if (!model) return names;
     const QModelIndex root = model->index(dialog->directory().absolutePath());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= atLeast; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= atLeast; }, testing::kEventPatienceMs));
     for (int r = 0; r < model->rowCount(root); ++r) {
       const QModelIndex i = model->index(r, 0, root);
       if (!model->isDir(i)) names.insert(model->fileName(i).toStdString());
@@ -213,7 +213,7 @@ TEST_F(FileDialogTest, OpenRefusesAFileThatDoesNotExist) {
       QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
     });
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return warned; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return warned; }, testing::kEventPatienceMs));
     stillOpen = d->isVisible();
     d->reject();
   });
@@ -255,7 +255,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeOverwriting) {
         QTest::mouseClick(box->button(c.answer), Qt::LeftButton);
       });
       QTest::keyClick(edit, Qt::Key_Return);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return asked; }, 3000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return asked; }, testing::kEventPatienceMs));
       if (d->isVisible()) d->reject();
     });
     const FileDialogResult r =

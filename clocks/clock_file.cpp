@@ -66,7 +66,8 @@ std::vector<std::uint8_t> ClockFileBytes(const ClockDoc& doc, std::uint8_t versi
 
 ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Texts& texts) {
   if (doc.ClkVersion != kClockFileVersion) {
-    const std::string question = texts.LoadText(957) + "\n\r" + texts.LoadText(958);
+    const std::string question =
+        texts.LoadText(kTextFileWillBeConverted) + "\n\r" + texts.LoadText(kTextNoLongerUsableByEarlier);
     if (texts.Ui().MsgBox(question, MsgButtons::OkCancel, MsgIcon::Exclamation, 1, kDuvantorTitle) !=
         MsgResult::Ok)
       return {ClockFileStatus::Cancelled, {}};
@@ -130,9 +131,9 @@ ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables&
 }
 
 MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts) {
-  const std::string question = texts.LoadText(600) + " " + texts.Isolated(doc.ClkPath.string()) + " " +
-                               texts.LoadText(907) +
-                               "\n\r" + texts.LoadText(908);
+  const std::string question = texts.LoadText(kTextFile) + " " + texts.Isolated(doc.ClkPath.string()) + " " +
+                               texts.LoadText(kTextIsChanged) +
+                               "\n\r" + texts.LoadText(kTextSaveNow);
   return texts.Ui().MsgBox(question, MsgButtons::YesNoCancel, MsgIcon::Question, 0, "DUVANTOR Domotic system");
 }
 
@@ -150,7 +151,7 @@ ClockFileResult SaveClocks(ClockDoc& doc, const Project& project, const Texts& t
 
 ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts& texts) {
   FileDialogRequest request;
-  request.filter = std::string("Klok bestanden (*.clk) |*.clk|") + texts.LoadText(5) + " (*.*) |*.*";
+  request.filter = std::string("Klok bestanden (*.clk) |*.clk|") + texts.LoadText(kTextAllFiles) + " (*.*) |*.*";
   request.defaultName = doc.ClkPath.string();
   const FileDialogResult chosen = ChooseFileToSave(texts.Ui(), request);
   if (!chosen.path || chosen.path->empty()) return ClockFileResult{ClockFileStatus::Cancelled, {}};

@@ -1,6 +1,8 @@
 #include "clocks/week_layout.h"
 
 #include "platform/utf8.h"
+#include "project/function_types.h"
+#include "texts/pick_lists.h"
 
 #include <algorithm>
 #include <bitset>
@@ -197,18 +199,15 @@ int MarkerLine(int clkIndex) {
 
 int ClockIcon(std::uint8_t functionType, std::uint8_t level) {
   switch (functionType) {
-    case 26: return 7;
-    case 25: return 8;
-    case 24: return 9;
-    case 21:
-    case 22:
-    case 23:
-    case 27: return 6;
+    case kTypeSensorDay: return 7;
+    case kTypeSensorNight: return 8;
+    case kTypeFrostProtection: return 9;
     default: break;
   }
-  if (functionType >= 32 && functionType <= 49) return 5;
-  if (functionType == 51) return 3;
-  if (functionType == 54) return 4;
+  if (IsSensorFunction(functionType)) return 6;
+  if (IsAudioCommand(functionType)) return 5;
+  if (functionType == kTypeBuzzer) return 3;
+  if (functionType == kTypeMessage) return 4;
   return level != 0 ? 1 : 2;
 }
 
@@ -250,8 +249,15 @@ std::string HourLabelText(int k) {
 
 std::array<std::string, 9> LegendTexts(const CodeTables& codes) {
   auto name = [&](int type) { return codes.FunctionTypeNameAt(type).value_or(""); };
-  return {"Aan", "Uit", name(51), FirstChars(name(54), 9), name(66), FirstChars(name(65), 7),
-          name(26), name(25), name(24)};
+  return {"Aan",
+          "Uit",
+          name(kTypeBuzzer),
+          FirstChars(name(kTypeMessage), 9),
+          name(kAudioGroup),
+          FirstChars(name(kSensorFunctionsGroup), 7),
+          name(kTypeSensorDay),
+          name(kTypeSensorNight),
+          name(kTypeFrostProtection)};
 }
 
 }  // namespace vendolar

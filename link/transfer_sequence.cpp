@@ -7,6 +7,7 @@
 #include "link/link_observer.h"
 #include "link/waits.h"
 #include "platform/serial_port.h"
+#include "platform/text_ids.h"
 #include "platform/ui_services.h"
 
 namespace vendolar {
@@ -133,7 +134,7 @@ LinkResult ReceiveClockSequence(LinkSession& link, CentralTableStore& store, Clo
 }
 
 std::string TransferFailureText(const Texts& texts, LinkResult result) {
-  return texts.LoadText(650) + ":\n" + texts.LoadText(TextId(result));
+  return texts.LoadText(kTextCommunicationProblem) + ":\n" + texts.LoadText(TextId(result));
 }
 
 bool ReportTransferFailure(const Texts& texts, LinkResult result, const std::function<void(int ms)>& pause) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/cp1252.h"
+#include "platform/text_ids.h"
 #include "platform/text_util.h"
 #include "project/function_types.h"
 #include "project/list_access.h"
@@ -153,7 +154,7 @@ NameColumn GetFunctionNameColumn(const Project& p, const CodeTables& codes, cons
   auto plain = [](const auto& r) { return DisplayText(r.Name); };
   switch (type) {
     case kTypeNone:
-      text = texts.LoadText(207);
+      text = texts.LoadText(kTextNone);
       column.wholeText = true;
       return column;
     case kTypeRelay:

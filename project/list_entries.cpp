@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text_ids.h"
 #include "platform/text_util.h"
 #include "project/function_types.h"
 #include "project/list_access.h"
@@ -228,9 +229,9 @@ int FindFreeItem(const Project& p, const CodeTables& codes, const Texts& texts, 
   }
   if (result == -1 && whenFull == WhenFull::ShowMessage) {
     // A type with no name in the table (above 254) shows an empty name.
-    const std::string text = texts.LoadText(910) + " " +
+    const std::string text = texts.LoadText(kTextNoMore) + " " +
                              codes.FunctionTypeNameAt(functionType).value_or("") + " " +
-                             texts.LoadText(911);
+                             texts.LoadText(kTextAvailable);
     texts.Ui().MsgBox(text, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
   }
   return result;

@@ -1,3 +1,4 @@
+#include "platform/text_ids.h"
 #include "project/messages.h"
 
 #include <cstdint>
@@ -12,12 +13,12 @@ void ShowError(const Texts& texts, std::int32_t id) {
 
 }  // namespace
 
-void MsgWrongVersion(const Texts& texts) { ShowError(texts, 937); }
-void MsgOldVersion(const Texts& texts) { ShowError(texts, 903); }
-void MsgNoNbtFile(const Texts& texts) { ShowError(texts, 904); }
-void MsgSelectOtherPort(const Texts& texts) { ShowError(texts, 909); }
+void MsgWrongVersion(const Texts& texts) { ShowError(texts, kTextWrongVersion); }
+void MsgOldVersion(const Texts& texts) { ShowError(texts, kTextOldVersion); }
+void MsgNoNbtFile(const Texts& texts) { ShowError(texts, kTextNoProjectFile); }
+void MsgSelectOtherPort(const Texts& texts) { ShowError(texts, kTextSelectOtherPort); }
 void MsgSelectOtherPort(const Texts& texts, const std::string& reason) {
-  std::string text = texts.LoadText(909);
+  std::string text = texts.LoadText(kTextSelectOtherPort);
   if (!reason.empty()) text += "\n" + reason;
   texts.Ui().MsgBox(text, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
 }

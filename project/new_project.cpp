@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "platform/cp1252.h"
+#include "platform/text_ids.h"
 #include "platform/text_util.h"
 #include "project/function_types.h"
 #include "project/list_access.h"
@@ -25,13 +27,13 @@ int AddOutputModule(Project& p, const Texts& texts, int kind, std::size_t index,
   OutputModuleRec& mod = p.OutputModules[index];
   int group = 0, perAddress = 8, kindText = 0;
   switch (kind) {
-    case kKindRelayModule: group = kGroupRelay; kindText = 61; break;
+    case kKindRelayModule: group = kGroupRelay; kindText = kTextRelayModules; break;
     case kKindDimmerModule:
       if (type == 0) type = 131;
       group = kGroupDimmer;
-      kindText = 62;
+      kindText = kTextDimmerModules;
       break;
-    default: group = kGroupMotor; perAddress = 4; kindText = 1066; break;
+    default: group = kGroupMotor; perAddress = 4; kindText = kTextMotorInterfaces; break;
   }
   if (!isNew) {
     mod.Name.Assign(name);
@@ -66,7 +68,7 @@ int AddInterface(const Texts& texts, int kind, std::size_t index, const std::str
                  InterfaceRec& iface) {
   if (type == 0) type = kind == 23 ? 9 : kind == 24 ? 15 : 8;
   if (TrimBlanks(name).empty())
-    iface.Name.Assign(RecordText(texts, 201) + " " + std::to_string(index));
+    iface.Name.Assign(RecordText(texts, kTextInterface) + " " + std::to_string(index));
   else
     iface.Name.Assign(name);
   iface.Type = static_cast<std::uint8_t>(type);
@@ -124,9 +126,12 @@ void NewProject(Project& p, const ProjectSettings& settings, const Texts& texts)
   for (std::size_t i = 0; i < p.IfThenElseFunctions.size(); ++i) RemoveItem(p, ui, kTypeIfThenElse, i);
   for (std::size_t i = 0; i < p.Flags.size(); ++i) RemoveItem(p, ui, kTypeFlag, i);
   for (std::size_t i = 5; i < p.Rooms.size(); ++i) RemoveItem(p, ui, kTypeRoom, i);
-  for (std::size_t i = 0; i < 5; ++i)
-    p.Rooms[i].Name.Assign(RecordText(texts, static_cast<std::int32_t>(1060 + i)));
+  constexpr int kRoomTexts[] = {kTextRoomNone, kTextRoomKitchen, kTextRoomLiving, kTextRoomBedroom, kTextRoomGarden};
+  for (std::size_t i = 0; i < std::size(kRoomTexts); ++i) p.Rooms[i].Name.Assign(RecordText(texts, kRoomTexts[i]));
 }
+
+// The names of the input interfaces 1 to 4 of a system of type 3.
+constexpr int kInputTexts[] = {kTextInput1To8, kTextInput9To16, kTextInput17To24, kTextInput25To32};
 
 void SetDefaultModules(Project& p, const CodeTables& codes, const Texts& texts) {
   auto isNew = [&](const FixedText<50>& name) { return name == p.EmptyName; };
@@ -135,26 +140,26 @@ void SetDefaultModules(Project& p, const CodeTables& codes, const Texts& texts) 
   };
   const int systemType = p.SystemType;
   if (systemType == 3 || systemType == 4) {
-    addInterface(1, texts.LoadText(267), 17, isNew(p.Interfaces[1].Name));
-    addInterface(2, texts.LoadText(268), 18, isNew(p.Interfaces[2].Name));
+    addInterface(1, texts.LoadText(kTextInput1To8), 17, isNew(p.Interfaces[1].Name));
+    addInterface(2, texts.LoadText(kTextInput9To16), 18, isNew(p.Interfaces[2].Name));
     if (systemType == 3) {
-      addInterface(3, texts.LoadText(269), 19, isNew(p.Interfaces[3].Name));
-      addInterface(4, texts.LoadText(270), 20, isNew(p.Interfaces[4].Name));
+      addInterface(3, texts.LoadText(kTextInput17To24), 19, isNew(p.Interfaces[3].Name));
+      addInterface(4, texts.LoadText(kTextInput25To32), 20, isNew(p.Interfaces[4].Name));
     } else {
       ClearInterface(p, 3);
       ClearInterface(p, 4);
     }
-    addInterface(5, texts.LoadText(271), 21, isNew(p.Interfaces[5].Name));
+    addInterface(5, texts.LoadText(kTextAnalogInput1And2), 21, isNew(p.Interfaces[5].Name));
     for (int m = 0; m < 3; ++m) {
       const bool fresh = isNew(p.OutputModules[m].Name);
       AddModule(p, texts, kKindRelayModule, m, codes.ModuleTypeNameAt(101 + m).value_or(""), 101 + m, fresh);
     }
   } else {
     for (int k = 1; k <= 4; ++k) {
-      if (TrimBlanks(p.Interfaces[k].Name.View()) == TrimBlanks(RecordText(texts, 266 + k)))
-        addInterface(k, texts.LoadText(220) + " " + std::to_string(k), 8, false);
+      if (TrimBlanks(p.Interfaces[k].Name.View()) == TrimBlanks(RecordText(texts, kInputTexts[k - 1])))
+        addInterface(k, texts.LoadText(kTextTouchPanels) + " " + std::to_string(k), 8, false);
     }
-    if (TrimBlanks(p.Interfaces[5].Name.View()) == TrimBlanks(RecordText(texts, 271)))
+    if (TrimBlanks(p.Interfaces[5].Name.View()) == TrimBlanks(RecordText(texts, kTextAnalogInput1And2)))
       addInterface(5, codes.ModuleTypeNameAt(11).value_or(""), 11, false);
   }
   if (systemType != 4)
@@ -180,7 +185,7 @@ int AddModule(Project& p, const Texts& texts, int kind, long index, std::string_
     case 1:
       if (i >= p.Outputs.size()) return type;
       if (TrimBlanks(name).empty())
-        p.Outputs[i].Name.Assign(RecordText(texts, 212) + " " + std::to_string(index));
+        p.Outputs[i].Name.Assign(RecordText(texts, kTextNotConnected) + " " + std::to_string(index));
       else
         p.Outputs[i].Name.Assign(name);
       return type;

@@ -11,7 +11,7 @@ namespace {
 enum class Form {
   Text,        // the text of one id
   TextColon,   // the text of one id, then ":"
-  Action,      // the text of 992 "Action", a space, the text of a second id
+  Action,      // the text "Action", a space, the text of a second id
 };
 
 // One caption. An empty control names the window's title; index -1 a plain
@@ -23,86 +23,84 @@ struct CaptionEntry {
   int id;
 };
 
-constexpr int kActionId = 992;
-
 constexpr CaptionEntry kFrmKlokken[] = {
-    {"mmuFile", -1, Form::Text, 600},
-    {"mmuFileOpenNBT", -1, Form::Text, 991},
-    {"mmuFileNew", -1, Form::Text, 601},
-    {"mmuFileOpenCLK", -1, Form::Text, 604},
-    {"mmuFileSave", -1, Form::Text, 605},
-    {"mmuFileSaveAs", -1, Form::Text, 606},
-    {"mmuClose", -1, Form::Text, 37},
-    {"mmuEdit", -1, Form::Text, 610},
-    {"mmuNieuw", 0, Form::Text, 1003},
-    {"mmuNieuw", 1, Form::Text, 1005},
-    {"mmuNieuw", 2, Form::Text, 1006},
-    {"mmuNieuw", 3, Form::Text, 1007},
-    {"mmuNieuw", 4, Form::Text, 1004},
-    {"mmuEditNew", -1, Form::Text, 32},
-    {"mmuEditProp", -1, Form::Text, 610},
-    {"mmuDelete", -1, Form::Text, 36},
-    {"Tlb", 1, Form::Text, 32},     // NEW
-    {"Tlb", 2, Form::Text, 980},    // RCV
-    {"Tlb", 3, Form::Text, 616},    // SEND
-    {"Tlb", 4, Form::Text, 604},    // OPEN
-    {"Tlb", 5, Form::Text, 605},    // SAVE
-    {"Tlb", 6, Form::Text, 607},    // PRINT
+    {"mmuFile", -1, Form::Text, kTextFile},
+    {"mmuFileOpenNBT", -1, Form::Text, kTextReadProjectFile},
+    {"mmuFileNew", -1, Form::Text, kTextFileNew},
+    {"mmuFileOpenCLK", -1, Form::Text, kTextOpen},
+    {"mmuFileSave", -1, Form::Text, kTextSave},
+    {"mmuFileSaveAs", -1, Form::Text, kTextSaveAs},
+    {"mmuClose", -1, Form::Text, kTextClose},
+    {"mmuEdit", -1, Form::Text, kTextEdit},
+    {"mmuNieuw", 0, Form::Text, kTextContinueTable},
+    {"mmuNieuw", 1, Form::Text, kTextWorkdayTable},
+    {"mmuNieuw", 2, Form::Text, kTextWeekendTable},
+    {"mmuNieuw", 3, Form::Text, kTextSimulationTable},
+    {"mmuNieuw", 4, Form::Text, kTextSpecialTable},
+    {"mmuEditNew", -1, Form::Text, kTextNew},
+    {"mmuEditProp", -1, Form::Text, kTextEdit},
+    {"mmuDelete", -1, Form::Text, kTextDelete},
+    {"Tlb", 1, Form::Text, kTextNew},              // NEW
+    {"Tlb", 2, Form::Text, kTextReceive},          // RCV
+    {"Tlb", 3, Form::Text, kTextTransmit},         // SEND
+    {"Tlb", 4, Form::Text, kTextOpen},             // OPEN
+    {"Tlb", 5, Form::Text, kTextSave},             // SAVE
+    {"Tlb", 6, Form::Text, kTextPrint},            // PRINT
     // button 7 is a separator
-    {"Tlb", 8, Form::Text, 983},    // LST_CONT
-    {"Tlb", 9, Form::Text, 984},    // LST_WORKD
-    {"Tlb", 10, Form::Text, 985},   // LST_WKEND
-    {"Tlb", 11, Form::Text, 986},   // LST_SIMU
-    {"Tlb", 12, Form::Text, 987},   // LST_SPEC
-    {"CmdAdd", -1, Form::Action, 35},
-    {"CmdDelete", -1, Form::Action, 36},
-    {"CmdEdit", -1, Form::Action, 610},
-    {"CmdTest", -1, Form::Action, 998},
-    {"mmuComGet", -1, Form::Text, 980},
-    {"mmuComSend", -1, Form::Text, 616},
+    {"Tlb", 8, Form::Text, kTextTableContShort},   // LST_CONT
+    {"Tlb", 9, Form::Text, kTextTableWorkShort},   // LST_WORKD
+    {"Tlb", 10, Form::Text, kTextTableWkndShort},  // LST_WKEND
+    {"Tlb", 11, Form::Text, kTextTableSimuShort},  // LST_SIMU
+    {"Tlb", 12, Form::Text, kTextTableSpecShort},  // LST_SPEC
+    {"CmdAdd", -1, Form::Action, kTextAdd},
+    {"CmdDelete", -1, Form::Action, kTextDelete},
+    {"CmdEdit", -1, Form::Action, kTextEdit},
+    {"CmdTest", -1, Form::Action, kTextTestOnLine},
+    {"mmuComGet", -1, Form::Text, kTextReceive},
+    {"mmuComSend", -1, Form::Text, kTextTransmit},
     {"mmuComAll", -1, Form::Text, kTextMenuComAll},
-    {"mnuhelp", -1, Form::Text, 619},
-    {"mnuHelpIndex", -1, Form::Text, 620},
-    {"mnuHelpAbout", -1, Form::Text, 621},
+    {"mnuhelp", -1, Form::Text, kTextHelp},
+    {"mnuHelpIndex", -1, Form::Text, kTextHelpIndex},
+    {"mnuHelpAbout", -1, Form::Text, kTextInfo},
 };
 
 constexpr CaptionEntry kFrmClkEdit[] = {
-    {"", -1, Form::Text, 982},
-    {"LblTabel", -1, Form::Text, 1002},
-    {"LblFnc", -1, Form::TextColon, 1019},
-    {"LblLd", -1, Form::TextColon, 1020},
-    {"LblLvl", -1, Form::Text, 50},
-    {"LblTijd", -1, Form::Text, 989},
-    {"LblDate", -1, Form::Text, 990},
-    {"LblRepeat", -1, Form::Text, 988},
-    {"CmdOK", -1, Form::Text, 30},
-    {"CmdCancel", -1, Form::Text, 31},
-    {"OptTabel", 0, Form::Text, 983},
-    {"OptTabel", 1, Form::Text, 984},
-    {"OptTabel", 2, Form::Text, 985},
-    {"OptTabel", 3, Form::Text, 986},
-    {"OptTabel", 4, Form::Text, 987},
+    {"", -1, Form::Text, kTextClockLineAddEdit},
+    {"LblTabel", -1, Form::Text, kTextTableLabel},
+    {"LblFnc", -1, Form::TextColon, kTextTypeFunction},
+    {"LblLd", -1, Form::TextColon, kTextNameFunction},
+    {"LblLvl", -1, Form::Text, kTextNiveau},
+    {"LblTijd", -1, Form::Text, kTextTime},
+    {"LblDate", -1, Form::Text, kTextReferenceDate},
+    {"LblRepeat", -1, Form::Text, kTextRepeatEvery},
+    {"CmdOK", -1, Form::Text, kTextOk},
+    {"CmdCancel", -1, Form::Text, kTextCancel},
+    {"OptTabel", 0, Form::Text, kTextTableContShort},
+    {"OptTabel", 1, Form::Text, kTextTableWorkShort},
+    {"OptTabel", 2, Form::Text, kTextTableWkndShort},
+    {"OptTabel", 3, Form::Text, kTextTableSimuShort},
+    {"OptTabel", 4, Form::Text, kTextTableSpecShort},
 };
 
 constexpr CaptionEntry kFrmCom[] = {
-    {"", -1, Form::Text, 615},
-    {"cmdSendOK", -1, Form::Text, 30},
-    {"cmdSendCancel", -1, Form::Text, 31},
-    {"lblProgress", -1, Form::TextColon, 674},
-    {"FraCom", -1, Form::TextColon, 1031},
-    {"ChkModem", -1, Form::Text, 974},
-    {"ChkTimeSet", -1, Form::Text, 1010},
-    {"CmdRcv", -1, Form::Text, 980},
-    {"FraTables", -1, Form::Text, 1071},
-    {"ChkAll", -1, Form::Text, 1072},
-    {"ChkPellon", -1, Form::Text, 1073},
-    {"ChkClocks", -1, Form::Text, 1074},
+    {"", -1, Form::Text, kTextCommunication},
+    {"cmdSendOK", -1, Form::Text, kTextOk},
+    {"cmdSendCancel", -1, Form::Text, kTextCancel},
+    {"lblProgress", -1, Form::TextColon, kTextProgress},
+    {"FraCom", -1, Form::TextColon, kTextSelectBaudrateAndPort},
+    {"ChkModem", -1, Form::Text, kTextConnectedWithModem},
+    {"ChkTimeSet", -1, Form::Text, kTextUpdateCentralTime},
+    {"CmdRcv", -1, Form::Text, kTextReceive},
+    {"FraTables", -1, Form::Text, kTextTablesToSend},
+    {"ChkAll", -1, Form::Text, kTextCentralUnit},
+    {"ChkPellon", -1, Form::Text, kTextDisplays},
+    {"ChkClocks", -1, Form::Text, kTextClocks},
 };
 
 constexpr CaptionEntry kFrmSelectClkAct[] = {
-    {"cmdOpenF", -1, Form::Text, 995},
-    {"CmdLoad", 0, Form::Text, 996},
-    {"CmdNew", 1, Form::Text, 997},
+    {"cmdOpenF", -1, Form::Text, kTextReadClocksFromFile},
+    {"CmdLoad", 0, Form::Text, kTextGetClocksFromCentral},
+    {"CmdNew", 1, Form::Text, kTextStartWithEmptyTable},
 };
 
 template <std::size_t N>
@@ -117,7 +115,7 @@ void Apply(const CaptionEntry (&entries)[N], CaptionTarget& window, const Texts&
         caption = texts.LoadText(e.id) + ":";
         break;
       case Form::Action:
-        caption = texts.LoadText(kActionId);
+        caption = texts.LoadText(kTextAction);
         caption += ' ';
         caption += texts.LoadText(e.id);
         break;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_ids.h"
 #include "project/function_types.h"
 #include "project/list_entries.h"
 #include "texts/function_texts.h"
@@ -71,10 +72,10 @@ void AddEntries(const CodeTables& codes, const Texts& texts, ItemList* list, con
     std::optional<std::string> text;
     switch (e.kind) {
       case EntryKind::Relays:
-        text = texts.LoadText(210);
+        text = texts.LoadText(kTextRelays);
         break;
       case EntryKind::Dimmers:
-        text = texts.LoadText(211);
+        text = texts.LoadText(kTextDimmers);
         break;
       case EntryKind::Type:
         text = codes.FunctionTypeNameAt(e.value);
@@ -137,7 +138,7 @@ bool FillFunctionList(const Project& p, const CodeTables& codes, const Texts& te
   };
   auto functionText = [&](int t, long n) { return GetFunctionText(p, codes, texts, t, n, mode, tabs); };
 
-  if (extra == ExtraEntry::None) addWithData(texts.LoadText(207), kNoneItemCode);
+  if (extra == ExtraEntry::None) addWithData(texts.LoadText(kTextNone), kNoneItemCode);
 
   bool generalScan = false;
   const long interfaceEnd = LastInterface(p);
@@ -183,9 +184,9 @@ bool FillFunctionList(const Project& p, const CodeTables& codes, const Texts& te
       break;
     }
     case kTypeLcd:
-      addWithData(texts.LoadText(303), kTypeLcd * 256 + 3);
-      addWithData(texts.LoadText(301), kTypeLcd * 256 + 1);
-      addWithData(texts.LoadText(302), kTypeLcd * 256 + 2);
+      addWithData(texts.LoadText(kTextLcdMenu), kTypeLcd * 256 + 3);
+      addWithData(texts.LoadText(kTextLcdUp), kTypeLcd * 256 + 1);
+      addWithData(texts.LoadText(kTextLcdDown), kTypeLcd * 256 + 2);
       break;
     case kLcdInterfaceList:
       scanInterfaces([](int t) { return t == 5 || t == 26; });
@@ -205,7 +206,7 @@ bool FillFunctionList(const Project& p, const CodeTables& codes, const Texts& te
   }
 
   if (extra == ExtraEntry::New && FindFreeItem(p, codes, texts, type, WhenFull::Quiet) != -1)
-    addWithData(texts.LoadText(32), kNewItemCode);
+    addWithData(texts.LoadText(kTextNew), kNewItemCode);
 
   return generalScan && type != kTypeClockFunction;
 }

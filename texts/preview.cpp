@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/cp1252.h"
+#include "platform/text_ids.h"
 #include "project/function_types.h"
 #include "project/list_access.h"
 #include "texts/function_texts.h"
@@ -82,8 +83,8 @@ std::string Preview::Build(int type, long n) const {
         out += Level(r->FunctionType, r->Level) + " " + Function(r->FunctionType, r->FunctionNumber) + kCrLf;
         out += Duration(r->Time) + " " + Function(1, r->LightRelay) + kCrLf;
         // Only the two documented modes have a text.
-        out += Text(960) + ": ";
-        if (r->Mode <= 1) out += Text(948 + r->Mode);
+        out += Text(kTextSetting) + ": ";
+        if (r->Mode <= 1) out += Text(r->Mode == 0 ? kTextFanOnWhenLightOff : kTextFanOnWhenLightOn);
       }
       break;
     case kTypeMotor:
@@ -133,25 +134,27 @@ std::string Preview::Build(int type, long n) const {
     case kTypeMessage:
       if (const auto* r = At(p.Messages, n)) {
         if (r->Interface != 0)
-          out += Text(803) + " " + std::to_string(r->Interface) + " " + kCrLf;
+          out += Text(kTextMessageOnInterface) + " " + std::to_string(r->Interface) + " " + kCrLf;
         else
-          out += Text(802) + kCrLf;
+          out += Text(kTextAlarmOnAllLcd) + kCrLf;
         out += Cp1252ToUtf8(r->Line1.View()) + kCrLf + Cp1252ToUtf8(r->Line2.View()) + kCrLf;
-        out += Text(83) + ": " + std::to_string(r->Beeps);
+        out += Text(kTextNumberOfBeeps) + ": " + std::to_string(r->Beeps);
       }
       break;
     case kTypeIfThenElse:
       if (const auto* r = At(p.IfThenElseFunctions, n))
-        out = Heading(89) + Indented(Function(r->IfType, r->IfNumber)) + Heading(87) +
-              Indented(Function(r->ThenType, r->ThenNumber)) + Heading(88) +
+        out = Heading(kTextIfConditionTrue) + Indented(Function(r->IfType, r->IfNumber)) + Heading(kTextThen) +
+              Indented(Function(r->ThenType, r->ThenNumber)) + Heading(kTextElse) +
               Indented(Function(r->ElseType, r->ElseNumber));
       break;
     case kTypeProcessFunction:
       if (const auto* r = At(p.ProcessFunctions, n)) {
         // Only the three documented effects have a text.
-        const std::string effect = r->Effect <= 2 ? Text(79 + r->Effect) : std::string();
-        out = Heading(93) + Indented(effect) + Heading(91) + Indented(Function(r->MonitorType, r->MonitorNumber)) +
-              Heading(92) + Indented(Function(r->ActionType, r->ActionNumber));
+        constexpr int kEffects[] = {kTextProcessEffectMonitoring, kTextProcessEffectOnIfTrue,
+                                    kTextProcessEffectOnOffByState};
+        const std::string effect = r->Effect < std::size(kEffects) ? Text(kEffects[r->Effect]) : std::string();
+        out = Heading(kTextEffectAfterActivation) + Indented(effect) + Heading(kTextFunctionToBeMonitored) + Indented(Function(r->MonitorType, r->MonitorNumber)) +
+              Heading(kTextFunctionToBeExecuted) + Indented(Function(r->ActionType, r->ActionNumber));
       }
       break;
     default:

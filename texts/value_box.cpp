@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/text_ids.h"
 #include "project/function_types.h"
 #include "project/levels.h"
 #include "platform/number_text.h"
@@ -166,27 +167,27 @@ std::string LevelWords(const ValueBoxContext& c, long long type, long long r) {
   const Texts& t = c.texts;
   switch (type) {
     case kTypeRelay:
-      if (r == 0) return t.LoadText(403);
-      if (r == 255) return t.LoadText(402);
-      if (r == 3) return t.LoadText(401);
+      if (r == 0) return t.LoadText(kTextRelayOff);
+      if (r == 255) return t.LoadText(kTextRelayOn);
+      if (r == 3) return t.LoadText(kTextUncoupled);
       return "????";
     case kTypeDimmer:
     case kTypeMotor:
-      if (r == 0) return t.LoadText(405);
-      if (r == 255) return t.LoadText(404);
-      if (r == 3) return t.LoadText(401);
+      if (r == 0) return t.LoadText(kTextOff);
+      if (r == 255) return t.LoadText(kTextOn);
+      if (r == 3) return t.LoadText(kTextUncoupled);
       return FormatWhole(LevelToPercent(c.project, static_cast<double>(r))) + " %";
     case kTypeAudioButton:
     case kTypeBuzzer:
     case kTypeButtonSimulation:
       return std::to_string(r);
     case kTypeMotorUpDown:
-      if (r == 0) return t.LoadText(1045);
-      if (r == 255) return t.LoadText(1044);
+      if (r == 0) return t.LoadText(kTextDown);
+      if (r == 255) return t.LoadText(kTextUp);
       return "????";
     default:
-      if (r == 0) return t.LoadText(405);
-      if (r == 255) return t.LoadText(404);
+      if (r == 0) return t.LoadText(kTextOff);
+      if (r == 255) return t.LoadText(kTextOn);
       return "????";
   }
 }
@@ -229,7 +230,9 @@ void ReplaceWords(const Texts& texts, std::string& text) {
   const struct {
     int ids[3];
     const char* number;
-  } words[] = {{{402, 404, 1044}, "100"}, {{403, 405, 1045}, "0"}, {{401, 0, 0}, "105"}};
+  } words[] = {{{kTextRelayOn, kTextOn, kTextUp}, "100"},
+               {{kTextRelayOff, kTextOff, kTextDown}, "0"},
+               {{kTextUncoupled, 0, 0}, "105"}};
   for (const auto& w : words)
     for (int id : w.ids) {
       if (id == 0) continue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/text_ids.h"
 #include "project/function_types.h"
 #include "project/levels.h"
 #include "platform/text_util.h"
@@ -13,23 +14,23 @@ namespace {
 std::string LevelText(const Project& project, const Texts& texts, double raw, int type) {
   switch (type) {
     case kTypeRelay:
-      if (raw == 0) return texts.LoadText(403);
-      if (raw == 255 || raw == 1) return texts.LoadText(402);
-      if (raw == 3) return texts.LoadText(401);
+      if (raw == 0) return texts.LoadText(kTextRelayOff);
+      if (raw == 255 || raw == 1) return texts.LoadText(kTextRelayOn);
+      if (raw == 3) return texts.LoadText(kTextUncoupled);
       return "????";
     case kTypeDimmer:
-      if (raw == 3) return texts.LoadText(401);
+      if (raw == 3) return texts.LoadText(kTextUncoupled);
       return FormatWhole(LevelToPercent(project, raw)) + " %";
     case kTypeBuzzer:
     case kTypeButtonSimulation:
       return FormatWhole(raw);
     case kTypeMotorUpDown:
-      if (raw == 0) return texts.LoadText(1045);
-      if (raw == 255) return texts.LoadText(1044);
+      if (raw == 0) return texts.LoadText(kTextDown);
+      if (raw == 255) return texts.LoadText(kTextUp);
       return "????";
     default:
-      if (raw == 0) return texts.LoadText(405);
-      if (raw == 255) return texts.LoadText(404);
+      if (raw == 0) return texts.LoadText(kTextOff);
+      if (raw == 255) return texts.LoadText(kTextOn);
       return "????";
   }
 }

@@ -15,6 +15,8 @@
 #include <algorithm>
 
 #include "clocks/clock_edit.h"
+#include "platform/text_ids.h"
+#include "project/function_types.h"
 #include "texts/pick_lists.h"
 #include "texts/preview.h"
 #include "texts/value_box.h"
@@ -212,8 +214,8 @@ bool FrmClkEdit::Form_Load() {
   loading_ = false;
 
   int group = line.FunctionType;
-  if (group >= 21 && group <= 27) group = kSensorFunctionsGroup;
-  if (group >= 32 && group <= 49) group = kAudioGroup;
+  if (IsSensorFunction(group)) group = kSensorFunctionsGroup;
+  if (IsAudioCommand(group)) group = kAudioGroup;
   SelectByItemData(*fncList_, group);
   SelectByItemData(*ldList_, line.FunctionType * 256 + line.FunctionNumber);
   ShowSetting();
@@ -302,7 +304,7 @@ void FrmClkEdit::OptTabel_Click() {
 
 void FrmClkEdit::CmdOK_Click() {
   if (!ChosenItemType()) {
-    texts_.Ui().MsgBox(texts_.LoadText(905), MsgButtons::Ok, MsgIcon::None);
+    texts_.Ui().MsgBox(texts_.LoadText(kTextSelectAnItem), MsgButtons::Ok, MsgIcon::None);
     return;
   }
   // A value still being typed counts as left.

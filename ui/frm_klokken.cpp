@@ -27,6 +27,7 @@
 #include "clocks/clock_edit.h"
 #include "clocks/clock_file.h"
 #include "platform/serial_port.h"
+#include "platform/text_ids.h"
 #include "shell/load_duties.h"
 #include "shell/open_project.h"
 #include "shell/settings.h"
@@ -716,7 +717,7 @@ void FrmKlokken::GlobalTimer_Timer() {
   // Once per language block: a text missing from the block is told once.
   if (galdrinOffset_ != texts_.Offset()) {
     galdrinOffset_ = texts_.Offset();
-    lblGaldrin_[0]->setText(ToQ(texts_.LoadText(1008)) + QLatin1Char(':'));
+    lblGaldrin_[0]->setText(ToQ(texts_.LoadText(kTextProjectFile)) + QLatin1Char(':'));
   }
   lblGaldrin_[1]->setText(QFile::decodeName(state_.project.NbtPath.filename().string().c_str()));
 }

@@ -8,6 +8,7 @@
 #include "link/link_observer.h"
 #include "link/waits.h"
 #include "platform/serial_port.h"
+#include "platform/text_util.h"
 #include "project/project.h"
 
 namespace vendolar {
@@ -18,15 +19,9 @@ constexpr char kLf = '\x0A';
 constexpr char kCr = '\x0D';
 constexpr std::uint8_t kAccept = 0xC0;
 
-std::string_view TrimBlanksView(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Trims a modem text and stores it back, left-aligned.
 std::string TrimStoreBack(FixedText<50>& field) {
-  const std::string trimmed(TrimBlanksView(field.View()));
+  const std::string trimmed(TrimBlanks(field.View()));
   field.Assign(trimmed);
   return trimmed;
 }

@@ -15,16 +15,14 @@
 #include <utility>
 
 #include "platform/ini_file.h"
+#include "platform/text_util.h"
 
 namespace vendolar {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+// What surrounds a settings value and is not part of it.
+constexpr std::string_view kBlankOrTab = " \t";
 
 bool ParseWhole(std::string_view s, std::int32_t& value) {
   if (s.empty()) return false;
@@ -87,7 +85,7 @@ std::optional<PortSettings> ParsePortSettings(std::string_view text) {
   while (true) {
     const std::size_t comma = text.find(',');
     if (count == 4) return std::nullopt;
-    fields[count++] = TrimBlanks(text.substr(0, comma));
+    fields[count++] = TrimAny(text.substr(0, comma), kBlankOrTab);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
@@ -127,7 +125,7 @@ TermiosPort::~TermiosPort() { Close(); }
 std::filesystem::path TermiosPort::MappedDevice(const IniFile* ini, int number) {
   if (!ini || number < 1) return {};
   const std::string key = "COM" + std::to_string(number);
-  return std::filesystem::path(std::string(TrimBlanks(ini->GetString("Ports", key, "", 4096))));
+  return std::filesystem::path(std::string(TrimAny(ini->GetString("Ports", key, "", 4096), kBlankOrTab)));
 }
 
 std::filesystem::path TermiosPort::DevicePath(const IniFile* ini, int number) {

@@ -397,12 +397,6 @@ void FrmKlokken::Form_Load() {
   FitToScreen();
   CenterWindow(*this);
   const BusyPointer busy(ui_);
-  // The configuration program itself would offer no open-project command;
-  // this program always does.
-  if (state_.shell.AppName == "GALDRIN") {
-    findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->setVisible(false);
-    findChild<QAction*>(QStringLiteral("mmuSep2"))->setVisible(false);
-  }
   FrmKlokkenLoadDuties(state_, texts_, *this, clock_.Now());
   InitWeekLayout(state_.clocks, layout_, clock_);
   for (int n = 8; n <= 12; ++n) tlb_[n]->setChecked(true);
@@ -544,7 +538,6 @@ void FrmKlokken::ShowSpot(int tab) {
     picFnc_[k]->setPalette(pal);
     if (current) picFnc_[k]->raise();
   }
-  prevTab_ = t > 0 ? t : 0;
 }
 
 void FrmKlokken::TabClk_Click() {

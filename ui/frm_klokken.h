@@ -174,8 +174,7 @@ class FrmKlokken : public QMainWindow, public CaptionTarget, public MainWindowAc
 
   WeekLayout layout_;
   SpotSelection spot_;
-  int prevTab_ = 0;
-  std::optional<std::int32_t> galdrinOffset_;  // language block of LblGaldrin(0)  // 1-based tab whose information box is highlighted; 0: none
+  std::optional<std::int32_t> galdrinOffset_;  // language block of LblGaldrin(0)
 
   QLabel* picClip_ = nullptr;
   QLabel* imgDay_[7] = {};

@@ -339,18 +339,14 @@ TEST_F(MainWindowTest, LoadStartsTheWeekOnMondayAndOffersTheOpenProjectMenu) {
     }
     std::chrono::steady_clock::time_point Monotonic() const override { return {}; }
   } clock;
-  // Only the configuration program itself would hide the command.
-  struct Case {
-    const char* appName;
-    bool offered;
-  };
-  for (const Case c : {Case{"Vendolar", true}, Case{"", true}, Case{"GALDRIN", false}}) {
-    state_.shell.AppName = c.appName;
+  // This program always offers the command.
+  for (const char* appName : {"Vendolar", ""}) {
+    state_.shell.AppName = appName;
     FrmKlokken window(state_, ini_, texts_, ui_, clock);
     window.Form_Load();
     EXPECT_EQ(state_.clocks.WeekStart, std::chrono::local_days{std::chrono::December / 28 / 2026});
-    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->isVisible(), c.offered) << c.appName;
-    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("mmuSep2"))->isVisible(), c.offered) << c.appName;
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("mmuFileOpenNBT"))->isVisible()) << appName;
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("mmuSep2"))->isVisible()) << appName;
   }
 }
 

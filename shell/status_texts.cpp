@@ -10,8 +10,12 @@ namespace {
 
 constexpr const char* kJoin = "; ";
 
+// Numbers, ports and system texts (which may name a path) are filled in
+// isolated, so that they keep their own order in a right-to-left sentence.
+std::string Number(const Texts& texts, long long n) { return texts.Isolated(std::to_string(n)); }
+
 std::string Count(const Texts& texts, int n, int one, int many) {
-  return FillText(texts.LoadText(n == 1 ? one : many), {std::to_string(n)});
+  return FillText(texts.LoadText(n == 1 ? one : many), {Number(texts, n)});
 }
 
 std::string SystemMessage(int error) { return std::generic_category().message(error); }
@@ -38,13 +42,13 @@ std::string FillText(std::string text, std::initializer_list<std::string> args) 
 std::string PortName(int port) { return "COM" + std::to_string(port); }
 
 std::string TransferStatusText(const Texts& texts, const TransferReport& r) {
-  const std::string port = PortName(r.port);
+  const std::string port = texts.Isolated(PortName(r.port));
   const auto partOfATable = [&] { return kJoin + texts.LoadText(kTextPartOfATable); };
   switch (r.kind) {
     case TransferReport::Kind::NotTried:
       return texts.LoadText(kTextNothingTransferred);
     case TransferReport::Kind::PortRefused:
-      return FillText(texts.LoadText(kTextPortCannotOpen), {port, r.reason});
+      return FillText(texts.LoadText(kTextPortCannotOpen), {port, texts.Isolated(r.reason)});
     case TransferReport::Kind::Stopped:
       if (!r.send) return FillText(texts.LoadText(kTextReceiveCancelled), {port});
       return FillText(texts.LoadText(kTextSendCancelled), {port}) + partOfATable();
@@ -58,7 +62,7 @@ std::string TransferStatusText(const Texts& texts, const TransferReport& r) {
     case TransferReport::Kind::Done:
       break;
   }
-  const std::string tables = FillText(texts.LoadText(kTextTables), {std::to_string(r.tables)});
+  const std::string tables = FillText(texts.LoadText(kTextTables), {Number(texts, r.tables)});
   if (r.installation) {
     if (!r.send) return FillText(texts.LoadText(kTextInstallationReceived), {port, tables});
     return FillText(texts.LoadText(kTextInstallationSent),
@@ -84,8 +88,8 @@ std::string TestOpenFailureReason(int init, const std::string& openError, const 
 
 std::string TestStatusText(const Texts& texts, const TestCommandResult& result, int port, const std::string& reason,
                            const std::vector<TestReply>& replies) {
-  const std::string name = PortName(port);
-  if (result.init != 0) return FillText(texts.LoadText(kTextTestCannotOpen), {name, reason});
+  const std::string name = texts.Isolated(PortName(port));
+  if (result.init != 0) return FillText(texts.LoadText(kTextTestCannotOpen), {name, texts.Isolated(reason)});
   if (!result.sent) return texts.LoadText(kTextTestNoLine);
   if (*result.sent == -2 || *result.sent == -3) return texts.LoadText(kTextTestOutOfRange);
   if (*result.sent != 0) return FillText(texts.LoadText(kTextTestSendFailed), {name});
@@ -96,7 +100,7 @@ std::string TestStatusText(const Texts& texts, const TestCommandResult& result, 
       text += texts.LoadText(kTextTestAcknowledged);
     else
       text += FillText(texts.LoadText(kTextTestReport),
-                       {std::to_string(reply.type), std::to_string(reply.number), std::to_string(reply.state)});
+                       {Number(texts, reply.type), Number(texts, reply.number), Number(texts, reply.state)});
   }
   return text;
 }

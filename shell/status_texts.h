@@ -1,7 +1,9 @@
 #pragma once
 // The main window's status line: what the last transfer or on-line test
 // did, in the language in force. Success is told here and nowhere else (no
-// box); a failure or a stop never reads as a success.
+// box); a failure or a stop never reads as a success. Ports, numbers and the
+// system's reasons are isolated in a right-to-left language (Texts::Isolated),
+// so they keep their order inside the sentence.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>

@@ -150,6 +150,46 @@ TEST(TestStatusText, EveryOutcomeOfTheTestButton) {
   for (const Case& c : cases) EXPECT_EQ(TestStatusText(en.texts, c.result, 3, "why", c.replies), c.text);
 }
 
+// In Hebrew the port, every number and the system's reason (which may name
+// a path) sit in isolates, so "COM3", "42" and "/dev/ttyUSB0" keep their
+// order inside the right-to-left sentence; the sentence's own words do not.
+TEST(StatusTexts, HebrewIsolatesPortsNumbersAndReasons) {
+  Language he;
+  he.offset = 5000;
+  const auto iso = [](const std::string& s) { return "\u2066" + s + "\u2069"; };
+  TransferReport r = Report(Kind::Done, true, true);
+  r.tables = 21;
+  r.touchScreens = 2;
+  std::string text = TransferStatusText(he.texts, r);
+  EXPECT_NE(text.find(iso("COM3")), std::string::npos) << text;
+  EXPECT_NE(text.find(iso("21")), std::string::npos) << text;
+  EXPECT_NE(text.find(iso("2")), std::string::npos) << text;
+  r = Report(Kind::Done, false);
+  r.clockLines = 42;
+  EXPECT_NE(TransferStatusText(he.texts, r).find(iso("42")), std::string::npos);
+  r = Report(Kind::PortRefused, true);
+  r.reason = "/dev/ttyUSB0: Permission denied";
+  text = TransferStatusText(he.texts, r);
+  EXPECT_NE(text.find(iso("COM3")), std::string::npos) << text;
+  EXPECT_NE(text.find(iso(r.reason)), std::string::npos) << text;
+
+  text = TestStatusText(he.texts, {0, std::int16_t{0}}, 3, "", {{TestReply::Kind::Report, 1, 15, 255}});
+  for (const char* part : {"COM3", "1", "15", "255"})
+    EXPECT_NE(text.find(iso(part)), std::string::npos) << part << " in " << text;
+  text = TestStatusText(he.texts, {-1, std::nullopt}, 12, "/dev/ttyS11: No such file or directory", {});
+  EXPECT_NE(text.find(iso("COM12")), std::string::npos) << text;
+  EXPECT_NE(text.find(iso("/dev/ttyS11: No such file or directory")), std::string::npos) << text;
+  // Nothing else is wrapped: as many isolates open as close, one per part.
+  EXPECT_EQ(text.find("\u2066", text.find("\u2066", text.find("\u2066") + 1) + 1), std::string::npos) << text;
+
+  // A left-to-right block gets no marks.
+  Language en;
+  for (int offset : {0, 30000}) {
+    en.offset = offset;
+    EXPECT_EQ(TransferStatusText(en.texts, r).find("\u2066"), std::string::npos) << offset;
+  }
+}
+
 TEST(TestStatusText, TheReasonAPortDidNotOpen) {
   EXPECT_EQ(TestOpenFailureReason(-1, "/dev/ttyS9: Permission denied", "/dev/ttyS9", 9600),
             "/dev/ttyS9: Permission denied");

@@ -38,6 +38,7 @@
 #include "ui/clock_pictures.h"
 #include "ui/frm_clk_edit.h"
 #include "ui/frm_com.h"
+#include "ui/main_window_layout.h"
 #include "ui/test_ocx.h"
 #include "ui/week_chart.h"
 #include "ui/window_support.h"
@@ -72,8 +73,6 @@ QAction* NamedAction(QMenu* menu, const char* name, const char* design, QKeySequ
 
 // A menu or button caption without its access-key markers.
 QString PlainCaption(const QString& caption) { return LabelTextFromCaption(caption); }
-
-constexpr int kPanelWidth = 285;
 
 QMenu* NamedMenu(QWidget* parent, const char* name, const char* design) {
   auto* m = new QMenu(ToQ(design), parent);
@@ -189,8 +188,8 @@ void FrmKlokken::BuildCentral() {
   central->setObjectName(QStringLiteral("FrmKlokkenClient"));
   central->onPress = [this] { Form_MouseDown(); };
   auto* row = new QHBoxLayout(central);
-  row->setContentsMargins(0, 0, 6, 6);
-  row->setSpacing(4);
+  row->setContentsMargins(main_window::kCentralMargins);
+  row->setSpacing(main_window::kCentralSpacing);
 
   area_ = new WeekArea(state_.clocks, state_.codes, central);
   // The week reads left to right in every language: the time axis, the day
@@ -208,7 +207,7 @@ void FrmKlokken::BuildCentral() {
 
   // The week picture: seven day rows 70 pixels apart, 20 pixels per hour.
   pic_ = new WeekChart(state_.clocks, layout_, area_);
-  pic_->setGeometry(kPicLeft, kPicTop, kPicWidth, kPicHeight);
+  pic_->setGeometry(main_window::kChart);
   pic_->SetDayPictureSource([this](int row) { return imgDay_[row]->pixmap(); });
   area_->SetChart(pic_);
   connect(pic_, &WeekChart::Pressed, this, [this](int b, QPointF p) { Pic_MouseDown(b, p.x(), p.y()); });
@@ -240,7 +239,7 @@ void FrmKlokken::BuildCentral() {
   for (int i = 1; i <= 9; ++i) {
     auto* icon = new QLabel(area_);
     icon->setObjectName(ControlObjectName("ImgLegende", i));
-    icon->resize(12, 12);  // the week area places it
+    icon->resize(main_window::kLegendIconSize, main_window::kLegendIconSize);  // the week area places it
     icon->setPixmap(FunctionIconPixmap(i, 12));
     legend[static_cast<std::size_t>(i)] = icon;
   }
@@ -248,7 +247,8 @@ void FrmKlokken::BuildCentral() {
 
   scrWeeks_ = new QScrollBar(Qt::Horizontal, area_);
   scrWeeks_->setObjectName(QStringLiteral("ScrWeeks"));
-  scrWeeks_->setGeometry(kPicLeft, 572, kPicWidth, 18);
+  scrWeeks_->setGeometry(kPicLeft, main_window::kWeekAreaHeight + main_window::kScrollBarGap, kPicWidth,
+                         main_window::kScrollBarHeight);
   scrWeeks_->setRange(0, kMaxWeekOffset);  // ten years ahead
   scrWeeks_->setPageStep(4);
   connect(scrWeeks_, &QScrollBar::valueChanged, this, [this] { ScrWeeks_Change(); });
@@ -266,31 +266,31 @@ QWidget* FrmKlokken::BuildSelectionPanel() {
   auto* panel = new BackgroundPanel;
   panel->setObjectName(QStringLiteral("SelectionPanel"));
   panel->onPress = [this] { Form_MouseDown(); };
-  panel->setFixedSize(kPanelWidth, 372);
+  panel->setFixedWidth(main_window::kPanelWidth);
   // The selection: one tab per line at the spot, an info box per tab.
   tabClk_ = new QTabBar(panel);
   tabClk_->setObjectName(QStringLiteral("TabClk"));
-  tabClk_->setGeometry(5, 40, 275, 26);
+  tabClk_->setGeometry(main_window::kTabs);
   tabClk_->setExpanding(false);
   tabClk_->setUsesScrollButtons(true);
   connect(tabClk_, &QTabBar::currentChanged, this, [this] { TabClk_Click(); });
   for (int k = 0; k < 10; ++k) {
     auto* box = new QFrame(panel);
     box->setObjectName(ControlObjectName("PicFnc", k));
-    box->setGeometry(5, 66, 275, 110);
+    box->setGeometry(main_window::kInfoBox);
     box->setFrameShape(QFrame::Box);
     box->setAutoFillBackground(true);
     box->hide();
     auto* img = new QLabel(box);
     img->setObjectName(ControlObjectName("ImgFnc", k));
-    img->setGeometry(6, 8, 16, 16);
+    img->setGeometry(main_window::kInfoIcon);
     auto* a = new QLabel(box);
     a->setObjectName(ControlObjectName("LblFunctieA", k));
-    a->setGeometry(28, 6, 241, 40);
+    a->setGeometry(main_window::kInfoTextA);
     a->setWordWrap(true);
     auto* b = new QLabel(box);
     b->setObjectName(ControlObjectName("LblFunctieB", k));
-    b->setGeometry(28, 50, 241, 54);
+    b->setGeometry(main_window::kInfoTextB);
     b->setWordWrap(true);
     picFnc_[k] = box;
     imgFnc_[k] = img;
@@ -306,20 +306,20 @@ QWidget* FrmKlokken::BuildSelectionPanel() {
                  {"CmdEdit", "Action Edit", &FrmKlokken::CmdEdit_Click},
                  {"CmdDelete", "Action Delete", &FrmKlokken::CmdDelete_Click},
                  {"CmdTest", "Action Test On-Line", &FrmKlokken::CmdTest_Click}};
-  int top = 200;
+  QRect place = main_window::kFirstCommand;
   for (const auto& b : buttons) {
     auto* button = new QPushButton(ToQ(b.design), panel);
     button->setObjectName(ToQ(b.name));
-    button->setGeometry(5, top, 275, 32);
+    button->setGeometry(place);
     button->setAutoDefault(true);  // Return presses the focused button, as in a dialog
     auto handler = b.handler;
     connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    top += 42;
+    place.translate(0, main_window::kCommandStep);
   }
   // The test control's face, below the buttons.
   QFrame* face = CreateTestOcxFace(panel);
-  face->move(5, top);
-  panel->setFixedSize(kPanelWidth, top + face->height() + 4);
+  face->move(place.topLeft());
+  panel->setFixedSize(main_window::kPanelWidth, place.top() + face->height() + main_window::kPanelFoot);
   return panel;
 }
 

@@ -18,7 +18,8 @@ namespace vendolar {
 
 namespace {
 
-constexpr int kScrollBarGap = 4;
+using main_window::kScrollBarGap;
+using main_window::kScrollBarHeight;
 // The legend's nine entries share the width of the day labels and the
 // picture, so that the selection panel beside it keeps its room.
 constexpr double kLegendFirst = 5;
@@ -26,7 +27,6 @@ constexpr double kLegendIcon = 13;  // the icon and the space after it
 constexpr double kLegendMinGap = 4;
 constexpr double kLegendMaxGap = 30;
 constexpr int kLegendFontPixels = 9;
-constexpr int kScrollBarHeight = 18;
 
 int ButtonCode(Qt::MouseButton b) {
   switch (b) {
@@ -185,13 +185,14 @@ void WeekArea::Place() {
   auto r = [s](double x, double y, double w, double h) {
     return QRectF(x * s, y * s, w * s, h * s).toAlignedRect();
   };
-  if (chart_) chart_->setGeometry(r(kPicLeft, kPicTop, kPicWidth, kPicHeight));
+  auto scaled = [&r](const QRect& model) { return r(model.x(), model.y(), model.width(), model.height()); };
+  if (chart_) chart_->setGeometry(scaled(main_window::kChart));
   if (bar_) {
-    const QRect pic = r(kPicLeft, kPicTop, kPicWidth, kPicHeight);
+    const QRect pic = scaled(main_window::kChart);
     bar_->setGeometry(pic.x(), static_cast<int>(kModelHeight * s) + kScrollBarGap, pic.width(), kScrollBarHeight);
   }
-  if (projectCaption_) projectCaption_->setGeometry(r(kPicLeft, 8, 160, 24).adjusted(0, 0, 0, 0));
-  if (projectName_) projectName_->setGeometry(r(kPicLeft + 165, 8, kPicWidth - 165, 24));
+  if (projectCaption_) projectCaption_->setGeometry(scaled(main_window::kProjectCaption));
+  if (projectName_) projectName_->setGeometry(scaled(main_window::kProjectName));
   PlaceLegendIcons();
 }
 
@@ -201,7 +202,8 @@ void WeekArea::PlaceLegendIcons() {
   for (int i = 1; i <= 9; ++i) {
     QLabel* icon = legend_[static_cast<std::size_t>(i)];
     if (!icon) continue;
-    icon->setGeometry(QRectF(legend[static_cast<std::size_t>(i)].left * s, kLegendTop * s, 12 * s, 12 * s).toAlignedRect());
+    const double side = main_window::kLegendIconSize * s;
+    icon->setGeometry(QRectF(legend[static_cast<std::size_t>(i)].left * s, kLegendTop * s, side, side).toAlignedRect());
     icon->setPixmap(FunctionIconPixmap(i, std::max(icon->width(), 4), devicePixelRatioF()));
   }
 }

@@ -19,6 +19,7 @@
 #include "clocks/clock_doc.h"
 #include "clocks/week_layout.h"
 #include "project/code_tables.h"
+#include "ui/main_window_layout.h"
 
 class QLabel;
 class QScrollBar;
@@ -91,8 +92,8 @@ class WeekArea : public QWidget {
  public:
   // The area's coordinate model: the window's pixels left of the selection
   // panel; the picture lies at (kPicLeft, kPicTop).
-  static constexpr int kModelWidth = 605;
-  static constexpr int kModelHeight = 568;
+  static constexpr int kModelWidth = main_window::kWeekAreaWidth;
+  static constexpr int kModelHeight = main_window::kWeekAreaHeight;
 
   WeekArea(const ClockDoc& doc, const CodeTables& codes, QWidget* parent = nullptr);
 

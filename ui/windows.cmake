@@ -7,6 +7,7 @@ target_sources(vendolar_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main_window_actions.h
   ${CMAKE_CURRENT_LIST_DIR}/clock_pictures.h
   ${CMAKE_CURRENT_LIST_DIR}/clock_pictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_layout.h
   ${CMAKE_CURRENT_LIST_DIR}/week_chart.h
   ${CMAKE_CURRENT_LIST_DIR}/week_chart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frm_klokken.h

@@ -364,7 +364,7 @@ void FrmKlokken::SetDayPicture(int day, int cell, int top, int left) {
 
 void FrmKlokken::SetDayPictures() {
   const std::array<int, 7> cells = DayPictureCells(state_.project.SystemSettings.WorkdayFlags);
-  for (int d = 0; d < 7; ++d) SetDayPicture(d, cells[static_cast<std::size_t>(d)], kDayRowHeight * d + 15, 0);
+  for (int d = 0; d < 7; ++d) SetDayPicture(d, cells[static_cast<std::size_t>(d)], kRowHeight * d + kMarkerTopInRow, 0);
 }
 
 void FrmKlokken::SetBusy(bool busy) {

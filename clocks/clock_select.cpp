@@ -117,6 +117,21 @@ int StepSelection(ClockDoc& doc, WeekLayout& layout, SpotSelection& spot, const 
   return tab;
 }
 
+int PutLineFirst(std::array<int, kMaxClocksAtSpot>& tabClocks, int count, int line) {
+  count = std::clamp(count, 0, kMaxClocksAtSpot);
+  const int number = line + 1;
+  const auto begin = tabClocks.begin();
+  auto at = std::find(begin, begin + count, number);
+  if (at == begin + count) {
+    // Not found there: it comes in front, the list grows by one if it can.
+    if (count < kMaxClocksAtSpot) ++count;
+    at = begin + count - 1;
+    *at = number;
+  }
+  std::rotate(begin, at, at + 1);
+  return count;
+}
+
 int CheckCoord(const ClockDoc& doc, const WeekLayout& layout, const Project& project, const Clock& clock, double x,
                double y, std::array<int, kMaxClocksAtSpot>& tabClocks) {
   tabClocks.fill(0);

@@ -47,6 +47,11 @@ struct SpotSelection {
 int CheckCoord(const ClockDoc& doc, const WeekLayout& layout, const Project& project, const Clock& clock, double x,
                double y, std::array<int, kMaxClocksAtSpot>& tabClocks);
 
+// Puts line `line` (0-based) first among the `count` lines of `tabClocks`,
+// the others keeping their order behind it; a line not among them is added
+// in front (the last one falling off a full list). Returns the new count.
+int PutLineFirst(std::array<int, kMaxClocksAtSpot>& tabClocks, int count, int line);
+
 // Whether the layout shows a marker of line `line` (0-based) under the point.
 bool DrawnAt(const WeekLayout& layout, int linesInUse, int line, double x, double y);
 

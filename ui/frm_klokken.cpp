@@ -662,10 +662,15 @@ void FrmKlokken::mmuNieuw_Click(int index) {
   ShowClockEdit(kEditNew);
   if (!doc.ClockLines[static_cast<std::size_t>(r.line)].IsFree()) {
     ShowWeekOf(r.line);
-    // Looked for at the top-left corner of the line's marker, which lies
-    // just within its hit area.
+    // The lines at the new line's marker (looked for at its top-left corner,
+    // which lies just within its hit area), the new line first. A marker
+    // the redraw did not place (a workday line dated before the shown week)
+    // still stands where an earlier line left it: nothing is looked for
+    // there, so the new line is selected on its own.
     const Marker& m = layout_.Klok[static_cast<std::size_t>(r.line)];
-    spot_.ClocksAtSpot = CheckCoord(doc, layout_, state_.project, clock_, m.Left(), m.Top, spot_.TabClocks);
+    const int found =
+        m.Visible ? CheckCoord(doc, layout_, state_.project, clock_, m.Left(), m.Top, spot_.TabClocks) : 0;
+    spot_.ClocksAtSpot = PutLineFirst(spot_.TabClocks, found, r.line);
     SetSelected(spot_.ClocksAtSpot, 1);
   }
   doc.ClocksChanged = true;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "tests/clocks/clock_fixture.h"
 
 namespace vendolar::testing {
@@ -263,6 +267,28 @@ TEST_F(SelectTest, EditBringsTheLinesWeekIntoViewForwardOnly) {
   EXPECT_EQ(WeekOffsetForLine(doc, 0, clock), 0);
   L(0) = Line(21, 12, 26, 0, 0);
   EXPECT_EQ(WeekOffsetForLine(doc, 0, clock), 1);
+}
+
+// The line Add selects goes first among those found at its marker.
+TEST(PutLineFirstTest, TheLineLeadsTheOthersKeepTheirOrder) {
+  const struct {
+    std::vector<int> found;  // one-based, as the hit test lists them
+    int line;                // zero-based
+    std::vector<int> expected;
+  } cases[] = {
+      {{}, 4, {5}},
+      {{5}, 4, {5}},
+      {{2, 5, 7}, 4, {5, 2, 7}},
+      {{2, 7}, 4, {5, 2, 7}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, {11, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 9, {10, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  for (const auto& c : cases) {
+    std::array<int, kMaxClocksAtSpot> tabs{};
+    std::copy(c.found.begin(), c.found.end(), tabs.begin());
+    const int n = PutLineFirst(tabs, static_cast<int>(c.found.size()), c.line);
+    EXPECT_EQ(std::vector<int>(tabs.begin(), tabs.begin() + n), c.expected) << c.line;
+  }
 }
 
 }  // namespace

@@ -199,6 +199,39 @@ TEST_F(ClockWindowTest, DragAndDeleteActOnTheLineDrawnWhereTheUserPoints) {
                                               FromQ(QLocale().decimalPoint())));
 }
 
+// Add selects the line it added: a workday line dated before the shown week
+// (its own marker not drawn), and a line that reuses a freed entry whose
+// marker last stood on another line's spot.
+TEST_F(ClockWindowTest, AddSelectsTheLineItAdded) {
+  auto addAsTheDialogOpens = [&] {
+    testing::WhenModalOf<FrmClkEdit>(
+        [&](FrmClkEdit* d) { QTest::mouseClick(Find<QPushButton>(*d, "CmdOK"), Qt::LeftButton); });
+    QTest::mouseClick(Find<QPushButton>(*window_, "CmdAdd"), Qt::LeftButton);
+  };
+  addAsTheDialogOpens();
+  ASSERT_FALSE(L(0).IsFree());
+  EXPECT_EQ(state_.clocks.SelectedClock, 1);
+  EXPECT_EQ(Find<QTabBar>(*window_, "TabClk")->count(), 1);
+  EXPECT_FALSE(Find<QLabel>(*window_, "LblFunctieB_0")->text().isEmpty());
+
+  // Lines 1 and 2 both once on Tuesday 07:00; line 2 is deleted, so its
+  // entry is the next one Add takes, its hidden marker still on that spot.
+  ClockLine once = WorkdayLine(7, 0);
+  once.Table = 0;
+  once.Day = 15;
+  once.RepeatUnit = 0;
+  once.RepeatCount = 0;
+  L(0) = once;
+  L(1) = once;
+  window_->ScrWeeks_Change();
+  DeleteClockLine(state_.clocks, 1);
+  window_->ScrWeeks_Change();
+  window_->SetSelected(0, 0);
+  addAsTheDialogOpens();
+  ASSERT_FALSE(L(1).IsFree());
+  EXPECT_EQ(state_.clocks.SelectedClock, 2) << "not line 1, which stands where the freed marker stood";
+}
+
 // Workday and weekend lines keep their date (the Sunday before the current
 // week) when dragged: only the time changes.
 TEST_F(ClockWindowTest, ADraggedWorkdayLineChangesOnlyItsTime) {

@@ -239,7 +239,7 @@ bool BuildSettingsTable(const Project& p, CentralTableStore& store, int table) {
 }
 
 bool BuildInterfaceTable(const Project& p, CentralTableStore& store, int table) {
-  const std::size_t interfaces = std::min(Limit(p.MaxInterfaces), p.Interfaces.size() - 1) + 1;
+  const std::size_t interfaces = static_cast<std::size_t>(LastInterface(p)) + 1;
   return CopyRecords(
       store, table, p.Interfaces, interfaces, 35,
       [](TableWriter& out, const InterfaceRec& iface) {

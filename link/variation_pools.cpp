@@ -229,14 +229,9 @@ bool WritePoolImage(CentralTable& table, const Project& p, const std::vector<Rec
 constexpr int kMoodPoolLast = 1000;
 constexpr std::int16_t kMoodFirstSlot = 999;
 
-// Interfaces 1..n are scanned; the list holds no more than 99.
-int InterfacesInUse(const Project& p) {
-  return std::clamp<int>(p.MaxInterfaces, 0, static_cast<int>(p.Interfaces.size()) - 1);
-}
-
 }  // namespace
 
-int SwitchPoolLast(const Project& project) { return (InterfacesInUse(project) + 1) * 8 + 1; }
+int SwitchPoolLast(const Project& project) { return (LastInterface(project) + 1) * 8 + 1; }
 
 void AddVariationSW(VariationPools& pools, std::uint16_t& link, std::uint8_t interfaceNumber, std::uint8_t key) {
   if (SwitchVariationRec* node = AddVariation(pools.SWVariations, pools.SWFreeSlot, pools.SWLeftOut, link)) {
@@ -251,7 +246,7 @@ void AddVariationLM(VariationPools& pools, std::uint16_t& link, std::uint8_t loc
 }
 
 bool BuildSwitchTable(const Project& p, CentralTableStore& store, int table, VariationPools& pools) {
-  const int interfaces = InterfacesInUse(p);
+  const int interfaces = LastInterface(p);
   const int last = SwitchPoolLast(p);
   pools.SWVariations.assign(static_cast<std::size_t>(last) + 1, SwitchVariationRec{});
   pools.SWFreeSlot = static_cast<std::int16_t>(interfaces * 8 - 1);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,16 +13,11 @@
 #include <utility>
 
 #include "platform/ini_file.h"
+#include "platform/text_util.h"
 
 namespace vendolar {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 bool ParseWhole(std::string_view s, std::int32_t& value) {
   if (s.empty()) return false;
@@ -86,7 +80,7 @@ std::optional<PortSettings> ParsePortSettings(std::string_view text) {
   while (true) {
     const std::size_t comma = text.find(',');
     if (count == 4) return std::nullopt;
-    fields[count++] = TrimBlanks(text.substr(0, comma));
+    fields[count++] = TrimAny(text.substr(0, comma), " \t");
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
@@ -126,7 +120,7 @@ std::filesystem::path TermiosPort::DevicePath(const IniFile* ini, int number) {
   const std::string fallback = "/dev/ttyS" + std::to_string(number - 1);
   if (!ini) return fallback;
   const std::string key = "COM" + std::to_string(number);
-  const std::string value(TrimBlanks(ini->GetString("Ports", key, "", 4096)));
+  const std::string value(TrimAny(ini->GetString("Ports", key, "", 4096), " \t"));
   return value.empty() ? std::filesystem::path(fallback) : std::filesystem::path(value);
 }
 
@@ -285,141 +279,6 @@ void TermiosPort::Drain() {
   undrained_ = false;
   while (::tcdrain(fd_) != 0 && errno == EINTR) {
   }
-}
-
-// ---------------------------------------------------------------------------
-// MemoryPort
-
-MemoryPort::MemoryPort() : eventFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-
-MemoryPort::~MemoryPort() {
-  if (eventFd_ >= 0) ::close(eventFd_);
-}
-
-void MemoryPort::Signal() {
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t n = ::write(eventFd_, &one, sizeof one);
-}
-
-void MemoryPort::SetPortNumber(int number) {
-  std::lock_guard lock(mu_);
-  number_ = number;
-}
-int MemoryPort::PortNumber() const {
-  std::lock_guard lock(mu_);
-  return number_;
-}
-bool MemoryPort::SetSettings(std::string_view text) {
-  const std::optional<PortSettings> parsed = ParsePortSettings(text);
-  if (!parsed || !IsSupportedBaudRate(parsed->baud)) return false;
-  std::lock_guard lock(mu_);
-  settings_ = std::string(text);
-  return true;
-}
-bool MemoryPort::Open() {
-  std::lock_guard lock(mu_);
-  if (refuseOpen_) return false;
-  if (!open_) ++openCount_;
-  open_ = true;
-  return true;
-}
-void MemoryPort::Close() {
-  std::lock_guard lock(mu_);
-  open_ = false;
-}
-bool MemoryPort::IsOpen() const {
-  std::lock_guard lock(mu_);
-  return open_;
-}
-bool MemoryPort::Output(std::string_view bytes) {
-  std::function<void(std::string_view)> callback;
-  {
-    std::lock_guard lock(mu_);
-    if (!open_) return false;
-    written_.append(bytes);
-    callback = onOutput_;
-  }
-  if (callback) callback(bytes);
-  return true;
-}
-std::optional<std::uint8_t> MemoryPort::Input() {
-  std::lock_guard lock(mu_);
-  if (!open_ || input_.empty()) return std::nullopt;
-  const std::uint8_t b = input_.front();
-  input_.pop_front();
-  return b;
-}
-int MemoryPort::InBufferCount() const {
-  std::lock_guard lock(mu_);
-  return open_ ? static_cast<int>(input_.size()) : -1;
-}
-int MemoryPort::OutBufferCount() const {
-  std::lock_guard lock(mu_);
-  return open_ ? 0 : -1;
-}
-void MemoryPort::ClearInput() {
-  std::lock_guard lock(mu_);
-  input_.clear();
-}
-void MemoryPort::ClearOutput() {}
-std::chrono::nanoseconds MemoryPort::ByteTime() const {
-  std::lock_guard lock(mu_);
-  const std::optional<PortSettings> s = ParsePortSettings(settings_);
-  return s ? CharacterTime(*s) : std::chrono::nanoseconds{};
-}
-bool MemoryPort::CarrierDetect() const {
-  std::lock_guard lock(mu_);
-  return open_ && carrier_;
-}
-PortWake MemoryPort::WaitInput(std::chrono::milliseconds timeout, int wakeFd) {
-  using Steady = std::chrono::steady_clock;
-  const auto deadline = Steady::now() + timeout;
-  for (;;) {
-    {
-      std::lock_guard lock(mu_);
-      if (open_ && !input_.empty()) return PortWake::Input;
-    }
-    const auto left = deadline - Steady::now();
-    if (left <= Steady::duration::zero()) return PortWake::Timeout;
-    const PortWake w = PollTwo(eventFd_, wakeFd, std::chrono::ceil<std::chrono::milliseconds>(left));
-    if (w == PortWake::WakeFd) return w;
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = ::read(eventFd_, &count, sizeof count);  // rearm
-  }
-}
-void MemoryPort::PushInput(std::string_view bytes) {
-  {
-    std::lock_guard lock(mu_);
-    for (char c : bytes) input_.push_back(static_cast<std::uint8_t>(c));
-  }
-  Signal();
-}
-void MemoryPort::SetCarrier(bool on) {
-  {
-    std::lock_guard lock(mu_);
-    carrier_ = on;
-  }
-  Signal();
-}
-void MemoryPort::SetOnOutput(std::function<void(std::string_view)> callback) {
-  std::lock_guard lock(mu_);
-  onOutput_ = std::move(callback);
-}
-std::string MemoryPort::Written() const {
-  std::lock_guard lock(mu_);
-  return written_;
-}
-std::string MemoryPort::Settings() const {
-  std::lock_guard lock(mu_);
-  return settings_;
-}
-int MemoryPort::OpenCount() const {
-  std::lock_guard lock(mu_);
-  return openCount_;
-}
-void MemoryPort::SetRefuseOpen(bool refuse) {
-  std::lock_guard lock(mu_);
-  refuseOpen_ = refuse;
 }
 
 }  // namespace vendolar

@@ -1,6 +1,7 @@
 #pragma once
 // The installation project in memory: one instance per run, passed by
 // reference to everything that reads or changes it.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -130,5 +131,10 @@ struct ProjectSettings {
 
 // Builds LevelTable (project/levels.cpp).
 void InitLevelTable(Project& project);
+
+// The last interface in use: MaxInterfaces, kept within the list (0..99).
+inline int LastInterface(const Project& project) {
+  return std::clamp<int>(project.MaxInterfaces, 0, static_cast<int>(project.Interfaces.size()) - 1);
+}
 
 }  // namespace vendolar

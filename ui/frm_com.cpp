@@ -16,9 +16,9 @@
 #include <cmath>
 #include <thread>
 
+#include "link/link_messages.h"
 #include "link/waits.h"
 #include "platform/serial_port.h"
-#include "project/messages.h"
 #include "texts/function_texts.h"
 #include "ui/window_support.h"
 

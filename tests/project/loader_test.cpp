@@ -322,19 +322,15 @@ TEST_F(LoadNbtTest, ProcessingAfterReading) {
   EXPECT_TRUE(p().AudioZones[0].Name.IsBlank());
 }
 
-TEST_F(ProjectTest, MessagesOfTheLoaderAndTheLink) {
-  MsgSelectOtherPort(texts);
+TEST_F(ProjectTest, MessagesOfTheLoader) {
   MsgConvertWarning(state.shell, texts);  // not GALDRIN: nothing shown
   state.shell.AppName = "GALDRIN Configuration";
   MsgConvertWarning(state.shell, texts);
-  ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[0].text, "Select other communication port");
-  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "957\n\r958");
+  EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
-  EXPECT_EQ(ui.boxes[1].text, "957\n\r958");
-  EXPECT_EQ(ui.boxes[1].buttons, MsgButtons::OkCancel);
-  EXPECT_EQ(ui.boxes[1].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(ui.boxes[1].title, kDuvantorTitle);
 }
 
 // ---- The open-project command ----------------------------------------------------

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "link/bytes.h"
+#include "link/port_io.h"
 #include "link/link_observer.h"
 #include "link/waits.h"
 #include "platform/serial_port.h"
@@ -13,49 +14,186 @@ namespace vendolar {
 
 namespace {
 
+// The tries of a table command before the transfer gives up, and the
+// resends of a refused block.
 constexpr int kSendTries = 20;
 constexpr int kResends = 6;
+
+// The timings of a table send (ms).
+constexpr int kEchoWaitMs = 480;         // for the echo of the table command
+constexpr int kAfterCommandMs = 20;      // after each try of the table command
+constexpr int kAckWaitMs = 3800;         // for a block's acknowledgement
+constexpr int kBeforeResendMs = 1000;    // before a refused block goes again
+constexpr int kLateAckWaitMs = 1800;     // for a late acceptance
+constexpr int kClosingAckWaitMs = 1800;  // for the acknowledgement of the closing empty block
+// Long blocks only: the touch screens' receivers are slow.
+constexpr int kBeforeLongDataMs = 1900;  // after the echo, before the first block
+constexpr int kLongHeaderByteMs = 1;     // after the block number and after the count
+constexpr int kAfterLongBlockMs = 100;   // after each acknowledged block
+constexpr int kAfterLongTableMs = 2500;  // after the table, before the input is emptied
+
+// The timings of a table receive (ms).
+constexpr int kBeforeReceiveMs = 100;     // before the first try of the table command
+constexpr int kReceiveEchoWaitMs = 4800;  // for the echo of the table command
+constexpr int kReceiveByteWaitMs = 800;   // for each byte of a block
 
 int Percent(double value) {
   const double rounded = std::nearbyint(value);
   return static_cast<int>(std::clamp(rounded, 0.0, 100.0));
 }
 
-// A fault of the port inside a transfer ends it with 650.
-struct PortFault {};
+// What one table send works through: the bytes to send and where it stands.
+struct SendImage {
+  std::span<const std::uint8_t> bytes;
+  const CentralTableStore& store;
+  std::size_t position = 0;
+  std::size_t lastBlockSize = 0;
 
-class Transfer {
- public:
-  explicit Transfer(LinkSession& link) : link_(link) {}
-
-  void Send(std::span<const std::uint8_t> bytes) {
-    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!link_.port.Output(view)) throw PortFault{};
+  int Progress(std::size_t at) const {
+    return SendProgress(store.SentBytes, static_cast<std::int32_t>(at), store.TotalSendBytes);
   }
-  void SendByte(std::uint8_t b) {
-    if (!link_.port.OutputByte(b)) throw PortFault{};
-  }
-  std::uint8_t Read() {
-    const std::optional<std::uint8_t> b = link_.port.Input();
-    if (!b) throw PortFault{};
-    return *b;
-  }
-  LinkResult WaitTillReceive(int ms) {
-    const LinkResult r = link_.waits.WaitTillReceive(ms);
-    if (r == LinkResult::CommunicationProblem) throw PortFault{};
-    return r;
-  }
-  // A wait whose result does not count: a stop or a time-out during it is
-  // picked up by the next wait that counts; only a fault of the port ends
-  // the transfer at once, before anything more is written.
-  void Pass(LinkResult r) {
-    if (r == LinkResult::CommunicationProblem) throw PortFault{};
-  }
-  void Show(int percent) { link_.observer.Progress(percent, ProgressLabel::Percent); }
-
- private:
-  LinkSession& link_;
 };
+
+// The table command, until the central unit echoes it; after the last
+// failed try the end byte goes out and the try's result is returned.
+LinkResult SendTableCommand(PortIo& io, std::uint8_t command) {
+  Waits& waits = io.Link().waits;
+  LinkResult r = LinkResult::Ok;
+  for (int attempt = 0; attempt < kSendTries; ++attempt) {
+    io.SendByte(command);
+    if (const LinkResult s = waits.WaitTillSend(); s != LinkResult::Ok) return s;
+    r = io.WaitTillReceive(kEchoWaitMs);
+    if (r == LinkResult::StoppedByUser) return r;
+    if (r == LinkResult::NoAnswer) {
+      r = LinkResult::NoTable;
+    } else {
+      r = io.Read() == command ? LinkResult::Ok : LinkResult::WrongTable;
+    }
+    io.Pass(waits.Wait(kAfterCommandMs));
+    if (r == LinkResult::Ok) return r;
+  }
+  io.SendByte(kEndByte);
+  return r;
+}
+
+// A short block goes back to back: header, data and checksum in one write.
+void WriteShortFrame(PortIo& io, std::span<const std::uint8_t> frame) { io.Send(frame); }
+
+// A long block: block number and count, each followed by a pause on a quiet
+// line; then each data byte on its own, with a gap after it that the touch
+// screen's receiver needs; then the checksum.
+void WriteLongFrame(PortIo& io, std::span<const std::uint8_t> frame) {
+  Waits& waits = io.Link().waits;
+  for (std::size_t i = 0; i < 2; ++i) {
+    io.SendByte(frame[i]);
+    io.Pass(waits.Wait(kLongHeaderByteMs));
+  }
+  for (std::size_t i = 2; i + 1 < frame.size(); ++i) {
+    io.Pass(waits.WaitTillSend());
+    io.SendByte(frame[i]);
+    PauseLoop(waits);
+  }
+  io.Pass(waits.WaitTillSend());
+  io.SendByte(frame.back());
+}
+
+using WriteFrame = void (*)(PortIo&, std::span<const std::uint8_t>);
+
+// The block at the image's position, numbered `block`, until it is
+// acknowledged: a refused one (or one without an answer) goes again up to
+// six times; after that only a late acceptance carries it.
+LinkResult SendBlock(PortIo& io, SendImage& image, BlockMode mode, unsigned block, WriteFrame write) {
+  Waits& waits = io.Link().waits;
+  const std::size_t maxData = mode == BlockMode::Long ? kLongBlockMax : kShortBlockMax;
+  int resends = 0;
+  for (;;) {
+    io.Show(image.Progress(image.position));
+    const std::size_t n = std::min(maxData, image.bytes.size() - image.position);
+    const std::vector<std::uint8_t> frame = FrameBlock(mode, block, image.bytes.subspan(image.position, n));
+    image.position += n;
+    image.lastBlockSize = n;
+    write(io, frame);
+    if (const LinkResult s = waits.WaitTillSend(); s != LinkResult::Ok) return s;
+    io.Show(image.Progress(image.position));
+
+    std::uint8_t ack = kAckRefused;  // no answer in time counts as a refusal
+    const LinkResult w = io.WaitTillReceive(kAckWaitMs);
+    if (w == LinkResult::StoppedByUser) return w;
+    if (w == LinkResult::Ok) ack = io.Read();
+    if (ack == kAckRefused && resends < kResends) {
+      ++resends;
+      image.position -= n;
+      io.Pass(waits.Wait(kBeforeResendMs));
+      // An acceptance that came after its time must not be taken as the
+      // answer to the resent block: it would pair every later
+      // acknowledgement with the wrong block.
+      io.Link().port.ClearInput();
+      continue;
+    }
+    if (ack != kAckAccepted) {
+      // One more chance: a late acceptance.
+      const LinkResult late = io.WaitTillReceive(kLateAckWaitMs);
+      if (late == LinkResult::StoppedByUser) return late;
+      if (late == LinkResult::NoAnswer) return LinkResult::NoAck;
+      if (io.Read() != kAckAccepted) return LinkResult::WrongAck;
+    }
+    return LinkResult::Ok;
+  }
+}
+
+// After data that ended with a full block, the empty block that closes the
+// table, and its acknowledgement.
+LinkResult CloseWithEmptyBlock(PortIo& io, BlockMode mode, unsigned block, WriteFrame write) {
+  write(io, FrameBlock(mode, block, {}));
+  if (const LinkResult s = io.Link().waits.WaitTillSend(); s != LinkResult::Ok) return s;
+  const LinkResult w = io.WaitTillReceive(kClosingAckWaitMs);
+  if (w == LinkResult::StoppedByUser) return w;
+  if (w == LinkResult::NoAnswer) return LinkResult::NoMessage;
+  if (io.Read() != kAckAccepted) return LinkResult::WrongMessage;
+  return LinkResult::Ok;
+}
+
+// Short blocks, numbered from 0 (the header keeps the low four bits).
+LinkResult SendShortBlocks(PortIo& io, SendImage& image) {
+  unsigned block = 0;
+  do {
+    if (const LinkResult r = SendBlock(io, image, BlockMode::Short, block, WriteShortFrame); r != LinkResult::Ok)
+      return r;
+    ++block;
+  } while (image.position < image.bytes.size());
+  if (image.lastBlockSize == kShortBlockMax) return CloseWithEmptyBlock(io, BlockMode::Short, block, WriteShortFrame);
+  return LinkResult::Ok;
+}
+
+// Long blocks, numbered 1..255 and round again; each block has the whole of
+// the block-sequence timer. The closing empty block goes byte by byte, each
+// followed by the header pause.
+LinkResult SendLongBlocks(PortIo& io, SendImage& image) {
+  Waits& waits = io.Link().waits;
+  io.Pass(waits.Wait(kBeforeLongDataMs));
+  unsigned block = 1;
+  do {
+    waits.DisableSequenceTimer();
+    waits.ArmSequenceTimer();
+    if (const LinkResult r = SendBlock(io, image, BlockMode::Long, block, WriteLongFrame); r != LinkResult::Ok)
+      return r;
+    block = block == 255 ? 1 : block + 1;
+    io.Pass(waits.Wait(kAfterLongBlockMs));
+  } while (image.position < image.bytes.size());
+  if (image.lastBlockSize == kLongBlockMax) {
+    const auto closeByteByByte = [](PortIo& out, std::span<const std::uint8_t> frame) {
+      for (const std::uint8_t b : frame) {
+        out.SendByte(b);
+        out.Pass(out.Link().waits.Wait(kLongHeaderByteMs));
+      }
+    };
+    if (const LinkResult r = CloseWithEmptyBlock(io, BlockMode::Long, block, closeByteByByte); r != LinkResult::Ok)
+      return r;
+  }
+  io.Pass(waits.Wait(kAfterLongTableMs));
+  io.Link().port.ClearInput();
+  return LinkResult::Ok;
+}
 
 }  // namespace
 
@@ -79,10 +217,7 @@ std::vector<std::uint8_t> FrameBlock(BlockMode mode, unsigned block, std::span<c
   return out;
 }
 
-int PauseLoop(Waits& waits) {
-  waits.BytePause();
-  return 1500;
-}
+void PauseLoop(Waits& waits) { waits.BytePause(); }
 
 int SendProgress(std::int32_t sentBytes, std::int32_t position, std::int32_t totalBytes) {
   if (totalBytes <= 0) return 99;
@@ -92,158 +227,45 @@ int SendProgress(std::int32_t sentBytes, std::int32_t position, std::int32_t tot
 
 LinkResult SendTable(LinkSession& link, const CentralTableStore& store, int tableNumber, const CentralTable& table,
                      BlockMode mode) {
-  Transfer t(link);
-  Waits& waits = link.waits;
   if (tableNumber < 0 || tableNumber > 255) return LinkResult::CommunicationProblem;
-  const bool longMode = mode == BlockMode::Long;
-  const std::size_t maxData = longMode ? kLongBlockMax : kShortBlockMax;
   const std::uint8_t command = SendCommand(static_cast<std::uint8_t>(tableNumber), mode);
   const std::size_t count =
       static_cast<std::size_t>(std::clamp<int>(table.SendCount, 0, static_cast<int>(table.SendBytes.size())));
-  const std::span<const std::uint8_t> image(table.SendBytes.data(), count);
-  auto progress = [&](std::size_t position) {
-    return SendProgress(store.SentBytes, static_cast<std::int32_t>(position), store.TotalSendBytes);
-  };
-
-  try {
-    // The table command, until the central unit echoes it.
-    LinkResult r = LinkResult::Ok;
-    for (int attempt = 0; attempt < kSendTries; ++attempt) {
-      t.SendByte(command);
-      if (const LinkResult s = waits.WaitTillSend(); s != LinkResult::Ok) return s;
-      r = t.WaitTillReceive(480);
-      if (r == LinkResult::StoppedByUser) return r;
-      if (r == LinkResult::NoAnswer) {
-        r = LinkResult::NoTable;
-      } else {
-        r = t.Read() == command ? LinkResult::Ok : LinkResult::WrongTable;
-      }
-      t.Pass(waits.Wait(20));
-      if (r == LinkResult::Ok) break;
-    }
-    if (r != LinkResult::Ok) {
-      t.SendByte(kEndByte);
-      return r;
-    }
-
-    std::size_t position = 0;
-    unsigned block = longMode ? 1 : 0;
-    if (longMode) t.Pass(waits.Wait(1900));
-    std::size_t lastBlockSize = 0;
-    do {
-      if (longMode) {
-        waits.DisableSequenceTimer();
-        waits.ArmSequenceTimer();
-      }
-      int resends = 0;
-      for (;;) {
-        t.Show(progress(position));
-        const std::size_t n = std::min(maxData, count - position);
-        const std::vector<std::uint8_t> frame = FrameBlock(mode, block, image.subspan(position, n));
-        position += n;
-        lastBlockSize = n;
-        if (longMode) {
-          // Block number and count, each followed by 1 ms on a quiet line;
-          // then each data byte on its own, with a gap after it that the
-          // touch screen's receiver needs.
-          for (std::size_t i = 0; i < 2; ++i) {
-            t.SendByte(frame[i]);
-            t.Pass(waits.Wait(1));
-          }
-          for (std::size_t i = 0; i < n; ++i) {
-            t.Pass(waits.WaitTillSend());
-            t.SendByte(frame[2 + i]);
-            PauseLoop(waits);
-          }
-          t.Pass(waits.WaitTillSend());
-          t.SendByte(frame.back());
-        } else {
-          // A short block goes back to back: header, data and checksum in
-          // one write.
-          t.Send(frame);
-        }
-        if (const LinkResult s = waits.WaitTillSend(); s != LinkResult::Ok) return s;
-        t.Show(progress(position));
-
-        std::uint8_t ack = kAckRefused;  // no answer in time counts as a refusal
-        const LinkResult w = t.WaitTillReceive(3800);
-        if (w == LinkResult::StoppedByUser) return w;
-        if (w == LinkResult::Ok) ack = t.Read();
-        if (ack == kAckRefused && resends < kResends) {
-          ++resends;
-          position -= n;
-          t.Pass(waits.Wait(1000));
-          // An acceptance that came after its time must not be taken as
-          // the answer to the resent block: it would pair every later
-          // acknowledgement with the wrong block.
-          link.port.ClearInput();
-          continue;
-        }
-        if (ack != kAckAccepted) {
-          // One more chance: a late acceptance.
-          const LinkResult late = t.WaitTillReceive(1800);
-          if (late == LinkResult::StoppedByUser) return late;
-          if (late == LinkResult::NoAnswer) return LinkResult::NoAck;
-          if (t.Read() != kAckAccepted) return LinkResult::WrongAck;
-        }
-        break;
-      }
-      block = longMode ? (block == 255 ? 1 : block + 1) : block + 1;
-      if (longMode) t.Pass(waits.Wait(100));
-    } while (position < count);
-
-    if (lastBlockSize == maxData) {
-      // The data ended with a full block: an empty block closes the table.
-      const std::vector<std::uint8_t> frame = FrameBlock(mode, block, {});
-      if (longMode) {
-        for (std::uint8_t b : frame) {
-          t.SendByte(b);
-          t.Pass(waits.Wait(1));
-        }
-      } else {
-        t.Send(frame);
-      }
-      if (const LinkResult s = waits.WaitTillSend(); s != LinkResult::Ok) return s;
-      const LinkResult w = t.WaitTillReceive(1800);
-      if (w == LinkResult::StoppedByUser) return w;
-      if (w == LinkResult::NoAnswer) return LinkResult::NoMessage;
-      if (t.Read() != kAckAccepted) return LinkResult::WrongMessage;
-    }
-    if (longMode) {
-      t.Pass(waits.Wait(2500));
-      link.port.ClearInput();
-    }
-    t.Show(progress(count));
+  SendImage image{std::span<const std::uint8_t>(table.SendBytes.data(), count), store};
+  PortIo io(link);
+  return PortIo::Guarded([&] {
+    if (const LinkResult r = SendTableCommand(io, command); r != LinkResult::Ok) return r;
+    const LinkResult r = mode == BlockMode::Long ? SendLongBlocks(io, image) : SendShortBlocks(io, image);
+    if (r != LinkResult::Ok) return r;
+    io.Show(image.Progress(count));
     return LinkResult::Ok;
-  } catch (const PortFault&) {
-    return LinkResult::CommunicationProblem;
-  }
+  });
 }
 
 LinkResult ReceiveTable(LinkSession& link, const CentralTableStore& store, int tableNumber, CentralTable& table) {
-  Transfer t(link);
   Waits& waits = link.waits;
   if (tableNumber < 0 || tableNumber > 255) return LinkResult::CommunicationProblem;
   const std::uint8_t command = ReceiveCommand(static_cast<std::uint8_t>(tableNumber));
+  PortIo io(link);
 
-  try {
-    t.Pass(waits.Wait(100));
+  return PortIo::Guarded([&] {
+    io.Pass(waits.Wait(kBeforeReceiveMs));
     LinkResult r = LinkResult::Ok;
     for (int attempt = 0; attempt < kSendTries; ++attempt) {
-      t.SendByte(command);
+      io.SendByte(command);
       if (const LinkResult s = waits.WaitTillSend(); s != LinkResult::Ok) return s;
-      r = t.WaitTillReceive(4800);
+      r = io.WaitTillReceive(kReceiveEchoWaitMs);
       if (r == LinkResult::StoppedByUser) return r;
       if (r == LinkResult::NoAnswer) {
         r = LinkResult::NoTable;
       } else {
-        t.SendByte(kAckAccepted);
-        r = t.Read() == command ? LinkResult::Ok : LinkResult::WrongTable;
+        io.SendByte(kAckAccepted);
+        r = io.Read() == command ? LinkResult::Ok : LinkResult::WrongTable;
       }
       if (r == LinkResult::Ok) break;
     }
     if (r != LinkResult::Ok) {
-      t.SendByte(kEndByte);
+      io.SendByte(kEndByte);
       return r;
     }
 
@@ -256,11 +278,8 @@ LinkResult ReceiveTable(LinkSession& link, const CentralTableStore& store, int t
     std::size_t position = 0;
     for (;;) {
       auto receive = [&](std::uint8_t& byte) {
-        const LinkResult w = t.WaitTillReceive(800);
-        if (w == LinkResult::NoAnswer) return LinkResult::NoAck;
-        if (w != LinkResult::Ok) return w;
-        byte = t.Read();
-        return LinkResult::Ok;
+        const LinkResult w = io.Receive(kReceiveByteWaitMs, byte);
+        return w == LinkResult::NoAnswer ? LinkResult::NoAck : w;
       };
       std::uint8_t header = 0;
       if (const LinkResult w = receive(header); w != LinkResult::Ok) return w;
@@ -274,15 +293,15 @@ LinkResult ReceiveTable(LinkSession& link, const CentralTableStore& store, int t
         sum += b;
         table.RecvBytes[position++] = b;
         p += step;
-        if (p < next) t.Show(Percent(p));
+        if (p < next) io.Show(Percent(p));
       }
       std::uint8_t checksum = 0;
       if (const LinkResult w = receive(checksum); w != LinkResult::Ok) return w;
       if (checksum != (sum & 0xFF)) {
-        t.SendByte(kAckRefused);
+        io.SendByte(kAckRefused);
         return LinkResult::NoAck;
       }
-      t.SendByte(kAckAccepted);
+      io.SendByte(kAckAccepted);
       if (n == kShortBlockMax) continue;
       // The last block: the rest of its 15 places reads as zero (cut at the
       // end of the store).
@@ -290,12 +309,10 @@ LinkResult ReceiveTable(LinkSession& link, const CentralTableStore& store, int t
       std::fill(table.RecvBytes.begin() + static_cast<std::ptrdiff_t>(position),
                 table.RecvBytes.begin() + static_cast<std::ptrdiff_t>(end), std::uint8_t{0});
       if (!single) p = next;
-      t.Show(Percent(p));
+      io.Show(Percent(p));
       return LinkResult::Ok;
     }
-  } catch (const PortFault&) {
-    return LinkResult::CommunicationProblem;
-  }
+  });
 }
 
 }  // namespace vendolar

@@ -41,9 +41,8 @@ std::vector<std::uint8_t> FrameBlock(BlockMode mode, unsigned block, std::span<c
 int SendProgress(std::int32_t sentBytes, std::int32_t position, std::int32_t totalBytes);
 
 // The pause after each data byte of a long block, for the slow receivers
-// of the display images; returns 1500 (the old busy count), which no
-// caller uses.
-int PauseLoop(Waits& waits);
+// of the display images.
+void PauseLoop(Waits& waits);
 
 // Sends bytes 0..SendCount-1 of the table's send image. `store` gives the
 // progress counts (SentBytes, TotalSendBytes), which are only read.

@@ -6,6 +6,7 @@
 
 #include "link/link_constants.h"
 #include "link/link_observer.h"
+#include "link/port_io.h"
 #include "link/waits.h"
 #include "platform/serial_port.h"
 #include "platform/text_util.h"
@@ -25,37 +26,6 @@ std::string TrimStoreBack(FixedText<50>& field) {
   field.Assign(trimmed);
   return trimmed;
 }
-
-// A fault of the port while sending ends the connection with 650.
-struct PortFault {};
-
-class Connection {
- public:
-  explicit Connection(LinkSession& link) : link_(link) {}
-
-  void Send(std::string_view bytes) {
-    if (!link_.port.Output(bytes)) throw PortFault{};
-  }
-  void SendByte(std::uint8_t b) {
-    if (!link_.port.OutputByte(b)) throw PortFault{};
-  }
-  // Waits for one byte and reads it; the wait's result when it fails.
-  LinkResult Receive(int ms, std::uint8_t& byte) {
-    const LinkResult r = link_.waits.WaitTillReceive(ms);
-    if (r == LinkResult::CommunicationProblem) throw PortFault{};
-    if (r != LinkResult::Ok) return r;
-    const std::optional<std::uint8_t> b = link_.port.Input();
-    if (!b) throw PortFault{};
-    byte = *b;
-    return LinkResult::Ok;
-  }
-  void Progress(int percent, ProgressLabel label = ProgressLabel::Percent) {
-    link_.observer.Progress(percent, label);
-  }
-
- private:
-  LinkSession& link_;
-};
 
 }  // namespace
 
@@ -82,9 +52,9 @@ std::string ModemSafeText(std::string_view text) {
 LinkResult ConnectCentral(LinkSession& link, Project& project, int comPort, bool useModem) {
   SerialPort& port = link.port;
   Waits& waits = link.waits;
-  Connection c(link);
+  PortIo c(link);
 
-  c.Progress(0);
+  c.Show(0);
   waits.DisableSequenceTimer();
   const std::uint8_t id = IdentificationByte(project.SystemType);
   const std::string settings = std::to_string(project.SystemSettings.Baudrate) + ",n,8,1";
@@ -111,7 +81,7 @@ LinkResult ConnectCentral(LinkSession& link, Project& project, int comPort, bool
 
       // Dialling, when a modem is used and no call is up yet.
       if (useModem && !port.CarrierDetect()) {
-        c.Progress(0, ProgressLabel::ModemInit);
+        c.Show(0, ProgressLabel::ModemInit);
         c.Send({"\n\r", 2});
         if (const LinkResult r = waits.Wait(100); r != LinkResult::Ok) return r;
         const std::string init = ModemSafeText(TrimStoreBack(project.ModemSettings.ModemInit));
@@ -121,14 +91,14 @@ LinkResult ConnectCentral(LinkSession& link, Project& project, int comPort, bool
         const std::string number = ModemSafeText(TrimStoreBack(project.ModemSettings.PhoneNumber));
         c.Send("ATDT" + number + kLf + kCr);
         if (const LinkResult r = waits.WaitTillSend(); r != LinkResult::Ok) return r;
-        c.Progress(0, ProgressLabel::ModemCarrierWait);
+        c.Show(0, ProgressLabel::ModemCarrierWait);
         if (const LinkResult r = waits.WaitTillCD(30000); r != LinkResult::Ok) return r;
       }
 
       // Call-back request: the call-back text itself never leaves the PC.
       if (useModem && !TrimStoreBack(project.ModemSettings.CallBack).empty()) {
         c.Send(std::string(link.constants.A()) + kCr);
-        c.Progress(0, ProgressLabel::ModemCallbackWait);
+        c.Show(0, ProgressLabel::ModemCallbackWait);
         if (const LinkResult r = waits.WaitTillCD(30000); r != LinkResult::Ok) return r;
         if (const LinkResult r = waits.Wait(500); r != LinkResult::Ok) return r;
       }
@@ -136,11 +106,11 @@ LinkResult ConnectCentral(LinkSession& link, Project& project, int comPort, bool
       // Wake-up.
       port.ClearInput();
       port.ClearOutput();
-      c.Progress(1);
+      c.Show(1);
       c.Send(std::string("\xF0\x00", 2) + std::string(link.constants.A()));
       if (const LinkResult r = waits.WaitTillSend(); r != LinkResult::Ok) return r;
       if (const LinkResult r = waits.Wait(1000); r != LinkResult::Ok) return r;
-      c.Progress(2);
+      c.Show(2);
       c.Send(std::string("\xF0\xFF", 2) + std::string(link.constants.B()));
       if (const LinkResult r = waits.WaitTillSend(); r != LinkResult::Ok) return r;
 
@@ -157,7 +127,7 @@ LinkResult ConnectCentral(LinkSession& link, Project& project, int comPort, bool
       }
 
       // Identification exchange and challenge.
-      c.Progress(3);
+      c.Show(3);
       c.SendByte(0xF0);
       c.SendByte(id);
       c.SendByte(kLinkVersion);
@@ -171,7 +141,7 @@ LinkResult ConnectCentral(LinkSession& link, Project& project, int comPort, bool
         continue;
       }
       const std::uint8_t answer = ChallengeAnswer(got[5], link.constants.HandshakeMask);
-      c.Progress(4);
+      c.Show(4);
       c.SendByte(answer);
       if (const LinkResult s = waits.WaitTillSend(); s != LinkResult::Ok) return s;
       if (got[0] != id || got[1] != id) return LinkResult::WrongCentral;
@@ -184,7 +154,7 @@ LinkResult ConnectCentral(LinkSession& link, Project& project, int comPort, bool
       }
       if (final != kAccept) return LinkResult::WrongInit;
       link.observer.Beep();
-      c.Progress(5);
+      c.Show(5);
       return LinkResult::Ok;
     } catch (const PortFault&) {
       return LinkResult::CommunicationProblem;

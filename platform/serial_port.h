@@ -1,7 +1,7 @@
 #pragma once
 // The serial port the central-unit link talks through: what the link uses of
-// a Windows serial-port control, over POSIX termios, and an in-memory port
-// for tests and the modem paths.
+// a Windows serial-port control, over POSIX termios. The tests' port double
+// is in tests/support/uart_double.h.
 //
 // A port is named by its number n. The settings file maps numbers to devices
 // (section [Ports], key COMn, value a device path); without an entry, port n
@@ -9,7 +9,6 @@
 // as "19200,n,8,1".
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -158,62 +157,5 @@ class TermiosPort : public SerialPort {
 
 // True when the rate is one termios can set on this system.
 bool IsSupportedBaudRate(std::int32_t baud);
-
-// An in-memory port. The link's side is the SerialPort interface; the peer's
-// side (a test, a scripted modem) pushes input, sets the carrier and sees
-// what the link writes. Safe to use from two threads; the link's waits sleep
-// on an event descriptor the peer's calls signal.
-class MemoryPort : public SerialPort {
- public:
-  MemoryPort();
-  ~MemoryPort() override;
-  MemoryPort(const MemoryPort&) = delete;
-  MemoryPort& operator=(const MemoryPort&) = delete;
-
-  // Link side.
-  void SetPortNumber(int number) override;
-  int PortNumber() const override;
-  bool SetSettings(std::string_view text) override;
-  bool Open() override;
-  void Close() override;
-  bool IsOpen() const override;
-  bool Output(std::string_view bytes) override;
-  std::optional<std::uint8_t> Input() override;
-  int InBufferCount() const override;
-  int OutBufferCount() const override;
-  void ClearInput() override;
-  void ClearOutput() override;
-  bool CarrierDetect() const override;
-  PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
-  void Drain() override {}
-  std::chrono::nanoseconds ByteTime() const override;
-
-  // Peer side.
-  void PushInput(std::string_view bytes);
-  void SetCarrier(bool on);
-  // Called (on the writer's thread, without the port's lock held) with
-  // every Output of the link, after it is recorded.
-  void SetOnOutput(std::function<void(std::string_view)> callback);
-  std::string Written() const;  // everything the link wrote, in order
-  std::string Settings() const;
-  int OpenCount() const;
-  // Makes Open fail (an unknown port).
-  void SetRefuseOpen(bool refuse);
-
- private:
-  void Signal();
-
-  mutable std::mutex mu_;
-  int eventFd_ = -1;
-  int number_ = 1;
-  std::string settings_;
-  bool open_ = false;
-  bool refuseOpen_ = false;
-  int openCount_ = 0;
-  bool carrier_ = false;
-  std::deque<std::uint8_t> input_;
-  std::string written_;
-  std::function<void(std::string_view)> onOutput_;
-};
 
 }  // namespace vendolar

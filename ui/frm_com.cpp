@@ -21,11 +21,11 @@
 #include <thread>
 
 #include "link/clock_image.h"
+#include "link/link_messages.h"
 #include "link/waits.h"
 #include "platform/ini_file.h"
 #include "platform/serial_devices.h"
 #include "platform/serial_port.h"
-#include "project/messages.h"
 #include "shell/settings.h"
 #include "texts/function_texts.h"
 #include "ui/window_support.h"

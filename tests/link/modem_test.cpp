@@ -1,5 +1,5 @@
-// The modem paths of the connection, against a scripted modem on the
-// in-memory port.
+// The modem paths of the connection, against a scripted modem at the far
+// end of the port double (in its virtual time).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,10 +7,10 @@
 #include "link/connect.h"
 #include "link/link_constants.h"
 #include "link/waits.h"
-#include "platform/serial_port.h"
 #include "project/project.h"
 #include "sim/modem_peer.h"
 #include "sim_fixture.h"
+#include "support/uart_double.h"
 
 namespace vendolar {
 namespace {
@@ -26,9 +26,9 @@ class ModemTest : public ::testing::Test {
   LinkResult Connect(bool modem) { return ConnectCentral(session_, project_, 2, modem); }
 
   Project project_;
-  MemoryPort port_;
+  testing::UartDouble port_;
   RecordingObserver observer_;
-  PollWaits waits_{port_, &observer_};
+  PollWaits waits_{port_, &observer_, &port_};
   LinkConstants constants_ = DefaultLinkConstants();
   LinkSession session_{port_, waits_, observer_, constants_};
   sim::ModemPeer modem_{port_, std::string(constants_.A())};
@@ -58,10 +58,10 @@ TEST_F(ModemTest, DeleteAndControlCharactersNeverReachTheModem) {
 
 TEST_F(ModemTest, NoCarrierAfterTheCallBackRequest) {
   project_.ModemSettings.CallBack.Assign("yes");
-  port_.SetOnOutput(nullptr);  // a modem that never calls back
+  port_.SetPeer(nullptr);  // a modem that never calls back
   port_.SetCarrier(true);
-  port_.SetOnOutput([&](std::string_view bytes) {
-    if (bytes.find('\r') != std::string_view::npos) port_.SetCarrier(false);
+  port_.SetPeer([&](std::uint8_t b) {
+    if (b == '\r') port_.SetCarrier(false);
   });
   EXPECT_EQ(Connect(true), LinkResult::NoCarrier);
   EXPECT_EQ(port_.Written(), std::string(constants_.A()) + "\r");
@@ -95,14 +95,14 @@ TEST_F(ModemTest, DiallingThenTheCentralUnitAnswers) {
   const std::string a(constants_.A());
   const std::string b(constants_.B());
   std::string seen;
-  port_.SetOnOutput([&](std::string_view bytes) {
-    seen.append(bytes);
+  port_.SetPeer([&](std::uint8_t byte) {
+    seen.push_back(static_cast<char>(byte));
     if (seen.find("ATDT") != std::string::npos && !port_.CarrierDetect()) port_.SetCarrier(true);
     if (seen.size() >= 10 + b.size() && seen.substr(seen.size() - 10) == std::string("\xF0\xFF", 2) + b) {
       const std::uint8_t challenge = 0x11;
       port_.PushInput(std::string("DCU") + std::string("\x88\x88\x29\x00\x00", 5) + static_cast<char>(challenge));
     }
-    if (bytes.size() == 1 && static_cast<std::uint8_t>(bytes[0]) == ChallengeAnswer(0x11, constants_.HandshakeMask) &&
+    if (byte == ChallengeAnswer(0x11, constants_.HandshakeMask) &&
         seen.size() > 3 && static_cast<std::uint8_t>(seen[seen.size() - 2]) == 41)
       port_.PushInput("\xC0");
   });

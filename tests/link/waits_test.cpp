@@ -2,6 +2,8 @@
 // wait sleeps whole instead of waking in slices. What a silent wait costs in
 // CPU is measured in bench_link.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,19 +15,21 @@
 
 #include "link/link_observer.h"
 #include "link/waits.h"
+#include "platform/ini_file.h"
 #include "platform/serial_port.h"
+#include "support/temp_dir.h"
 #include "support/uart_double.h"
 
 namespace vendolar {
 namespace {
 
-using Steady = std::chrono::steady_clock;
 
+// The waits over the port double, in its virtual time.
 class WaitsTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(port_.Open()); }
-  MemoryPort port_;
-  PollWaits waits_{port_};
+  testing::UartDouble port_;
+  PollWaits waits_{port_, nullptr, &port_};
 };
 
 TEST_F(WaitsTest, ResultsOfEachWait) {
@@ -38,9 +42,9 @@ TEST_F(WaitsTest, ResultsOfEachWait) {
   port_.SetCarrier(true);
   EXPECT_EQ(waits_.WaitTillCD(10), LinkResult::Ok);
 
-  const auto t0 = Steady::now();
+  const auto t0 = port_.Now();
   EXPECT_EQ(waits_.Wait(30), LinkResult::Ok);
-  EXPECT_GE(Steady::now() - t0, std::chrono::milliseconds(30));
+  EXPECT_GE(port_.Now() - t0, std::chrono::milliseconds(30));
 }
 
 TEST_F(WaitsTest, StopRequestBeatsEveryWaitAndTheSequenceTimerBeatsTheStop) {
@@ -53,7 +57,7 @@ TEST_F(WaitsTest, StopRequestBeatsEveryWaitAndTheSequenceTimerBeatsTheStop) {
 
   waits_.SetTimeScale(1e-6);  // 65,535 ms become 66 microseconds
   waits_.ArmSequenceTimer();
-  std::this_thread::sleep_until(Steady::now() + std::chrono::milliseconds(1));
+  port_.SleepUntil(port_.Now() + std::chrono::milliseconds(1), -1);
   EXPECT_EQ(waits_.WaitTillSend(), LinkResult::TooLong);
   waits_.ClearStop();
   EXPECT_EQ(waits_.WaitTillSend(), LinkResult::TooLong);  // the flag stays until armed again
@@ -78,17 +82,18 @@ class StopFlag : public LinkObserver {
   std::atomic<bool> stop{false};
 };
 
-// A MemoryPort that tells when a wait has gone to sleep on it and what
-// woke the wait.
-class WatchedPort : public MemoryPort {
+// The termios port on a pseudo-terminal, telling when a wait has gone to
+// sleep on it and what woke the wait.
+class WatchedPort : public TermiosPort {
  public:
+  using TermiosPort::TermiosPort;
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override {
     {
       std::lock_guard lock(mu_);
       asleep_ = true;
     }
     cv_.notify_all();
-    const PortWake w = MemoryPort::WaitInput(timeout, wakeFd);
+    const PortWake w = TermiosPort::WaitInput(timeout, wakeFd);
     std::lock_guard lock(mu_);
     wakes_.push_back(w);
     return w;
@@ -114,7 +119,14 @@ class WatchedPort : public MemoryPort {
 TEST(WaitsWake, AByteOrAStopFromAnotherThreadEndsTheWaitsOneSleep) {
   for (const bool stop : {false, true}) {
     SCOPED_TRACE(stop ? "stop" : "byte");
-    WatchedPort port;
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    testing::TempDir dir;
+    IniFile ini(dir / "Galdrin.ini");
+    ASSERT_TRUE(ini.WriteString("Ports", "COM1", ::ttyname(slave)));
+    WatchedPort port(&ini);
+    port.SetPortNumber(1);
     ASSERT_TRUE(port.Open());
     PollWaits waits(port);
     std::thread peer([&] {
@@ -122,11 +134,14 @@ TEST(WaitsWake, AByteOrAStopFromAnotherThreadEndsTheWaitsOneSleep) {
       if (stop)
         waits.RequestStop();
       else
-        port.PushInput("x");
+        ASSERT_EQ(::write(master, "x", 1), 1);
     });
     EXPECT_EQ(waits.WaitTillReceive(600000), stop ? LinkResult::StoppedByUser : LinkResult::Ok);
     peer.join();
     EXPECT_EQ(port.Wakes(), std::vector<PortWake>{stop ? PortWake::WakeFd : PortWake::Input});
+    port.Close();
+    ::close(master);
+    ::close(slave);
   }
 }
 
@@ -215,6 +230,29 @@ TEST_F(LineWaitsTest, WaitTillSendSleepsTheQueuedBytesAndTheAnswerWaitDrains) {
   EXPECT_EQ(line_.Drains(), 1);
   EXPECT_EQ(waits_.Wait(1), LinkResult::Ok);  // nothing new written: no second drain
   EXPECT_EQ(line_.Drains(), 1);
+}
+
+// Without flow control a line always drains: an output queue that stands
+// still for five seconds is a fault of the driver or the device, while one
+// that moves, however slowly, is waited out.
+TEST_F(LineWaitsTest, AnOutputQueueThatStandsStillForFiveSecondsIsAFault) {
+  line_.HoldOutput(true);
+  ASSERT_TRUE(line_.Output("abc"));
+  const auto start = line_.Now();
+  // Let go after ten seconds, so a wait that missed the fault still ends.
+  line_.At(start + std::chrono::seconds(10), [this] { line_.HoldOutput(false); });
+  EXPECT_EQ(waits_.WaitTillSend(), LinkResult::CommunicationProblem);
+  EXPECT_GT(line_.Now() - start, std::chrono::seconds(5));
+  EXPECT_LE(line_.Now() - start, std::chrono::seconds(5) + std::chrono::milliseconds(20));
+
+  // 250 bytes at 300 baud take more than eight seconds, moving all along.
+  line_.ClearOutput();
+  line_.HoldOutput(false);
+  ASSERT_TRUE(line_.SetSettings("300,n,8,1"));
+  ASSERT_TRUE(line_.Output(std::string(250, 'x')));
+  const auto slow = line_.Now();
+  EXPECT_EQ(waits_.WaitTillSend(), LinkResult::Ok);
+  EXPECT_GT(line_.Now() - slow, std::chrono::seconds(8));
 }
 
 TEST_F(LineWaitsTest, TheLongBlockBytePauseLeavesAtLeastFiftyMicrosecondsOnTheLine) {

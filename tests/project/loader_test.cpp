@@ -323,14 +323,6 @@ TEST_F(LoadNbtTest, ProcessingAfterReading) {
   EXPECT_TRUE(p().AudioZones[0].Name.IsBlank());
 }
 
-TEST_F(ProjectTest, MessagesOfTheLoaderAndTheLink) {
-  MsgSelectOtherPort(texts);
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Select other communication port");
-  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
-  EXPECT_EQ(ui.boxes[0].title, kDuvantorTitle);
-}
-
 // ---- The open-project command ----------------------------------------------------
 
 class OpenProjectTest : public LoadNbtTest {};

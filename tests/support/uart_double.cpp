@@ -19,10 +19,12 @@ bool UartDouble::SetSettings(std::string_view text) {
   const std::optional<PortSettings> s = ParsePortSettings(text);
   if (!s || !IsSupportedBaudRate(s->baud)) return false;
   byteTime_ = CharacterTime(*s);
+  settings_ = std::string(text);
   return true;
 }
 
 bool UartDouble::Open() {
+  if (refuseOpen_) return false;
   if (!open_) ++openCount_;
   open_ = true;
   return true;
@@ -37,19 +39,38 @@ bool UartDouble::Output(std::string_view bytes) {
   }
   ++writes_;
   for (const char c : bytes) {
-    const auto b = static_cast<std::uint8_t>(c);
-    const TimePoint start = std::max(now_, lineFree_);
-    const TimePoint end = start + byteTime_;
-    line_.push_back({b, start, end});
-    lineFree_ = end;
-    const std::size_t index = line_.size() - 1;
-    At(end, [this, b, index, end] {
-      // A byte that ClearOutput took back never reaches the far end.
-      if (index < line_.size() && line_[index].end == end && peer_) peer_(b);
-    });
-    undrained_ = true;
+    if (hold_)
+      held_.push_back(c);
+    else
+      Schedule(static_cast<std::uint8_t>(c));
   }
+  if (!bytes.empty()) undrained_ = true;
   return true;
+}
+
+void UartDouble::Schedule(std::uint8_t b) {
+  const TimePoint start = std::max(now_, lineFree_);
+  const TimePoint end = start + byteTime_;
+  line_.push_back({b, start, end});
+  lineFree_ = end;
+  const std::size_t index = line_.size() - 1;
+  At(end, [this, b, index, end] {
+    // A byte that ClearOutput took back never reaches the far end.
+    if (index < line_.size() && line_[index].end == end && peer_) peer_(b);
+  });
+}
+
+void UartDouble::HoldOutput(bool hold) {
+  hold_ = hold;
+  if (hold) return;
+  const std::string held = std::move(held_);
+  held_.clear();
+  for (const char c : held) Schedule(static_cast<std::uint8_t>(c));
+}
+
+void UartDouble::PushInput(std::string_view bytes) {
+  if (!open_ || fault_) return;
+  for (const char c : bytes) input_.push_back(static_cast<std::uint8_t>(c));
 }
 
 std::optional<std::uint8_t> UartDouble::Input() {
@@ -68,12 +89,13 @@ int UartDouble::OutBufferCount() const {
   if (!open_ || fault_) return -1;
   int n = 0;
   for (auto it = line_.rbegin(); it != line_.rend() && it->start > now_; ++it) ++n;
-  return n;
+  return n + static_cast<int>(held_.size());
 }
 
 void UartDouble::ClearInput() { input_.clear(); }
 
 void UartDouble::ClearOutput() {
+  held_.clear();
   // Bytes not yet started never reach the line (their events find them gone).
   while (!line_.empty() && line_.back().start > now_) {
     line_.pop_back();
@@ -162,7 +184,7 @@ std::string UartDouble::Written() const {
   std::string s;
   s.reserve(line_.size());
   for (const LineByte& b : line_) s.push_back(static_cast<char>(b.value));
-  return s;
+  return s + held_;
 }
 
 std::vector<UartDouble::Duration> UartDouble::Gaps() const {

@@ -12,6 +12,11 @@
 // nothing was handed over since the last drain). A byte of the far end is
 // readable once its stop bit and the adapter's latency have passed. Virtual
 // time moves only when the link sleeps, waits or drains.
+//
+// It is the one port double of the tests: a test that does not care about
+// the line's time pushes input that is readable at once, sets the carrier,
+// refuses the open, or holds the line still (a stuck driver or device).
+// It lives on one thread: the far end is played from the link's own waits.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -49,6 +54,8 @@ class UartDouble : public SerialPort, public WaitTime {
   bool Open() override;
   void Close() override;
   bool IsOpen() const override { return open_; }
+  // The settings text last taken (SetSettings refuses what a port would).
+  std::string Settings() const { return settings_; }
   bool Output(std::string_view bytes) override;
   std::optional<std::uint8_t> Input() override;
   int InBufferCount() const override;
@@ -75,10 +82,21 @@ class UartDouble : public SerialPort, public WaitTime {
   // writes are refused (and counted), nothing arrives.
   void SetFault(bool fault) { fault_ = fault; }
   void SetCarrier(bool on) { carrier_ = on; }
+  // Makes Open fail, as for a port that does not exist.
+  void SetRefuseOpen(bool refuse) { refuseOpen_ = refuse; }
+  // Bytes of the far end that are readable at once, as if they had been
+  // waiting in the driver's buffer.
+  void PushInput(std::string_view bytes);
+  // Holds the line still: bytes handed over from now on stay in the
+  // driver's queue (OutBufferCount does not move) until it is let go, when
+  // they go on the line back to back. A drain does not wait for them.
+  void HoldOutput(bool hold);
 
   // What happened.
   TimePoint Epoch() const { return epoch_; }
   const std::vector<LineByte>& Line() const { return line_; }
+  // Everything the link handed over, in order: the line's bytes, then those
+  // held in the queue.
   std::string Written() const;
   // The gap on the line before each byte but the first: its start minus
   // the previous byte's end.
@@ -91,6 +109,8 @@ class UartDouble : public SerialPort, public WaitTime {
   int OpenCount() const { return openCount_; }
 
  private:
+  // Puts a byte on the line after those before it.
+  void Schedule(std::uint8_t b);
   bool Readable(int fd) const;
   // The time of the next event, if any is due by `until`.
   std::optional<TimePoint> NextEventBy(TimePoint until) const;
@@ -103,7 +123,11 @@ class UartDouble : public SerialPort, public WaitTime {
   TimePoint epoch_;
   TimePoint now_;
   int number_ = 1;
+  std::string settings_;
   bool open_ = false;
+  bool refuseOpen_ = false;
+  bool hold_ = false;
+  std::string held_;
   bool fault_ = false;
   bool carrier_ = false;
   bool undrained_ = false;

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/ini_file.h"
-#include "platform/serial_port.h"
 #include "platform/version.h"
+#include "platform/serial_port.h"
 #include "sim/central_sim.h"
 #include "support/temp_dir.h"
+#include "support/uart_double.h"
 #include "testcontrol/dcu_events.h"
 #include "testcontrol/duvantor.h"
 #include "testcontrol/recording_events.h"
@@ -34,7 +35,7 @@ class DcuCommands : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(control.InitComm(1, 9600), 0); }
   Bytes Written() const { return AsBytes(port.Written()); }
 
-  MemoryPort port;
+  testing::UartDouble port;
   Duvantor control{port, AnyPort};
 };
 
@@ -60,7 +61,7 @@ TEST_F(DcuCommands, FramesOnTheWire) {
       {"GetFunctionState(15,1)", [](Duvantor& c) { return c.GetFunctionState(15, 1); }, {0x02, 0x05, 0x02, 0x0F, 0x01, 0x19}},
   };
   for (const Case& c : cases) {
-    MemoryPort p;
+    testing::UartDouble p;
     Duvantor d(p, AnyPort);
     ASSERT_EQ(d.InitComm(1, 9600), 0);
     EXPECT_EQ(c.call(d), 0) << c.what;
@@ -113,7 +114,7 @@ TEST_F(DcuCommands, RefusalsWriteNothing) {
 }
 
 TEST(DcuCommandsClosed, InRangeCommandsNeedAnOpenPort) {
-  MemoryPort port;
+  testing::UartDouble port;
   Duvantor control(port, AnyPort);
   EXPECT_EQ(control.SetRelay(5, 1), -1) << "before InitComm";
   ASSERT_EQ(control.InitComm(1, 9600), 0);
@@ -209,23 +210,16 @@ TEST_F(DcuInitComm, OpenPortAndTimerGoToTheHost) {
 // ---------------------------------------------------------------------------
 // The wait after a send
 
-// A port whose output queue can be made to stand still.
-class StuckPort : public MemoryPort {
- public:
-  int OutBufferCount() const override {
-    const int n = MemoryPort::OutBufferCount();
-    return n < 0 ? n : queued;
-  }
-  int queued = 0;
-};
-
-// A container whose clock moves only with the control's pauses, and whose
-// event loop runs `during` in each pause.
+// A container whose clock moves only with the control's pauses (the line
+// of the port double moves with it), and whose event loop runs `during` in
+// each pause.
 class LoopHost : public DcuHost {
  public:
+  explicit LoopHost(testing::UartDouble& line) : line_(line) {}
   std::chrono::steady_clock::time_point Now() override { return now; }
   bool WaitSlice(std::chrono::milliseconds slice) override {
     now += slice;
+    line_.SleepUntil(line_.Now() + slice, -1);
     ++slices;
     if (during) during();
     return true;
@@ -233,15 +227,18 @@ class LoopHost : public DcuHost {
   std::chrono::steady_clock::time_point now{};
   int slices = 0;
   std::function<void()> during;
+
+ private:
+  testing::UartDouble& line_;
 };
 
 TEST(DcuSendWait, OutputThatDoesNotDrainFailsAfterOneSecond) {
-  StuckPort port;
-  LoopHost host;
+  testing::UartDouble port;  // its line held still: the output queue does not move
+  LoopHost host(port);
   Duvantor control(port, AnyPort);
   control.SetHost(&host);
   ASSERT_EQ(control.InitComm(1, 9600), 0);
-  port.queued = 3;
+  port.HoldOutput(true);
   EXPECT_EQ(control.SetRelay(5, 1), -1);
   EXPECT_EQ(host.now - std::chrono::steady_clock::time_point{}, std::chrono::milliseconds(1000));
   EXPECT_EQ(port.Written().size(), 7u);  // the bytes went to the port
@@ -249,22 +246,22 @@ TEST(DcuSendWait, OutputThatDoesNotDrainFailsAfterOneSecond) {
 
   // Draining after a while, within the second, is a success.
   host.during = [&] {
-    if (host.now - std::chrono::steady_clock::time_point{} >= std::chrono::milliseconds(1500)) port.queued = 0;
+    if (host.now - std::chrono::steady_clock::time_point{} >= std::chrono::milliseconds(1500)) port.HoldOutput(false);
   };
   EXPECT_EQ(control.SetRelay(5, 0), 0);
 }
 
 TEST(DcuSendWait, CallsFromTheEventLoopDuringASendAreRefused) {
-  StuckPort port;
-  LoopHost host;
+  testing::UartDouble port;  // its line held still: the output queue does not move
+  LoopHost host(port);
   Duvantor control(port, AnyPort);
   control.SetHost(&host);
   ASSERT_EQ(control.InitComm(1, 9600), 0);
-  port.queued = 7;
+  port.HoldOutput(true);
   std::vector<int> nested;
   host.during = [&] {
     if (!nested.empty()) {
-      port.queued = 0;
+      port.HoldOutput(false);
       return;
     }
     nested.push_back(control.SetRelay(6, 1));
@@ -281,12 +278,12 @@ TEST(DcuSendWait, CallsFromTheEventLoopDuringASendAreRefused) {
 }
 
 TEST(DcuSendWait, AFrameCutOffByClosingThePortIsNotSent) {
-  StuckPort port;
-  LoopHost host;
+  testing::UartDouble port;  // its line held still: the output queue does not move
+  LoopHost host(port);
   Duvantor control(port, AnyPort);
   control.SetHost(&host);
   ASSERT_EQ(control.InitComm(1, 9600), 0);
-  port.queued = 4;
+  port.HoldOutput(true);
   host.during = [&] { control.EndComm(); };
   EXPECT_EQ(control.SetRelay(5, 1), -1);
   EXPECT_FALSE(control.PortOpen());
@@ -296,13 +293,14 @@ TEST(DcuSendWait, AFrameCutOffByClosingThePortIsNotSent) {
 // Without a container's loop the control reads what arrives while it
 // waits: the answer to a SET is raised before the SET returns.
 TEST(DcuSendWait, RepliesArrivingDuringTheWaitAreRaised) {
-  MemoryPort port;
+  testing::UartDouble port;
   testing::RecordingEvents ev;
   Duvantor control(port, AnyPort);
   control.SetEvents(&ev);
   ASSERT_EQ(control.InitComm(1, 9600), 0);
-  port.SetOnOutput([&](std::string_view) {
-    if (port.Written().size() == 7) port.PushInput(std::string("\x02\x03\x00\x05", 4));
+  std::size_t arrived = 0;  // at the far end
+  port.SetPeer([&](std::uint8_t) {
+    if (++arrived == 7) port.PushInput(std::string("\x02\x03\x00\x05", 4));
   });
   EXPECT_EQ(control.SetRelay(5, 1), 0);
   EXPECT_EQ(ev.seen, std::vector<std::string>{"ErrMsg(0,All OK)"});
@@ -311,8 +309,10 @@ TEST(DcuSendWait, RepliesArrivingDuringTheWaitAreRaised) {
 // An event handler may call the control when no send waits: its frame
 // follows the one whose answer it saw.
 TEST(DcuSendWait, AnEventHandlerMaySendWhenNoSendWaits) {
-  MemoryPort port;
+  testing::UartDouble port;
+  LoopHost host(port);  // its pauses let the frame leave the line
   Duvantor control(port, AnyPort);
+  control.SetHost(&host);
   struct Chain : DcuEvents {
     Duvantor* control = nullptr;
     std::vector<int> results;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_port.h"
+#include "support/uart_double.h"
 #include "testcontrol/dcu_receiver.h"
 #include "testcontrol/duvantor.h"
 #include "testcontrol/recording_events.h"
@@ -164,7 +164,7 @@ TEST(DcuReplies, TicksDropOnlyAFrameThatStalledAWholeInterval) {
 // The same through the control over a port: the container's tick and
 // bytes-arrived entries.
 TEST(DcuReplies, ControlReadsThePortAndTicks) {
-  MemoryPort port;
+  testing::UartDouble port;
   testing::RecordingEvents ev;
   Duvantor control(port, [](int n) { return n >= 1; });
   control.SetEvents(&ev);

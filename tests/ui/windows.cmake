@@ -12,6 +12,7 @@ vendolar_add_ui_test(test_ui_windows
   ${CMAKE_CURRENT_LIST_DIR}/windows_test_button_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_com_menu_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_languages_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows_sensor_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../project/demo_project.cpp
 )
 target_link_libraries(test_ui_windows PRIVATE vendolar_sim util)

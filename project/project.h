@@ -137,9 +137,4 @@ inline int LastInterface(const Project& project) {
 // Builds LevelTable (project/levels.cpp).
 void InitLevelTable(Project& project);
 
-// The last interface in use: MaxInterfaces, kept within the list (0..99).
-inline int LastInterface(const Project& project) {
-  return std::clamp<int>(project.MaxInterfaces, 0, static_cast<int>(project.Interfaces.size()) - 1);
-}
-
 }  // namespace vendolar

@@ -139,9 +139,9 @@ std::string TransferFailureText(const Texts& texts, LinkResult result) {
 bool ReportTransferFailure(const Texts& texts, LinkResult result, const std::function<void(int ms)>& pause) {
   if (result == LinkResult::StoppedByUser || result == LinkResult::Ok) return false;
   const std::string message = TransferFailureText(texts, result);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kFailureBeeps; ++i) {
     texts.Ui().Beep();
-    if (pause) pause(100);
+    if (pause) pause(kFailureBeepPauseMs);
   }
   texts.Ui().MsgBox(message, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
   return true;

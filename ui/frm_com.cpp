@@ -22,6 +22,7 @@
 #include "platform/ini_file.h"
 #include "platform/serial_devices.h"
 #include "platform/serial_port.h"
+#include "platform/text_ids.h"
 #include "project/messages.h"
 #include "shell/settings.h"
 #include "texts/function_texts.h"
@@ -299,8 +300,8 @@ void FrmCom::cboPort_Change() {
   while (number <= kLastPortNumber && !TermiosPort::MappedDevice(setup_.ini, number).empty()) ++number;
   if (number > kLastPortNumber) {
     RefusePortChoice();
-    MsgSelectOtherPort(texts_, device.string() + ": every port number up to COM" + std::to_string(kLastPortNumber) +
-                                   " is taken in the settings file");
+    MsgSelectOtherPort(texts_, FillText(texts_.LoadText(kTextPortNumbersTaken),
+                                        {texts_.Isolated(device.string()), std::to_string(kLastPortNumber)}));
     return;
   }
   if (const IniWriteResult written = setup_.ini->WriteString("Ports", "COM" + std::to_string(number), device.string());
@@ -375,12 +376,9 @@ AllTransferChoice FrmCom::AllChoice() const {
 }
 
 bool FrmCom::ConfirmLongBlockCommands(const AllTransferChoice& all) {
-  std::string text;
-  for (int index : all.touchScreens)
-    if (LongBlockCommandCollides(index)) text += LongBlockCollisionText(index) + "\n";
-  if (text.empty()) return true;
-  text += "\nThe central unit may take it for that command. Send the display images anyway?";
-  return texts_.Ui().MsgBox(text, MsgButtons::YesNo, MsgIcon::Exclamation, 1, kDuvantorTitle) == MsgResult::Yes;
+  const std::string question = LongBlockCollisionQuestion(texts_, all.touchScreens);
+  if (question.empty()) return true;
+  return texts_.Ui().MsgBox(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, kDuvantorTitle) == MsgResult::Yes;
 }
 
 bool FrmCom::ReportBuild(const AllTransferBuild& build) {
@@ -390,7 +388,7 @@ bool FrmCom::ReportBuild(const AllTransferBuild& build) {
     for (const std::string& w : warnings) text += (text.empty() ? "" : "\n") + w;
     texts_.Ui().MsgBox(text);
   }
-  const std::string stop = AllTransferBuildStopText(build);
+  const std::string stop = AllTransferBuildStopText(texts_, build);
   if (stop.empty()) return true;
   texts_.Ui().MsgBox(stop, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
   return false;
@@ -398,7 +396,7 @@ bool FrmCom::ReportBuild(const AllTransferBuild& build) {
 
 void FrmCom::ShowProgress(int percent, const std::string& suffix) {
   panProgress_->setValue(percent);
-  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(674) + suffix)));
+  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(kTextProgress) + suffix)));
 }
 
 void FrmCom::UpdateState(ComState state) {
@@ -442,7 +440,7 @@ void FrmCom::Run(TransferDirection direction) {
   if (direction == TransferDirection::Send && !ConfirmLongBlockCommands(before_)) return;
   UpdateState(ComState::Running);
   state_.project.ModemSettings.UseModem = chkModem_->isChecked() ? 1 : 0;
-  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(674) + ": " + texts_.LoadText(670))));
+  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(kTextProgress) + ": " + texts_.LoadText(kTextCreatingTables))));
   panProgress_->setRange(0, 100);
   panProgress_->setValue(0);
   AllTransferBuild build;
@@ -537,7 +535,7 @@ void FrmCom::NextFailureBeep() {
   // The last beep's pause is over.
   const LinkResult result = std::exchange(failure_, LinkResult::Ok);
   texts_.Ui().MsgBox(TransferFailureText(texts_, result), MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
-  cmdSendOK_->setText(ToQ(texts_.LoadText(38)));
+  cmdSendOK_->setText(ToQ(texts_.LoadText(kTextRetry)));
   EndFailed();
 }
 
@@ -556,13 +554,13 @@ void FrmCom::Progress(int percent, ProgressLabel label) {
             ShowProgress(percent, ": " + std::to_string(percent) + "%");
             break;
           case ProgressLabel::ModemInit:
-            ShowProgress(percent, ": Modem init");
+            ShowProgress(percent, ": " + texts_.LoadText(kTextModemInit));
             break;
           case ProgressLabel::ModemCarrierWait:
-            ShowProgress(percent, ": Modem Carrier wait");
+            ShowProgress(percent, ": " + texts_.LoadText(kTextModemCarrierWait));
             break;
           case ProgressLabel::ModemCallbackWait:
-            ShowProgress(percent, ": Modem Callback wait");
+            ShowProgress(percent, ": " + texts_.LoadText(kTextModemCallbackWait));
             break;
         }
       },

@@ -6,6 +6,7 @@
 #include "link/link_observer.h"
 #include "link/waits.h"
 #include "platform/text_ids.h"
+#include "project/function_types.h"
 
 namespace vendolar {
 
@@ -24,6 +25,15 @@ int LastTable(const CentralTableStore& store) {
 }
 
 }  // namespace
+
+std::vector<int> TouchScreenInterfaces(const Project& project) {
+  std::vector<int> screens;
+  for (int i = 1; i <= LastInterface(project); ++i) {
+    const InterfaceRec& rec = project.Interfaces[static_cast<std::size_t>(i)];
+    if (rec.Name != project.EmptyName && rec.Type == kTypeTouchScreen) screens.push_back(i);
+  }
+  return screens;
+}
 
 AllTransferBuild PrepareAllTransfer(const DisplaySource& src, CentralTableStore& store, VariationPools& pools,
                                     std::string_view decimalSeparator, DisplayRoomLists& lists,

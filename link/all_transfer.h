@@ -46,6 +46,10 @@ struct AllTransferBuild {
   bool displayBuilt = false;
 };
 
+// The touch screens an image can go to: the interfaces 1..LastInterface
+// that are named and of the touch-screen type, in index order.
+std::vector<int> TouchScreenInterfaces(const Project& project);
+
 // Builds and trims the memory tables (when choice.centralTables) and the
 // display image (when choice.displays and a touch screen is chosen) into a
 // store allocated for tables 0..21.

@@ -24,6 +24,7 @@
 #include "platform/serial_port.h"
 #include "platform/text_ids.h"
 #include "project/messages.h"
+#include "project/module_groups.h"
 #include "shell/settings.h"
 #include "texts/function_texts.h"
 #include "ui/window_support.h"
@@ -47,8 +48,6 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* design, 
   return b;
 }
 
-constexpr int kTouchScreenType = 29;
-constexpr int kInterfaceGroup = 22;
 constexpr int kPortEntries = 8;
 // Port numbers above the eight of the list are those [Ports] maps; no
 // number above this one is looked at.
@@ -124,14 +123,11 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   connect(cmdSendCancel_, &QPushButton::clicked, this, &FrmCom::cmdSendCancel_Click);
 
   // comtimer1 times the window's own pauses (the beeps of a failure); the
-  // link's time-outs and its block-sequence timer (comtimer2's role) run
-  // inside its waits, which sleep on the port on the transfer's thread.
-  for (const char* name : {"comtimer1", "comtimer2"}) {
-    auto* t = new QTimer(this);
-    t->setObjectName(ToQ(name));
-    t->setSingleShot(true);
-  }
-  comtimer1_ = findChild<QTimer*>(QStringLiteral("comtimer1"));
+  // link's time-outs and its block-sequence timer run inside its waits,
+  // which sleep on the port on the transfer's thread.
+  comtimer1_ = new QTimer(this);
+  comtimer1_->setObjectName(QStringLiteral("comtimer1"));
+  comtimer1_->setSingleShot(true);
   connect(comtimer1_, &QTimer::timeout, this, &FrmCom::NextFailureBeep);
 
   SetLink(ComLinkSetup{});
@@ -216,12 +212,9 @@ void FrmCom::SetUpMode() {
 
   lstDisp_->clear();
   const Project& project = state_.project;
-  const int last = std::min<int>(project.MaxInterfaces, static_cast<int>(kInterfaceCount) - 1);
-  for (int i = 1; i <= last; ++i) {
-    const InterfaceRec& rec = project.Interfaces[static_cast<std::size_t>(i)];
-    if (rec.Name == project.EmptyName || rec.Type != kTouchScreenType) continue;
+  for (int i : TouchScreenInterfaces(project)) {
     auto* item = new QListWidgetItem(
-        ToQ(GetModuleText(project, state_.codes, kInterfaceGroup, i, kDisplayWithCodeAndNumber, false)), lstDisp_);
+        ToQ(GetModuleText(project, state_.codes, kGroupTouchPanels, i, kDisplayWithCodeAndNumber, false)), lstDisp_);
     item->setData(Qt::UserRole, i);
   }
   if (lstDisp_->count() > 0) {

@@ -5,6 +5,8 @@
 #include "link/block_transfer.h"
 #include "link/link_observer.h"
 #include "link/waits.h"
+#include "platform/text_ids.h"
+#include "project/function_types.h"
 
 namespace vendolar {
 
@@ -23,6 +25,15 @@ int LastTable(const CentralTableStore& store) {
 }
 
 }  // namespace
+
+std::vector<int> TouchScreenInterfaces(const Project& project) {
+  std::vector<int> screens;
+  for (int i = 1; i <= LastInterface(project); ++i) {
+    const InterfaceRec& rec = project.Interfaces[static_cast<std::size_t>(i)];
+    if (rec.Name != project.EmptyName && rec.Type == kTypeTouchScreen) screens.push_back(i);
+  }
+  return screens;
+}
 
 AllTransferBuild PrepareAllTransfer(const DisplaySource& src, CentralTableStore& store, VariationPools& pools,
                                     std::string_view decimalSeparator, DisplayRoomLists& lists,
@@ -112,35 +123,41 @@ LinkResult ReceiveAllTables(LinkSession& link, CentralTableStore& store, AllTran
 
 bool LongBlockCommandCollides(int interfaceIndex) { return interfaceIndex == 32 || interfaceIndex >= 64; }
 
-std::string LongBlockCollisionText(int interfaceIndex) {
+std::string LongBlockCollisionText(const Texts& texts, int interfaceIndex) {
   if (!LongBlockCommandCollides(interfaceIndex) || interfaceIndex > 255) return {};
   const int command = SendCommand(static_cast<std::uint8_t>(interfaceIndex), BlockMode::Long);
   static constexpr char kHex[] = "0123456789ABCDEF";
   const std::string hex{kHex[(command >> 4) & 0xF], kHex[command & 0xF]};
-  std::string text = "Interface " + std::to_string(interfaceIndex) + " receives its display image with the command byte " +
-                     hex + " hex, ";
-  if (command == kEndByte)
-    return text + "the byte that ends a transfer.";
-  return text + "the same byte as the display image of interface " + std::to_string(command & 0x3F) + ".";
+  const std::string index = texts.Isolated(std::to_string(interfaceIndex));
+  if (command == kEndByte) return FillText(texts.LoadText(kTextCollisionEndByte), {index, texts.Isolated(hex)});
+  return FillText(texts.LoadText(kTextCollisionOtherImage),
+                  {index, texts.Isolated(hex), texts.Isolated(std::to_string(command & 0x3F))});
 }
 
-std::string AllTransferBuildStopText(const AllTransferBuild& build) {
-  const std::string nothingSent = " Nothing was sent.";
+std::string LongBlockCollisionQuestion(const Texts& texts, const std::vector<int>& touchScreens) {
+  std::string text;
+  for (int index : touchScreens)
+    if (LongBlockCommandCollides(index)) text += LongBlockCollisionText(texts, index) + "\n";
+  if (text.empty()) return {};
+  return text + "\n" + texts.LoadText(kTextCollisionQuestion);
+}
+
+std::string AllTransferBuildStopText(const Texts& texts, const AllTransferBuild& build) {
   if (!build.tables.tablesNotWritten.empty()) {
     std::string tables;
     for (int t : build.tables.tablesNotWritten) tables += (tables.empty() ? "" : ", ") + std::to_string(t);
-    return "The central unit's table " + tables + " could not be built." + nothingSent;
+    return FillText(texts.LoadText(kTextTableNotBuilt), {texts.Isolated(tables)});
   }
   switch (build.display.result) {
     case DisplayImageResult::Ok:
       return {};
     case DisplayImageResult::RoomListFull:
-      return "Room " + std::to_string(build.display.room) + " has more than " + std::to_string(kDisplayListEntries) +
-             " functions in one list of the touch screens (list " + std::to_string(build.display.listCode) +
-             "), more than a touch screen's room list holds." + nothingSent;
+      return FillText(texts.LoadText(kTextRoomListFull),
+                      {texts.Isolated(std::to_string(build.display.room)),
+                       texts.Isolated(std::to_string(kDisplayListEntries)),
+                       texts.Isolated(std::to_string(build.display.listCode))});
     case DisplayImageResult::ImageTooLong:
-      return "The display image of the touch screens is longer than the " + std::to_string(kDisplayImageSize) +
-             " bytes one send can carry." + nothingSent;
+      return FillText(texts.LoadText(kTextImageTooLong), {texts.Isolated(std::to_string(kDisplayImageSize))});
   }
   return {};
 }

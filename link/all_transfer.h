@@ -26,6 +26,7 @@
 #include "link/display_image.h"
 #include "link/link_result.h"
 #include "link/variation_pools.h"
+#include "platform/texts.h"
 
 namespace vendolar {
 
@@ -44,6 +45,10 @@ struct AllTransferBuild {
   bool tablesBuilt = false;
   bool displayBuilt = false;
 };
+
+// The touch screens an image can go to: the interfaces 1..LastInterface
+// that are named and of the touch-screen type, in index order.
+std::vector<int> TouchScreenInterfaces(const Project& project);
 
 // Builds and trims the memory tables (when choice.centralTables) and the
 // display image (when choice.displays and a touch screen is chosen) into a
@@ -80,10 +85,13 @@ LinkResult ReceiveAllTables(LinkSession& link, CentralTableStore& store, AllTran
 bool LongBlockCommandCollides(int interfaceIndex);
 // What sending an image to such an interface would do, in one sentence
 // ("" when the index collides with nothing).
-std::string LongBlockCollisionText(int interfaceIndex);
+std::string LongBlockCollisionText(const Texts& texts, int interfaceIndex);
+// The question before such a send: a line for each of `touchScreens` that
+// collides, then whether to send anyway; "" when none collides.
+std::string LongBlockCollisionQuestion(const Texts& texts, const std::vector<int>& touchScreens);
 
 // Why a build stops the send before anything goes over the line, in words
 // for the user; "" when what was built can be sent.
-std::string AllTransferBuildStopText(const AllTransferBuild& build);
+std::string AllTransferBuildStopText(const Texts& texts, const AllTransferBuild& build);
 
 }  // namespace vendolar

@@ -2,6 +2,8 @@
 // What the link tells the window while it works, and how the window asks
 // it to stop. The window implements it; every member has a do-nothing
 // default.
+#include "link/link_result.h"
+
 namespace vendolar {
 
 // The label text that goes with a progress report: the percentage itself,
@@ -31,6 +33,9 @@ class LinkObserver {
   // in intervals; a pause or a wait for a byte sleeps whole, so a stop that
   // must end it at once also calls PollWaits::RequestStop, which wakes it.
   virtual bool StopRequested() { return false; }
+  // The transfer run has ended with `result` (the window's run reports it
+  // last, from its worker thread; the port is closed by then).
+  virtual void RunEnded(LinkResult /*result*/) {}
 };
 
 }  // namespace vendolar

@@ -137,14 +137,15 @@ std::string TransferFailureText(const Texts& texts, LinkResult result) {
   return texts.LoadText(kTextCommunicationProblem) + ":\n" + texts.LoadText(TextId(result));
 }
 
-bool ReportTransferFailure(const Texts& texts, LinkResult result, const std::function<void(int ms)>& pause) {
+bool ReportTransferFailure(const Texts& texts, UiServices& ui, LinkResult result,
+                           const std::function<void(int ms)>& pause) {
   if (result == LinkResult::StoppedByUser || result == LinkResult::Ok) return false;
   const std::string message = TransferFailureText(texts, result);
-  for (int i = 0; i < 5; ++i) {
-    texts.Ui().Beep();
-    if (pause) pause(100);
+  for (int i = 0; i < kFailureBeeps; ++i) {
+    ui.Beep();
+    if (pause) pause(kFailureBeepPauseMs);
   }
-  texts.Ui().MsgBox(message, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
+  ui.MsgBox(message, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
   return true;
 }
 

@@ -35,7 +35,9 @@ inline constexpr int kTextTransmit = 616;
 inline constexpr int kTextHelp = 619;
 inline constexpr int kTextHelpIndex = 620;
 inline constexpr int kTextInfo = 621;
-inline constexpr int kTextProgress = 674;
+inline constexpr int kTextRetry = 38;                 // OK's caption after a failure
+inline constexpr int kTextCreatingTables = 670;       // the progress label as a transfer starts
+inline constexpr int kTextProgress = 674;             // before ": " and the step
 inline constexpr int kTextConnectedWithModem = 974;
 inline constexpr int kTextReceive = 980;
 inline constexpr int kTextClockLineAddEdit = 982;
@@ -174,12 +176,33 @@ inline constexpr int kTextTestReport = 2026;          // %1 type, %2 number, %3 
 // on lines of their own.
 inline constexpr int kTextFileNotSaved = 2100;
 
+// ---- 2200-2299: the transfer window and the all-tables send -----------------
+
+// Before an image goes to an interface whose long-block command is another
+// command. %1 the interface, %2 the command byte in hex; %3 the interface
+// whose image command it is.
+inline constexpr int kTextCollisionEndByte = 2200;
+inline constexpr int kTextCollisionOtherImage = 2201;
+inline constexpr int kTextCollisionQuestion = 2202;  // after the lines above
+// Why a build stops the send before anything goes over the line.
+inline constexpr int kTextTableNotBuilt = 2203;   // %1: the tables
+inline constexpr int kTextRoomListFull = 2204;    // %1 room, %2 entries a list holds, %3 list code
+inline constexpr int kTextImageTooLong = 2205;    // %1: the bytes one send carries
+// The progress label's modem steps.
+inline constexpr int kTextModemInit = 2206;
+inline constexpr int kTextModemCarrierWait = 2207;
+inline constexpr int kTextModemCallbackWait = 2208;
+// A device chosen with no port number left for it. %1 the device, %2 the
+// last number.
+inline constexpr int kTextPortNumbersTaken = 2209;
+
 // Every base id of the program's own texts, as inclusive ranges; the string
 // table's build and tests check that each block holds exactly these.
 inline constexpr std::pair<int, int> kOwnTextIdRanges[] = {
     {2000, 2016},
     {2020, 2026},
     {2100, 2100},
+    {2200, 2209},
 };
 
 }  // namespace vendolar

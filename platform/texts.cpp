@@ -37,4 +37,21 @@ std::string Texts::Isolated(std::string_view text) const {
   return "\u2066" + std::string(text) + "\u2069";
 }
 
+std::string FillText(std::string text, std::initializer_list<std::string> args) {
+  // One pass from the left, so an argument holding "%2" is not filled again.
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      const auto k = static_cast<std::size_t>(text[i + 1] - '1');
+      if (k < args.size()) {
+        out += *(args.begin() + k);
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 }  // namespace vendolar

@@ -3,6 +3,7 @@
 // offset. Nothing is cached, so a change of the offset takes effect with the
 // next call.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 #include "platform/ui_services.h"
 
 namespace vendolar {
+
+// `text` with "%1", "%2", "%3" replaced by the arguments in order (a place
+// without an argument stays as it is).
+std::string FillText(std::string text, std::initializer_list<std::string> args);
 
 class Texts {
  public:

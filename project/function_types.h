@@ -30,6 +30,7 @@ inline constexpr int kTypeSensorNight = 25;        // "Night"
 inline constexpr int kTypeSensorDay = 26;          // "Day"
 inline constexpr int kTypeLastSensorFunction = 27;
 inline constexpr int kTypeSensorValue = 28;
+inline constexpr int kTypeTouchScreen = 29;       // an interface of this type is a touch screen
 inline constexpr int kTypeLcd = 30;
 inline constexpr int kTypeAudioZone = 31;
 inline constexpr int kTypeFirstAudioCommand = 32;

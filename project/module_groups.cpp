@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "project/function_types.h"
 #include "project/list_access.h"
 
 namespace vendolar {
@@ -55,7 +56,7 @@ int FindMotorModule(const Project& project, long n) { return FindModule(project,
 bool HasTouchscreenInterface(const Project& project) {
   for (int i = 1; i <= LastInterface(project); ++i) {
     const InterfaceRec& iface = project.Interfaces[static_cast<std::size_t>(i)];
-    if (iface.Name != project.EmptyName && iface.Type == 29) return true;
+    if (iface.Name != project.EmptyName && iface.Type == kTypeTouchScreen) return true;
   }
   return false;
 }

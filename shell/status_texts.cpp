@@ -22,23 +22,6 @@ std::string SystemMessage(int error) { return std::generic_category().message(er
 
 }  // namespace
 
-std::string FillText(std::string text, std::initializer_list<std::string> args) {
-  // One pass from the left, so an argument holding "%2" is not filled again.
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      const auto k = static_cast<std::size_t>(text[i + 1] - '1');
-      if (k < args.size()) {
-        out += *(args.begin() + k);
-        ++i;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
 std::string PortName(int port) { return "COM" + std::to_string(port); }
 
 std::string TransferStatusText(const Texts& texts, const TransferReport& r) {

@@ -16,10 +16,6 @@
 
 namespace vendolar {
 
-// `text` with "%1", "%2", "%3" replaced by the arguments in order (a place
-// without an argument stays as it is).
-std::string FillText(std::string text, std::initializer_list<std::string> args);
-
 // "COM" and the port number.
 std::string PortName(int port);
 

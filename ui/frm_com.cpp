@@ -1,11 +1,9 @@
 #include "ui/frm_com.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -18,14 +16,15 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <thread>
+#include <utility>
 
 #include "link/clock_image.h"
 #include "link/link_messages.h"
-#include "link/waits.h"
 #include "platform/ini_file.h"
 #include "platform/serial_devices.h"
 #include "platform/serial_port.h"
+#include "platform/text_ids.h"
+#include "project/module_groups.h"
 #include "shell/settings.h"
 #include "texts/function_texts.h"
 #include "ui/window_support.h"
@@ -49,8 +48,6 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const char* design, 
   return b;
 }
 
-constexpr int kTouchScreenType = 29;
-constexpr int kInterfaceGroup = 22;
 constexpr int kPortEntries = 8;
 // Port numbers above the eight of the list are those [Ports] maps; no
 // number above this one is looked at.
@@ -75,11 +72,7 @@ QString FitToPortList(const QComboBox& box, const QString& text) {
 }  // namespace
 
 FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
-    : QDialog(parent),
-      state_(state),
-      texts_(texts),
-      captions_(*this, texts),
-      displayLists_(std::make_unique<DisplayRoomLists>()) {
+    : QDialog(parent), state_(state), texts_(texts), captions_(*this, texts) {
   setObjectName(QStringLiteral("FrmCom"));
   setWindowTitle(QStringLiteral("Communication"));
   setModal(true);
@@ -130,34 +123,35 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   connect(cmdSendCancel_, &QPushButton::clicked, this, &FrmCom::cmdSendCancel_Click);
 
   // comtimer1 times the window's own pauses (the beeps of a failure); the
-  // link's time-outs and its block-sequence timer (comtimer2's role) run
-  // inside its waits, which sleep on the port on the transfer's thread.
-  for (const char* name : {"comtimer1", "comtimer2"}) {
-    auto* t = new QTimer(this);
-    t->setObjectName(ToQ(name));
-    t->setSingleShot(true);
-  }
+  // link's time-outs and its block-sequence timer run inside its waits,
+  // which sleep on the port on the transfer's thread.
+  comtimer1_ = new QTimer(this);
+  comtimer1_->setObjectName(QStringLiteral("comtimer1"));
+  comtimer1_->setSingleShot(true);
+  connect(comtimer1_, &QTimer::timeout, this, &FrmCom::NextFailureBeep);
 
   SetLink(ComLinkSetup{});
 }
 
-FrmCom::~FrmCom() = default;
+// A run under way is stopped and waited for while the window is whole (its
+// last reports still reach it; the events they post die with it).
+FrmCom::~FrmCom() {
+  if (run_ && run_->Running()) {
+    run_->RequestStop();
+    run_->Finish();
+  }
+}
 
 void FrmCom::SetLink(const ComLinkSetup& setup) {
   if (Busy()) return;
   setup_ = setup;
-  if (!setup_.clock) {
-    ownClock_ = std::make_unique<RealClock>();
-    setup_.clock = ownClock_.get();
-  }
-  waits_.reset();
-  port_ = std::make_unique<TermiosPort>(setup_.ini);
-  waits_ = std::make_unique<PollWaits>(*port_, this);
-  waits_->SetTimeScale(setup_.timeScale);
+  run_.reset();
+  run_ = std::make_unique<TransferRun>(setup_, *this);
 }
 
-bool FrmCom::Busy() const { return !cmdSendOK_->isEnabled(); }
-bool FrmCom::PortOpen() const { return port_ && port_->IsOpen(); }
+bool FrmCom::Busy() const { return comState_ == ComState::Running || comState_ == ComState::Stopping; }
+bool FrmCom::StopComm() const { return run_->StopRequested(); }
+bool FrmCom::PortOpen() const { return run_->PortOpen(); }
 
 void FrmCom::Form_Load() {
   CenterWindow(*this);
@@ -218,12 +212,9 @@ void FrmCom::SetUpMode() {
 
   lstDisp_->clear();
   const Project& project = state_.project;
-  const int last = std::min<int>(project.MaxInterfaces, static_cast<int>(kInterfaceCount) - 1);
-  for (int i = 1; i <= last; ++i) {
-    const InterfaceRec& rec = project.Interfaces[static_cast<std::size_t>(i)];
-    if (rec.Name == project.EmptyName || rec.Type != kTouchScreenType) continue;
+  for (int i : TouchScreenInterfaces(project)) {
     auto* item = new QListWidgetItem(
-        ToQ(GetModuleText(project, state_.codes, kInterfaceGroup, i, kDisplayWithCodeAndNumber, false)), lstDisp_);
+        ToQ(GetModuleText(project, state_.codes, kGroupTouchPanels, i, kDisplayWithCodeAndNumber, false)), lstDisp_);
     item->setData(Qt::UserRole, i);
   }
   if (lstDisp_->count() > 0) {
@@ -302,8 +293,8 @@ void FrmCom::cboPort_Change() {
   while (number <= kLastPortNumber && !TermiosPort::MappedDevice(setup_.ini, number).empty()) ++number;
   if (number > kLastPortNumber) {
     RefusePortChoice();
-    MsgSelectOtherPort(texts_, device.string() + ": every port number up to COM" + std::to_string(kLastPortNumber) +
-                                   " is taken in the settings file");
+    MsgSelectOtherPort(texts_, FillText(texts_.LoadText(kTextPortNumbersTaken),
+                                        {texts_.Isolated(device.string()), std::to_string(kLastPortNumber)}));
     return;
   }
   if (const IniWriteResult written = setup_.ini->WriteString("Ports", "COM" + std::to_string(number), device.string());
@@ -331,16 +322,15 @@ void FrmCom::cboBaudrate_Change() {
   state_.shell.IniBaudrate = rate;
 }
 
-void FrmCom::cmdSendOK_Click() { Run(Direction::Send); }
-void FrmCom::CmdRcv_Click() { Run(Direction::Receive); }
+void FrmCom::cmdSendOK_Click() { Run(TransferDirection::Send); }
+void FrmCom::CmdRcv_Click() { Run(TransferDirection::Receive); }
 
 void FrmCom::cmdSendCancel_Click() {
   if (!Busy()) {
     QDialog::reject();
     return;
   }
-  stopComm_ = true;
-  waits_->RequestStop();
+  Stop();
 }
 
 void FrmCom::reject() { cmdSendCancel_Click(); }  // Escape
@@ -348,11 +338,15 @@ void FrmCom::reject() { cmdSendCancel_Click(); }  // Escape
 void FrmCom::closeEvent(QCloseEvent* e) {
   if (Busy()) {
     e->ignore();
-    stopComm_ = true;
-    waits_->RequestStop();
+    Stop();
     return;
   }
   QDialog::closeEvent(e);
+}
+
+void FrmCom::Stop() {
+  UpdateState(ComState::Stopping);
+  run_->RequestStop();
 }
 
 TransferChoices FrmCom::Choices() const {
@@ -375,12 +369,9 @@ AllTransferChoice FrmCom::AllChoice() const {
 }
 
 bool FrmCom::ConfirmLongBlockCommands(const AllTransferChoice& all) {
-  std::string text;
-  for (int index : all.touchScreens)
-    if (LongBlockCommandCollides(index)) text += LongBlockCollisionText(index) + "\n";
-  if (text.empty()) return true;
-  text += "\nThe central unit may take it for that command. Send the display images anyway?";
-  return texts_.Ui().MsgBox(text, MsgButtons::YesNo, MsgIcon::Exclamation, 1, kDuvantorTitle) == MsgResult::Yes;
+  const std::string question = LongBlockCollisionQuestion(texts_, all.touchScreens);
+  if (question.empty()) return true;
+  return texts_.Ui().MsgBox(question, MsgButtons::YesNo, MsgIcon::Exclamation, 1, kDuvantorTitle) == MsgResult::Yes;
 }
 
 bool FrmCom::ReportBuild(const AllTransferBuild& build) {
@@ -390,97 +381,109 @@ bool FrmCom::ReportBuild(const AllTransferBuild& build) {
     for (const std::string& w : warnings) text += (text.empty() ? "" : "\n") + w;
     texts_.Ui().MsgBox(text);
   }
-  const std::string stop = AllTransferBuildStopText(build);
+  const std::string stop = AllTransferBuildStopText(texts_, build);
   if (stop.empty()) return true;
   texts_.Ui().MsgBox(stop, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
   return false;
 }
 
-void FrmCom::BuildStopped() {
-  waits_->DisableSequenceTimer();
-  ShowProgress(0, ": 0%");
-  RestoreSteps();
-}
-
 void FrmCom::ShowProgress(int percent, const std::string& suffix) {
   panProgress_->setValue(percent);
-  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(674) + suffix)));
+  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(kTextProgress) + suffix)));
 }
 
-void FrmCom::StartSteps() {
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdSendOK_, cmdRcv_, fraCom_, fraTables_, chkAll_, chkPellon_,
-                                                   chkClocks_})
-    w->setEnabled(false);
-  cmdSendOK_->setDefault(false);
-  cmdSendCancel_->setDefault(true);
-  state_.project.ModemSettings.UseModem = chkModem_->isChecked() ? 1 : 0;
-  stopComm_ = false;
-  waits_->ClearStop();
-  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(674) + ": " + texts_.LoadText(670))));
-  panProgress_->setRange(0, 100);
-  panProgress_->setValue(0);
+void FrmCom::UpdateState(ComState state) {
+  comState_ = state;
+  const auto enable = [](std::initializer_list<QWidget*> widgets, bool enabled) {
+    for (QWidget* w : widgets) w->setEnabled(enabled);
+  };
+  switch (state) {
+    case ComState::Idle:  // as the mode set the window up
+      break;
+    case ComState::Running:
+    case ComState::Stopping:
+      // Only Cancel (and the to-do boxes the run enables as it goes).
+      enable({cmdSendOK_, cmdRcv_, fraCom_, fraTables_, chkAll_, chkPellon_, chkClocks_}, false);
+      cmdSendOK_->setDefault(false);
+      cmdSendCancel_->setDefault(true);
+      break;
+    case ComState::Failed:
+      // What is left to do stays as the run left it, no longer to be changed.
+      enable({chkAll_, chkPellon_}, false);
+      enable({chkClocks_, cmdSendOK_, cmdRcv_, fraCom_, fraTables_}, true);
+      cmdSendCancel_->setDefault(false);
+      cmdSendOK_->setDefault(true);
+      if (cmdSendOK_->isVisible()) cmdSendOK_->setFocus();
+      break;
+    case ComState::Done:
+      cmdSendOK_->setEnabled(true);
+      cmdSendOK_->setDefault(true);
+      cmdSendCancel_->setDefault(false);
+      break;
+  }
+  emit StateChanged(state);
 }
 
-void FrmCom::Run(Direction direction) {
+void FrmCom::Run(TransferDirection direction) {
   if (Busy()) return;
   outcome_ = TransferOutcome::Cancelled;
-  const TransferChoices choices = Choices();
-  AllTransferChoice all = AllChoice();
-  if (direction == Direction::Send && !ConfirmLongBlockCommands(all)) return;
-  StartSteps();
+  direction_ = direction;
+  choices_ = Choices();
+  before_ = AllChoice();
+  if (direction == TransferDirection::Send && !ConfirmLongBlockCommands(before_)) return;
+  UpdateState(ComState::Running);
+  state_.project.ModemSettings.UseModem = chkModem_->isChecked() ? 1 : 0;
+  lblProgress_->setText(LabelTextFromCaption(ToQ(texts_.LoadText(kTextProgress) + ": " + texts_.LoadText(kTextCreatingTables))));
+  panProgress_->setRange(0, 100);
+  panProgress_->setValue(0);
   AllTransferBuild build;
   {
     // The hourglass stands while the images are built.
     BusyPointer busy(texts_.Ui());
-    QCoreApplication::processEvents();
-    waits_->ArmSequenceTimer();
-    if (direction == Direction::Send) {
-      VariationPools pools;
-      const std::string separator = FromQ(QLocale::system().decimalPoint());
-      build = PrepareSend(store_, state_.clocks, DisplaySource{state_.project, state_.codes, texts_}, pools,
-                          separator, *displayLists_, *setup_.clock, choices, all);
-    } else {
-      PrepareReceive(store_);
-    }
+    if (direction == TransferDirection::Send)
+      build = run_->PrepareSend(state_, texts_, FromQ(QLocale::system().decimalPoint()), choices_, before_);
+    else
+      run_->PrepareReceive();
   }
-  if (direction == Direction::Send && !ReportBuild(build)) {
-    BuildStopped();
+  if (direction == TransferDirection::Send && !ReportBuild(build)) {
+    run_->Abandon();
+    ShowProgress(0, ": 0%");
+    UpdateState(ComState::Failed);
     return;
   }
+  // The line work runs on the run's thread; the window goes on with its
+  // own event loop and moves on when the run reports its end.
+  run_->Start(direction, state_.project, state_.shell.ComPort, choices_, before_);
+}
 
-  // The line work on a worker thread; this thread keeps the window alive
-  // (progress, Cancel, the close box) until it is done.
-  const AllTransferChoice before = all;
-  connected_ = false;
-  portRefused_ = false;
-  LinkSession session{*port_, *waits_, *this, setup_.constants};
-  LinkResult result = LinkResult::Ok;
-  QEventLoop loop;
-  std::thread worker([&] {
-    result = direction == Direction::Send
-                 ? SendOverLine(session, store_, state_.project, state_.shell.ComPort, choices, all)
-                 : ReceiveOverLine(session, store_, state_.project, state_.shell.ComPort, choices, all);
-    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-  });
-  loop.exec();
-  worker.join();
+void FrmCom::RunEnded(LinkResult result) {
+  QMetaObject::invokeMethod(this, [this, result] { Ended(result); }, Qt::QueuedConnection);
+}
 
+void FrmCom::Ended(LinkResult result) {
+  const AllTransferChoice after = run_->Finish();
+  const bool send = direction_ == TransferDirection::Send;
   if (result != LinkResult::Ok) {
-    RecordAttempt(direction == Direction::Send, result, choices, before, all);
-    Failed(result);
+    RecordAttempt(send, result, choices_, before_, after);
+    comtimer1_->stop();
+    if (result == LinkResult::StoppedByUser) {
+      EndFailed();
+      return;
+    }
+    failure_ = result;
+    beepsLeft_ = kFailureBeeps;
+    NextFailureBeep();
     return;
   }
   ShowProgress(100, ": 100%");
-  cmdSendOK_->setEnabled(true);
-  cmdSendOK_->setDefault(true);
-  cmdSendCancel_->setDefault(false);
-  if (direction == Direction::Receive) {
-    FinishReceive(store_, state_.clocks, state_.project, choices);
+  if (!send) {
+    FinishReceive(run_->Store(), state_.clocks, state_.project, choices_);
     outcome_ = TransferOutcome::Received;
   } else {
     outcome_ = TransferOutcome::Sent;
   }
-  RecordAttempt(direction == Direction::Send, result, choices, before, all);
+  RecordAttempt(send, result, choices_, before_, after);
+  UpdateState(ComState::Done);
   accept();
 }
 
@@ -492,7 +495,7 @@ void FrmCom::RecordAttempt(bool send, LinkResult result, const TransferChoices& 
   r.clocks = choices.clocks;
   r.port = state_.shell.ComPort;
   r.failure = result;
-  r.connected = connected_;
+  r.connected = run_->Connected();
   // What went in this run, taken off the to-do list (also by a run that
   // failed later on).
   if (before.centralTables && !after.centralTables) r.tables += kLastTableNumber;  // tables 0..21 but 18
@@ -504,9 +507,9 @@ void FrmCom::RecordAttempt(bool send, LinkResult result, const TransferChoices& 
     r.clockLines = 0;
     const int lines = ClockImageLines(state_.project);
     for (int i = 0; i < lines; ++i) r.clockLines += state_.clocks.ClockLines[static_cast<std::size_t>(i)].IsFree() ? 0 : 1;
-  } else if (result == LinkResult::StoppedByUser && portRefused_) {
+  } else if (result == LinkResult::StoppedByUser && run_->PortWasRefused()) {
     r.kind = TransferReport::Kind::PortRefused;
-    r.reason = port_->LastOpenError();
+    r.reason = run_->LastOpenError();
   } else if (result == LinkResult::StoppedByUser) {
     r.kind = TransferReport::Kind::Stopped;
   } else {
@@ -514,36 +517,25 @@ void FrmCom::RecordAttempt(bool send, LinkResult result, const TransferChoices& 
   }
 }
 
-void FrmCom::Pause(int ms) {
-  auto* timer = findChild<QTimer*>(QStringLiteral("comtimer1"));
-  QEventLoop loop;
-  const auto connection = connect(timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  timer->start(static_cast<int>(std::lround(ms * setup_.timeScale)));
-  loop.exec();
-  disconnect(connection);
+void FrmCom::NextFailureBeep() {
+  if (failure_ == LinkResult::Ok) return;
+  if (beepsLeft_ > 0) {
+    --beepsLeft_;
+    texts_.Ui().Beep();
+    comtimer1_->start(static_cast<int>(std::lround(kFailureBeepPauseMs * setup_.timeScale)));
+    return;
+  }
+  // The last beep's pause is over.
+  const LinkResult result = std::exchange(failure_, LinkResult::Ok);
+  texts_.Ui().MsgBox(TransferFailureText(texts_, result), MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
+  cmdSendOK_->setText(ToQ(texts_.LoadText(kTextRetry)));
+  EndFailed();
 }
 
-void FrmCom::Failed(LinkResult result) {
-  waits_->DisableSequenceTimer();
-  findChild<QTimer*>(QStringLiteral("comtimer1"))->stop();
-  if (ReportTransferFailure(texts_, result, [this](int ms) { Pause(ms); }))
-    cmdSendOK_->setText(ToQ(texts_.LoadText(38)));
+void FrmCom::EndFailed() {
   ShowProgress(0, ": 0%");
-  port_->Close();
-  RestoreSteps();
-}
-
-void FrmCom::RestoreSteps() {
-  chkAll_->setEnabled(false);
-  chkPellon_->setEnabled(false);
-  chkClocks_->setEnabled(true);
-  cmdSendOK_->setEnabled(true);
-  cmdSendCancel_->setDefault(false);
-  cmdSendOK_->setDefault(true);
-  if (cmdSendOK_->isVisible()) cmdSendOK_->setFocus();
-  cmdRcv_->setEnabled(true);
-  fraCom_->setEnabled(true);
-  fraTables_->setEnabled(true);
+  run_->ClosePort();
+  UpdateState(ComState::Failed);
 }
 
 void FrmCom::Progress(int percent, ProgressLabel label) {
@@ -555,13 +547,13 @@ void FrmCom::Progress(int percent, ProgressLabel label) {
             ShowProgress(percent, ": " + std::to_string(percent) + "%");
             break;
           case ProgressLabel::ModemInit:
-            ShowProgress(percent, ": Modem init");
+            ShowProgress(percent, ": " + texts_.LoadText(kTextModemInit));
             break;
           case ProgressLabel::ModemCarrierWait:
-            ShowProgress(percent, ": Modem Carrier wait");
+            ShowProgress(percent, ": " + texts_.LoadText(kTextModemCarrierWait));
             break;
           case ProgressLabel::ModemCallbackWait:
-            ShowProgress(percent, ": Modem Callback wait");
+            ShowProgress(percent, ": " + texts_.LoadText(kTextModemCallbackWait));
             break;
         }
       },
@@ -598,14 +590,13 @@ void FrmCom::AllTransferStepDone(AllTransferStep step, int interfaceIndex) {
 }
 
 void FrmCom::PortRefused() {
-  portRefused_ = true;
-  // The worker waits until the user has read the message.
+  // The reason as the port gave it, read on the run's thread; the message
+  // comes before the run's end.
   QMetaObject::invokeMethod(
-      this, [this] { MsgSelectOtherPort(texts_, port_->LastOpenError()); }, Qt::BlockingQueuedConnection);
+      this, [this, reason = run_->LastOpenError()] { MsgSelectOtherPort(texts_, reason); }, Qt::QueuedConnection);
 }
 
 void FrmCom::Beep() {
-  connected_ = true;  // the beep of an accepted connection
   QMetaObject::invokeMethod(this, [this] { texts_.Ui().Beep(); }, Qt::QueuedConnection);
 }
 
@@ -622,14 +613,6 @@ void FrmCom::SetTitle(const std::string& text) { setWindowTitle(ToQ(text)); }
 
 void FrmCom::SetCaption(const std::string& control, int index, const std::string& text) {
   SetControlCaption(*this, control, index, text);
-}
-
-ComLinkSetup ProgramLinkSetup(IniFile& ini, const Clock& clock) {
-  ComLinkSetup setup;
-  setup.ini = &ini;
-  setup.constants = ReadLinkConstants(ini);
-  setup.clock = &clock;
-  return setup;
 }
 
 TransferOutcome ShowTransferWindow(AppState& state, const Texts& texts, const ComLinkSetup& setup,

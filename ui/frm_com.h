@@ -1,13 +1,11 @@
 #pragma once
 // FrmCom: the transfer window (port and baud rate, modem, what to transfer,
-// progress) and the link's home while a transfer runs: its port, its waits,
-// the stop request, the progress shown, the port-refused message.
-//
-// A transfer runs the line work on a worker thread while the window's own
-// event loop goes on, so Cancel, Escape and the close box are seen at once
-// (they set StopComm, which wakes the link's wait in progress).
+// progress). A transfer is a TransferRun (shell/transfer_run.h): the window
+// starts it and goes back to its own event loop; Cancel, Escape and the
+// close box ask it to stop (which wakes the link's wait in progress); the
+// run's reports reach the window on its own thread, the last one its end.
+// What the window shows follows its state, set in one place (UpdateState).
 #include <QDialog>
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "platform/system.h"
 #include "shell/app_state.h"
 #include "shell/captions.h"
+#include "shell/transfer_run.h"
 #include "shell/status_texts.h"
 #include "platform/texts.h"
 #include "ui/window_support.h"
@@ -33,30 +32,19 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace vendolar {
 
 class IniFile;
-class PollWaits;
-class TermiosPort;
-
-// Where the window's link goes and how fast its time runs.
-struct ComLinkSetup {
-  // The [Ports] mapping (null: /dev/ttyS<n-1>), read afresh at each opening
-  // of the window; choosing a device no number maps writes its line.
-  IniFile* ini = nullptr;
-  std::filesystem::path deviceRoot = "/dev";  // where the machine's serial devices are listed from
-  LinkConstants constants = DefaultLinkConstants();
-  const Clock* clock = nullptr;  // null: the real clock
-  double timeScale = 1.0;        // every time-out and pause multiplied by it
-};
-
-// The program's link: ports mapped by the settings file, the handshake
-// constants from its [Link] section, the program's clock, real time.
-ComLinkSetup ProgramLinkSetup(IniFile& ini, const Clock& clock);
 
 // What a showing of the window came to.
 enum class TransferOutcome { Cancelled, Sent, Received };
+
+// Where the window is: nothing started yet; a transfer under way; a stop
+// asked of it; the last one failed or was stopped (the to-do list kept, a
+// retry possible); the last one succeeded (the window closes).
+enum class ComState { Idle, Running, Stopping, Failed, Done };
 
 class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   Q_OBJECT
@@ -88,7 +76,10 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void CmdRcv_Click();
   void cmdSendCancel_Click();
 
-  bool StopComm() const { return stopComm_.load(); }
+  // A stop was asked of the transfer under way (or of the last one).
+  bool StopComm() const;
+  ComState State() const { return comState_; }
+  // A transfer is under way: Running or Stopping.
   bool Busy() const;
   TransferOutcome Outcome() const { return outcome_; }
   // What this showing came to, for the main window's status line.
@@ -100,12 +91,17 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void SetTitle(const std::string& text) override;
   void SetCaption(const std::string& control, int index, const std::string& text) override;
 
-  // LinkObserver: called from the transfer's thread.
+  // LinkObserver: called from the transfer's thread, each moved onto the
+  // window's.
   void Progress(int percent, ProgressLabel label) override;
   void PortRefused() override;
   void Beep() override;
   void AllTransferStepDone(AllTransferStep step, int interfaceIndex) override;
-  bool StopRequested() override { return stopComm_.load(); }
+  void RunEnded(LinkResult result) override;
+
+ signals:
+  // The state changed (UpdateState).
+  void StateChanged(vendolar::ComState state);
 
  protected:
   bool event(QEvent* e) override;
@@ -113,14 +109,17 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void reject() override;
 
  private:
-  enum class Direction { Send, Receive };
-  void Run(Direction direction);
-  void StartSteps();
-  void Succeeded();
-  void Failed(LinkResult result);
-  void RestoreSteps();
+  void Run(TransferDirection direction);
+  // The controls as the state has them; every change of state goes here.
+  void UpdateState(ComState state);
+  void Stop();
+  // On the window's thread once the run has ended.
+  void Ended(LinkResult result);
+  // A failure as the user learns of it: five beeps, each followed by its
+  // pause (comtimer1), then the message; then the state Failed.
+  void NextFailureBeep();
+  void EndFailed();
   void ShowProgress(int percent, const std::string& suffix);
-  void Pause(int ms);  // the window's event loop goes on meanwhile
   // The port list: COM1 to COM8 and every higher number [Ports] maps, each
   // with its device, then the machine's serial devices no number maps.
   void FillPortList();
@@ -136,26 +135,24 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   // What the build found: the pool warnings shown; a build that cannot be
   // sent told, and false.
   bool ReportBuild(const AllTransferBuild& build);
-  void BuildStopped();
 
   AppState& state_;
   const Texts& texts_;
   ActivationCaptions captions_;
   ComLinkSetup setup_;
-  std::unique_ptr<Clock> ownClock_;
-  std::unique_ptr<TermiosPort> port_;
-  std::unique_ptr<PollWaits> waits_;
-  CentralTableStore store_;
-  std::unique_ptr<DisplayRoomLists> displayLists_;
+  std::unique_ptr<TransferRun> run_;
   std::vector<SerialDevice> devices_;  // as listed at the opening
   std::string mode_;
-  std::atomic<bool> stopComm_{false};
+  ComState comState_ = ComState::Idle;
   TransferOutcome outcome_ = TransferOutcome::Cancelled;
   TransferReport report_;
-  // Set by the link's thread during a transfer: the central unit accepted
-  // the connection; the port did not open.
-  std::atomic<bool> connected_{false};
-  std::atomic<bool> portRefused_{false};
+  // The run under way: its direction, the choices it started with.
+  TransferDirection direction_ = TransferDirection::Send;
+  TransferChoices choices_;
+  AllTransferChoice before_;
+  // The failure being told, and the beeps still to give.
+  LinkResult failure_ = LinkResult::Ok;
+  int beepsLeft_ = 0;
   void RecordAttempt(bool send, LinkResult result, const TransferChoices& choices, const AllTransferChoice& before,
                      const AllTransferChoice& after);
 
@@ -174,6 +171,7 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   QPushButton* cmdSendOK_;
   QPushButton* cmdRcv_;
   QPushButton* cmdSendCancel_;
+  QTimer* comtimer1_;
 };
 
 // The transfer window in `mode` shown modally over `parent`. The main

@@ -11,6 +11,8 @@
 
 #include "link/all_transfer.h"
 #include "link/block_transfer.h"
+#include "platform/string_table.h"
+#include "support/fake_ui.h"
 #include "sim_fixture.h"
 #include "texts/texts_fixture.h"
 
@@ -309,6 +311,40 @@ TEST(LongBlockCommand, IsTheIndexOrForty_AndTheCollidingIndexesAreFlagged) {
     EXPECT_EQ(SendCommand(static_cast<std::uint8_t>(c.index), BlockMode::Long), c.command);
     EXPECT_EQ(LongBlockCommandCollides(c.index), c.collides);
   }
+}
+
+// The collision question and the build-stop messages come from the string
+// table, in the language in force; a number in a right-to-left block keeps
+// its own order.
+TEST(AllTransferTexts, ComeFromTheStringTableInTheLanguageInForce) {
+  testing::FakeUi ui;
+  std::int32_t offset = 0;
+  const Texts texts(BuiltInStringTable(), offset, ui);
+  AllTransferBuild roomFull;
+  roomFull.display.result = DisplayImageResult::RoomListFull;
+  roomFull.display.room = 3;
+  roomFull.display.listCode = 2;
+  AllTransferBuild tables;
+  tables.tables.tablesNotWritten = {4, 9};
+
+  EXPECT_EQ(LongBlockCollisionQuestion(texts, {2, 5}), "");
+  EXPECT_EQ(LongBlockCollisionQuestion(texts, {2, 32, 66}),
+            "Interface 32 receives its display image with the command byte 60 hex, the byte that ends a transfer.\n"
+            "Interface 66 receives its display image with the command byte 42 hex, the same byte as the display "
+            "image of interface 2.\n\n"
+            "The central unit may take it for that command. Send the display images anyway?");
+  EXPECT_EQ(AllTransferBuildStopText(texts, tables), "The central unit's table 4, 9 could not be built. Nothing was sent.");
+
+  offset = 30000;  // German
+  EXPECT_EQ(AllTransferBuildStopText(texts, roomFull),
+            "Raum 3 hat mehr als 100 Funktionen in einer Liste der Touchscreens (Liste 2), mehr als die Raumliste "
+            "eines Touchscreens fasst. Es wurde nichts gesendet.");
+  offset = 5000;  // Hebrew
+  const std::string question = LongBlockCollisionQuestion(texts, {96});
+  EXPECT_NE(question.find("\u2066" "96" "\u2069"), std::string::npos) << question;
+  EXPECT_NE(question.find("\u05D4\u05DE\u05E8\u05DB\u05D6\u05D9\u05D9\u05D4"), std::string::npos)
+      << "the central unit as the Hebrew block names it: " << question;
+  EXPECT_TRUE(ui.boxes.empty()) << "every text is in each block";
 }
 
 }  // namespace

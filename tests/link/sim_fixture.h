@@ -121,7 +121,7 @@ class CountingPort : public TermiosPort {
 // every wait that ran out is recorded with its nominal length.
 //
 // With `byEvents` off every call goes to the PollWaits as it is, the waits
-// for an answer `patience` times as long (for a test of the real waits,
+// for an answer (and for a modem's carrier) `patience` times as long (for a test of the real waits,
 // e.g. a stop in a long wait).
 class SimWaits : public Waits {
  public:
@@ -153,7 +153,7 @@ class SimWaits : public Waits {
       port_.WaitInput(std::chrono::milliseconds(1), -1);
     }
   }
-  LinkResult WaitTillCD(int ms) override { return inner_.WaitTillCD(ms); }
+  LinkResult WaitTillCD(int ms) override { return inner_.WaitTillCD(byEvents ? ms : ms * patience); }
   LinkResult WaitTillSend() override { return inner_.WaitTillSend(); }
   void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
@@ -164,7 +164,8 @@ class SimWaits : public Waits {
   void Settle() {
     if (!byEvents) return;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!inner_.StopComm() && port_.IsOpen() && !Quiet(sim_.Line())) {
+    // A port gone (the simulator stopped) settles nothing more.
+    while (!inner_.StopComm() && port_.IsOpen() && port_.OutBufferCount() >= 0 && !Quiet(sim_.Line())) {
       if (std::chrono::steady_clock::now() > giveUp) {
         ADD_FAILURE() << "the simulator never settled";
         return;

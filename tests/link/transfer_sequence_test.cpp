@@ -130,11 +130,11 @@ TEST(TransferFailureReport, FiveBeepsEachFollowedByItsPauseThenOneBoxAndNothingF
     pauses.push_back(ms);
     beepsAtPause += ui.beeps;
   };
-  EXPECT_FALSE(ReportTransferFailure(texts, LinkResult::StoppedByUser, pause));
+  EXPECT_FALSE(ReportTransferFailure(texts, ui, LinkResult::StoppedByUser, pause));
   EXPECT_EQ(ui.beeps, 0);
   EXPECT_TRUE(ui.boxes.empty());
 
-  EXPECT_TRUE(ReportTransferFailure(texts, LinkResult::WrongEnding, pause));
+  EXPECT_TRUE(ReportTransferFailure(texts, ui, LinkResult::WrongEnding, pause));
   EXPECT_EQ(ui.beeps, 5);
   EXPECT_EQ(pauses, std::vector<int>(5, 100));
   EXPECT_EQ(beepsAtPause, 1 + 2 + 3 + 4 + 5) << "each pause follows its beep";

@@ -1,6 +1,7 @@
 // The transfer window end to end, offscreen: real clicks on the real window,
 // the real termios port mapped through [Ports] to the simulated central unit
-// on a pseudo-terminal, the link's time shortened, message boxes and beeps
+// on a pseudo-terminal, the link's pauses shortened and its waits for an
+// answer played by the simulator's events (SimLine), message boxes and beeps
 // answered and counted by the scripted user.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "tests/clocks/clock_fixture.h"
 #include "tests/link/sim_fixture.h"
 #include "tests/support/fake_ui.h"
+#include "transfer_window_support.h"
 #include "ui/frm_com.h"
 #include "windows_test_support.h"
 
@@ -86,9 +89,11 @@ class TransferWindowTest : public ::testing::Test {
   }
 
   void StartSim(const sim::Knobs& knobs = DefaultSimKnobs()) {
+    line_.reset();
     sim_ = std::make_unique<sim::CentralSim>(knobs);
     ASSERT_TRUE(sim_->Start());
     ASSERT_TRUE(ini_->WriteString("Ports", "COM" + std::to_string(kPort), sim_->Path()));
+    line_ = std::make_unique<testing::SimLine>(ini_.get(), *sim_);
   }
 
   ComLinkSetup LinkSetup() {
@@ -97,6 +102,7 @@ class TransferWindowTest : public ::testing::Test {
     s.deviceRoot = dev_;
     s.clock = &clock_;
     s.timeScale = kTestTimeScale;
+    if (line_) s.line = line_->Factory();
     return s;
   }
 
@@ -113,7 +119,10 @@ class TransferWindowTest : public ::testing::Test {
 
   QPushButton* Button(const char* name) { return Find<QPushButton>(*window_, name); }
   QCheckBox* Check(const char* name) { return Find<QCheckBox>(*window_, name); }
-  void Click(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+  // A click, and the transfer it started run to its end.
+  void Click(const char* name) { testing::ClickAndAwait(*window_, Button(name)); }
+  // A click while a transfer runs.
+  void Press(const char* name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
 
   // The window idle again after a failure or a stop.
   void ExpectIdle() {
@@ -146,6 +155,7 @@ class TransferWindowTest : public ::testing::Test {
   Texts texts_;
   FixedClock clock_{At(2026, 12, 17, 12, 0) + std::chrono::seconds{42}};
   std::unique_ptr<sim::CentralSim> sim_;
+  std::unique_ptr<testing::SimLine> line_;  // the window's line to sim_
   std::unique_ptr<FrmCom> window_;
 };
 
@@ -260,17 +270,14 @@ TEST_F(TransferWindowTest, WithNothingButTheEndByteOnlyTheConnectionAndTheEndByt
   sim::Knobs knobs = DefaultSimKnobs();
   knobs.challenge = 0x5A;
   StartSim(knobs);
-  // The bytes of a bare connection, from the link itself on its own port.
+  // The bytes of a bare connection, from the link itself on the window's line.
   Bytes connection;
   {
-    TermiosPort port(ini_.get());
     RecordingObserver observer;
-    PollWaits waits(port, &observer);
-    waits.SetTimeScale(kTestTimeScale);
     const LinkConstants constants = DefaultLinkConstants();
-    LinkSession session{port, waits, observer, constants};
+    LinkSession session{line_->Port(), line_->Waits(), observer, constants};
     ASSERT_EQ(ConnectCentral(session, state_.project, kPort, false), LinkResult::Ok);
-    port.Close();
+    line_->Port().Close();
     ASSERT_TRUE(Eventually([&] { return sim_->Connections() == 1; }));
     connection = sim_->BytesFromPc();
     sim_->ClearTrace();
@@ -290,7 +297,7 @@ enum class StopBy { CancelButton, EscapeKey, CloseBox };
 
 class StopTest : public TransferWindowTest, public ::testing::WithParamInterface<StopBy> {};
 
-TEST_P(StopTest, StopDuringATableEndsSilentlyWithinFiftyMillisecondsAndLeavesTheWindowIdle) {
+TEST_P(StopTest, StopDuringATableEndsTheWaitUnderWaySilentlyAndLeavesTheWindowIdle) {
   sim::Knobs knobs = DefaultSimKnobs();
   knobs.slowAckBlock = 2;
   knobs.slowAckDelayMs = 20000;  // the third block hangs on its acknowledgement
@@ -298,7 +305,12 @@ TEST_P(StopTest, StopDuringATableEndsSilentlyWithinFiftyMillisecondsAndLeavesThe
   FrmCom& w = Open("CLKTRANS");
 
   bool checkedBusy = false;
-  std::chrono::steady_clock::time_point asked{};
+  // The bytes the central unit has sent.
+  const auto fromCentral = [&] {
+    const auto trace = sim_->Trace();
+    return std::count_if(trace.begin(), trace.end(), [](const sim::TraceByte& t) { return !t.fromPc; });
+  };
+  std::ptrdiff_t answersAtStop = 0;
   WhenReady(&w, [&] { return sim_->BlocksSeen() >= 3; }, [&] {
     // Busy: every control but Cancel disabled.
     for (const char* name : {"cmdSendOK", "CmdRcv", "FraCom", "FraTables", "ChkClocks", "cboPort", "ChkModem"})
@@ -306,9 +318,9 @@ TEST_P(StopTest, StopDuringATableEndsSilentlyWithinFiftyMillisecondsAndLeavesThe
     EXPECT_TRUE(Button("cmdSendCancel")->isEnabled());
     EXPECT_TRUE(w.PortOpen());
     checkedBusy = true;
-    asked = std::chrono::steady_clock::now();
+    answersAtStop = fromCentral();
     switch (GetParam()) {
-      case StopBy::CancelButton: Click("cmdSendCancel"); break;
+      case StopBy::CancelButton: Press("cmdSendCancel"); break;
       case StopBy::EscapeKey: QTest::keyClick(&w, Qt::Key_Escape); break;
       case StopBy::CloseBox: w.close(); break;
     }
@@ -316,10 +328,11 @@ TEST_P(StopTest, StopDuringATableEndsSilentlyWithinFiftyMillisecondsAndLeavesThe
     EXPECT_TRUE(w.StopComm());
   });
   Click("cmdSendOK");
-  const auto took = std::chrono::steady_clock::now() - asked;
 
   ASSERT_TRUE(checkedBusy);
-  EXPECT_LT(took, std::chrono::milliseconds(50));
+  // The stop, not an answer or a time-out, ended the wait for the
+  // acknowledgement, which the central unit still holds back.
+  EXPECT_EQ(fromCentral(), answersAtStop);
   EXPECT_TRUE(ui_.boxes.empty());
   EXPECT_EQ(ui_.beeps, 1) << "only the connection's beep";
   EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "OK");
@@ -345,11 +358,12 @@ TEST_F(TransferWindowTest, CancelWhileWaitingForTheEndEchoStopsWithoutAMessage) 
   sim::Knobs knobs = DefaultSimKnobs();
   knobs.endSilent = true;
   StartSim(knobs);
+  line_->WaitForTheStop();
   FrmCom& w = Open("CLKTRANS");
   bool cancelled = false;
   WhenReady(&w, [&] { return sim_->EndBytes() >= 1; }, [&] {
     cancelled = true;
-    Click("cmdSendCancel");
+    Press("cmdSendCancel");
   });
   Click("cmdSendOK");
   ASSERT_TRUE(cancelled);
@@ -357,6 +371,30 @@ TEST_F(TransferWindowTest, CancelWhileWaitingForTheEndEchoStopsWithoutAMessage) 
   EXPECT_EQ(ui_.beeps, 1);
   EXPECT_EQ(Button("cmdSendOK")->text().toStdString(), "OK");
   ExpectIdle();
+}
+
+// A stop belongs to the transfer it was asked of: OK after a Cancel sends
+// afresh, and the stop of the one before does not end it.
+TEST_F(TransferWindowTest, OkAfterACancelSendsTheTableAfresh) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.endSilent = true;
+  StartSim(knobs);
+  line_->WaitForTheStop();
+  FrmCom& w = Open("CLKTRANS");
+  WhenReady(&w, [&] { return sim_->EndBytes() >= 1; }, [&] { Press("cmdSendCancel"); });
+  Click("cmdSendOK");
+  ASSERT_TRUE(w.isVisible());
+  ASSERT_EQ(sim_->TablesReceived(kClockTableNumber), 1);
+
+  sim_->SetKnobs(DefaultSimKnobs());
+  line_->ByEvents();
+  Click("cmdSendOK");
+  EXPECT_FALSE(w.StopComm());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 2);
+  EXPECT_TRUE(Eventually([&] { return sim_->EndBytes() == 2; }));
+  EXPECT_TRUE(ui_.boxes.empty());
 }
 
 TEST_F(TransferWindowTest, ThePortGoneDuringATableEndsWithCommunicationProblem) {
@@ -407,6 +445,7 @@ TEST_F(TransferWindowTest, TheProgramsLinkTakesTheHandshakeOfTheSettingsFile) {
   ASSERT_TRUE(ini_->WriteString("Link", "HandshakeMask", "0x3C"));
   ComLinkSetup setup = ProgramLinkSetup(*ini_, clock_);
   setup.timeScale = kTestTimeScale;
+  setup.line = line_->Factory();
   testing::WhenModalOf<FrmCom>([](FrmCom* w) { QTest::mouseClick(Find<QPushButton>(*w, "cmdSendOK"), Qt::LeftButton); });
   EXPECT_EQ(SendClocks(state_, texts_, setup), TransferOutcome::Sent);
   EXPECT_TRUE(ui_.boxes.empty());

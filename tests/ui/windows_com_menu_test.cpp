@@ -21,6 +21,7 @@
 #include "sim/central_sim.h"
 #include "testcontrol/dcu_events.h"
 #include "tests/link/sim_fixture.h"
+#include "transfer_window_support.h"
 #include "ui/frm_com.h"
 #include "ui/test_ocx.h"
 
@@ -53,9 +54,7 @@ class ComMenuWindow : public ClockWindowTest {
     EXPECT_TRUE(ini_.WriteString("Ports", "COM4", (dir_.Path() / "no-such-device").string()));
     state_.shell.ComPort = kSimPort;
     state_.project.SystemSettings.Baudrate = 19200;
-    ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
-    setup.timeScale = kTestTimeScale;
-    window_->SetLinkSetup(setup);
+    UseSimLine();
   }
   ~ComMenuWindow() override { sim_->Stop(); }
 
@@ -71,6 +70,16 @@ class ComMenuWindow : public ClockWindowTest {
     sim_ = std::make_unique<sim::CentralSim>(knobs);
     ASSERT_TRUE(sim_->Start());
     ASSERT_TRUE(ini_.WriteString("Ports", "COM3", sim_->Path()));
+    UseSimLine();
+  }
+
+  // The program's link to the simulator, its waits played by events.
+  void UseSimLine() {
+    line_ = std::make_unique<SimLine>(&ini_, *sim_);
+    ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
+    setup.timeScale = kTestTimeScale;
+    setup.line = line_->Factory();
+    window_->SetLinkSetup(setup);
   }
 
   std::string Status() const { return window_->StatusText().toStdString(); }
@@ -87,7 +96,10 @@ class ComMenuWindow : public ClockWindowTest {
     Command(command)->trigger();
     EXPECT_TRUE(shown) << command;
   }
-  static void Click(FrmCom* w, const char* name) { QTest::mouseClick(Find<QPushButton>(*w, name), Qt::LeftButton); }
+  // A click, and the transfer it started run to its end.
+  static void Click(FrmCom* w, const char* name) { ClickAndAwait(*w, Find<QPushButton>(*w, name)); }
+  // A click while a transfer runs.
+  static void Press(FrmCom* w, const char* name) { QTest::mouseClick(Find<QPushButton>(*w, name), Qt::LeftButton); }
 
   // Repeat markers of line i on the week (the week was redrawn with it).
   int RepeatMarkersOf(int i) const {
@@ -97,6 +109,7 @@ class ComMenuWindow : public ClockWindowTest {
   }
 
   std::unique_ptr<sim::CentralSim> sim_;
+  std::unique_ptr<SimLine> line_;  // the windows' line to sim_
 };
 
 // The command sits after Receive and Transmit, with its access key, and
@@ -212,7 +225,7 @@ TEST_F(ComMenuWindow, StatusLineAfterCancelFailureAndARefusedPort) {
   sim_->SetKnobs(k);
   const int blocks = sim_->BlocksSeen();
   Run("mmuComSend", [&](FrmCom* w) {
-    WhenReady(w, [&] { return sim_->BlocksSeen() > blocks; }, [&] { Click(w, "cmdSendCancel"); });
+    WhenReady(w, [&] { return sim_->BlocksSeen() > blocks; }, [&] { Press(w, "cmdSendCancel"); });
     Click(w, "cmdSendOK");
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->Busy());
@@ -224,11 +237,12 @@ TEST_F(ComMenuWindow, StatusLineAfterCancelFailureAndARefusedPort) {
   // A receive stopped while it waits for the modem's carrier (a
   // pseudo-terminal never raises it).
   const ClockLine before = L(0);
+  line_->WaitForTheStop();  // the carrier never comes: only the stop ends its wait
   Run("mmuComGet", [&](FrmCom* w) {
     Find<QCheckBox>(*w, "ChkModem")->setChecked(true);
     auto* progress = Find<QLabel>(*w, "lblProgress");
     WhenReady(w, [&] { return progress->text().contains(QStringLiteral("Carrier wait")); },
-              [&] { Click(w, "cmdSendCancel"); });
+              [&] { Press(w, "cmdSendCancel"); });
     Click(w, "CmdRcv");
     EXPECT_FALSE(w->Busy());
     Click(w, "cmdSendCancel");

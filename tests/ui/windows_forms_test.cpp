@@ -548,11 +548,9 @@ TEST(TransferWindow, ControlsOfTheirKindInTheirStartingState) {
   ASSERT_NE(ok, nullptr);
   EXPECT_TRUE(ok->isDefault());
   EXPECT_TRUE(ok->isEnabled());
-  for (const char* t : {"comtimer1", "comtimer2"}) {
-    auto* timer = Find<QTimer>(window, t);
-    ASSERT_NE(timer, nullptr);
-    EXPECT_FALSE(timer->isActive());
-  }
+  auto* timer = Find<QTimer>(window, "comtimer1");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FALSE(timer->isActive());
 }
 
 }  // namespace

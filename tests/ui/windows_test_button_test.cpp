@@ -15,6 +15,7 @@
 #include "sim/central_sim.h"
 #include "tests/clocks/clock_fixture.h"
 #include "tests/link/sim_fixture.h"
+#include "transfer_window_support.h"
 #include "ui/frm_com.h"
 #include "ui/test_ocx.h"
 
@@ -32,12 +33,22 @@ class TestButtonWindow : public ClockWindowTest {
     EXPECT_TRUE(ini_.WriteString("Ports", "COM4", (dir_.Path() / "no-such-device").string()));
     state_.shell.ComPort = kSimPort;
     state_.project.SystemSettings.Baudrate = 19200;
+    line_ = std::make_unique<SimLine>(&ini_, *sim_);
   }
   ~TestButtonWindow() override { sim_->Stop(); }
 
   void ClickTest() { QTest::mouseClick(Find<QPushButton>(*window_, "CmdTest"), Qt::LeftButton); }
+  // The program's link to the simulator, its waits played by events.
+  ComLinkSetup SimSetup() {
+    ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
+    setup.timeScale = kTestTimeScale;
+    setup.line = line_->Factory();
+    return setup;
+  }
+  static void ClickOn(FrmCom* w, const char* name) { ClickAndAwait(*w, Find<QPushButton>(*w, name)); }
 
   std::unique_ptr<sim::CentralSim> sim_;
+  std::unique_ptr<SimLine> line_;
 };
 
 TEST_F(TestButtonWindow, SendsTheSelectedRelayLineAndClosesThePort) {
@@ -84,8 +95,7 @@ TEST_F(TestButtonWindow, TransmitAndReceiveFromTheMenuRunTheTransferWindow) {
   sim::Knobs knobs = DefaultSimKnobs();
   knobs.systemType = state_.project.SystemType;
   sim_->SetKnobs(knobs);
-  ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
-  setup.timeScale = kTestTimeScale;
+  ComLinkSetup setup = SimSetup();
   window_->SetLinkSetup(setup);
   L(0) = WorkdayLine(7, 15);
 
@@ -93,7 +103,7 @@ TEST_F(TestButtonWindow, TransmitAndReceiveFromTheMenuRunTheTransferWindow) {
   WhenModalOf<FrmCom>([&](FrmCom* w) {
     shown = true;
     EXPECT_EQ(w->Mode(), "CLKTRANS");
-    QTest::mouseClick(Find<QPushButton>(*w, "cmdSendOK"), Qt::LeftButton);
+    ClickOn(w, "cmdSendOK");
     if (w->isVisible()) w->close();  // a failure: no hang
   });
   Find<QAction>(*window_, "mmuComSend")->trigger();
@@ -107,7 +117,7 @@ TEST_F(TestButtonWindow, TransmitAndReceiveFromTheMenuRunTheTransferWindow) {
   WhenModalOf<FrmCom>([&](FrmCom* w) {
     shown = true;
     EXPECT_EQ(w->Mode(), "CLKRCV");
-    QTest::mouseClick(Find<QPushButton>(*w, "CmdRcv"), Qt::LeftButton);
+    ClickOn(w, "CmdRcv");
   });
   Find<QAction>(*window_, "mmuComGet")->trigger();
   ASSERT_TRUE(shown);
@@ -194,11 +204,10 @@ TEST_F(TestButtonWindow, AClockFileWithLinesIn2030ShowsAndSendsThemOnTheirDays) 
   sim::Knobs knobs = DefaultSimKnobs();
   knobs.systemType = state_.project.SystemType;
   sim_->SetKnobs(knobs);
-  ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
-  setup.timeScale = kTestTimeScale;
+  ComLinkSetup setup = SimSetup();
   window_->SetLinkSetup(setup);
   WhenModalOf<FrmCom>([&](FrmCom* w) {
-    QTest::mouseClick(Find<QPushButton>(*w, "cmdSendOK"), Qt::LeftButton);
+    ClickOn(w, "cmdSendOK");
     if (w->isVisible()) w->close();  // a failure: no hang
   });
   Find<QAction>(*window_, "mmuComSend")->trigger();
@@ -230,8 +239,7 @@ TEST_F(TestButtonWindow, ACancelledReceiveStillRedrawsTheWeek) {
   knobs.silentAfterBytes = 20;
   sim_->SetKnobs(knobs);
   sim_->SetTable(18, std::vector<std::uint8_t>(60, 0x11));
-  ComLinkSetup setup = ProgramLinkSetup(ini_, clock_);
-  setup.timeScale = kTestTimeScale;
+  ComLinkSetup setup = SimSetup();
   window_->SetLinkSetup(setup);
   const auto repeatMarkersOf = [&](int i) {
     int n = 0;
@@ -239,6 +247,7 @@ TEST_F(TestButtonWindow, ACancelledReceiveStillRedrawsTheWeek) {
     return n;
   };
 
+  line_->WaitForTheStop();  // the silent central unit: only the stop ends the wait
   L(0) = WorkdayLine(7, 0);
   ASSERT_EQ(L(0).Day, 14);
   bool closed = false;
@@ -265,7 +274,7 @@ TEST_F(TestButtonWindow, ACancelledReceiveStillRedrawsTheWeek) {
       QTest::mouseClick(Find<QPushButton>(*w, "cmdSendCancel"), Qt::LeftButton);
     });
     poll->start();
-    QTest::mouseClick(Find<QPushButton>(*w, "CmdRcv"), Qt::LeftButton);
+    ClickOn(w, "CmdRcv");
     stopped = w->isVisible() && !w->Busy();
     QTest::mouseClick(Find<QPushButton>(*w, "cmdSendCancel"), Qt::LeftButton);
   });

@@ -11,6 +11,7 @@
 #include "link/central_tables.h"
 #include "link/link_constants.h"
 #include "platform/ini_file.h"
+#include "support/temp_dir.h"
 
 namespace vendolar {
 namespace {
@@ -139,9 +140,8 @@ TEST(Handshake, ChallengeAnswerDropsBitSevenByShifting) {
 }
 
 TEST(Handshake, ConstantsComeFromTheSettingsFileOrTheirDefaults) {
-  char tmpl[] = "/tmp/vendolar-const-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const std::filesystem::path dir = tmpl;
+  const vendolar::testing::TempDir tmp;
+  const std::filesystem::path& dir = tmp.Path();
   IniFile ini(dir / "Galdrin.ini");
   const LinkConstants def = DefaultLinkConstants();
   EXPECT_EQ(ReadLinkConstants(ini).A(), def.A());
@@ -172,7 +172,6 @@ TEST(Handshake, ConstantsComeFromTheSettingsFileOrTheirDefaults) {
     EXPECT_EQ(got.B(), c.wantB);
     EXPECT_EQ(got.HandshakeMask, c.wantMask);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

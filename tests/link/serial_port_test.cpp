@@ -14,6 +14,7 @@
 #include "platform/ini_file.h"
 #include "platform/serial_port.h"
 #include "support/eventually.h"
+#include "support/temp_dir.h"
 
 namespace vendolar {
 namespace {
@@ -42,9 +43,7 @@ class PtyPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-    char tmpl[] = "/tmp/vendolar-port-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.Path();
     ini_ = std::make_unique<IniFile>(dir_ / "Galdrin.ini");
     ASSERT_TRUE(ini_->WriteString("Ports", "COM5", ::ttyname(slave_)));
     port_ = std::make_unique<TermiosPort>(ini_.get());
@@ -54,7 +53,6 @@ class PtyPortTest : public ::testing::Test {
     port_.reset();
     ::close(master_);
     ::close(slave_);
-    std::filesystem::remove_all(dir_);
   }
   // Reads n bytes from the master side (what the port sent).
   std::string ReadMaster(std::size_t n) {
@@ -72,6 +70,7 @@ class PtyPortTest : public ::testing::Test {
 
   int master_ = -1;
   int slave_ = -1;
+  vendolar::testing::TempDir tmp_;
   std::filesystem::path dir_;
   std::unique_ptr<IniFile> ini_;
   std::unique_ptr<TermiosPort> port_;

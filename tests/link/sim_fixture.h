@@ -30,6 +30,7 @@
 #include "project/project.h"
 #include "sim/central_sim.h"
 #include "support/eventually.h"
+#include "support/temp_dir.h"
 
 namespace vendolar {
 
@@ -201,9 +202,7 @@ class SimWaits : public Waits {
 class SimFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vendolar-link-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = tmp_.Path();
     ini_ = std::make_unique<IniFile>(dir_ / "Galdrin.ini");
     project_.SystemType = 0;
     project_.SystemSettings.Baudrate = 19200;
@@ -213,8 +212,6 @@ class SimFixture : public ::testing::Test {
     waits_.reset();
     port_.reset();
     if (sim_) sim_->Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // Starts the simulator with `knobs` and maps port 3 to it.
@@ -232,6 +229,7 @@ class SimFixture : public ::testing::Test {
 
   LinkResult Connect(bool modem = false) { return ConnectCentral(*session_, project_, kSimPort, modem); }
 
+  vendolar::testing::TempDir tmp_;
   std::filesystem::path dir_;
   std::unique_ptr<IniFile> ini_;
   Project project_;

@@ -137,16 +137,4 @@ std::string TransferFailureText(const Texts& texts, LinkResult result) {
   return texts.LoadText(kTextCommunicationProblem) + ":\n" + texts.LoadText(TextId(result));
 }
 
-bool ReportTransferFailure(const Texts& texts, UiServices& ui, LinkResult result,
-                           const std::function<void(int ms)>& pause) {
-  if (result == LinkResult::StoppedByUser || result == LinkResult::Ok) return false;
-  const std::string message = TransferFailureText(texts, result);
-  for (int i = 0; i < kFailureBeeps; ++i) {
-    ui.Beep();
-    if (pause) pause(kFailureBeepPauseMs);
-  }
-  ui.MsgBox(message, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
-  return true;
-}
-
 }  // namespace vendolar

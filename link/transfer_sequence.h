@@ -84,17 +84,12 @@ LinkResult ReceiveClockSequence(LinkSession& link, CentralTableStore& store, Clo
                                 int comPort, const TransferChoices& choices);
 
 // A failure is told by this many beeps, each followed by this pause, before
-// its message.
+// its message (TransferFailureText, with the critical icon, OK and the
+// title "DUVANTOR Domotic systems"); a stop by the user is told by nothing.
 inline constexpr int kFailureBeeps = 5;
 inline constexpr int kFailureBeepPauseMs = 100;
 
 // "Communication problem:", a line feed and the result's text.
 std::string TransferFailureText(const Texts& texts, LinkResult result);
-// A failure as the user learns of it: nothing for StoppedByUser; otherwise
-// five beeps, each followed by `pause(100)`, then the message in a box on `ui` with
-// the critical icon, OK and the title "DUVANTOR Domotic systems". True
-// when the message was shown.
-bool ReportTransferFailure(const Texts& texts, UiServices& ui, LinkResult result,
-                           const std::function<void(int ms)>& pause);
 
 }  // namespace vendolar

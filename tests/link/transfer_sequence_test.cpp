@@ -118,31 +118,5 @@ TEST_F(TransferSequenceTest, ReceiveWithoutTheClockTableConnectsAndLeavesTheLine
   EXPECT_FALSE(port_->IsOpen());
 }
 
-TEST(TransferFailureReport, FiveBeepsEachFollowedByItsPauseThenOneBoxAndNothingForAStop) {
-  testing::FakeUi ui;
-  std::int32_t offset = 0;
-  const Texts texts(BuiltInStringTable(), offset, ui);
-  std::vector<std::string> journal;
-  ui.journal = &journal;
-  std::vector<int> pauses;
-  int beepsAtPause = 0;
-  const auto pause = [&](int ms) {
-    pauses.push_back(ms);
-    beepsAtPause += ui.beeps;
-  };
-  EXPECT_FALSE(ReportTransferFailure(texts, ui, LinkResult::StoppedByUser, pause));
-  EXPECT_EQ(ui.beeps, 0);
-  EXPECT_TRUE(ui.boxes.empty());
-
-  EXPECT_TRUE(ReportTransferFailure(texts, ui, LinkResult::WrongEnding, pause));
-  EXPECT_EQ(ui.beeps, 5);
-  EXPECT_EQ(pauses, std::vector<int>(5, 100));
-  EXPECT_EQ(beepsAtPause, 1 + 2 + 3 + 4 + 5) << "each pause follows its beep";
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Communication problem:\nWrong ending");
-  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
-  EXPECT_EQ(ui.boxes[0].title, "DUVANTOR Domotic systems");
-}
-
 }  // namespace
 }  // namespace vendolar

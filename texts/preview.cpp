@@ -67,13 +67,13 @@ std::string Preview::Build(int type, long n) const {
       if (At(p.Outputs, n)) out = TrimRightBlanks(GetOutputText(project_, codes_, kTypeNone, n, kDisplayWithCodeAndNumber, false));
       break;
     case kTypeRelay:
-      out = Output(1, n, RelayChannel(p, n)).value_or("");
+      out = Output(kTypeRelay, n, RelayChannel(p, n)).value_or("");
       break;
     case kTypeMotorOutput:
-      out = Output(103, n, MotorChannel(p, n)).value_or("");
+      out = Output(kTypeMotorOutput, n, MotorChannel(p, n)).value_or("");
       break;
     case kTypeDimmer:
-      out = Output(2, n, DimmerChannel(p, n)).value_or("");
+      out = Output(kTypeDimmer, n, DimmerChannel(p, n)).value_or("");
       break;
     case kTypeTransparent:
       if (const auto* r = At(p.TransparentFunctions, n)) out = TrimRightBlanks(Function(r->Param1, r->Param2));
@@ -81,7 +81,7 @@ std::string Preview::Build(int type, long n) const {
     case kTypeFan:
       if (const auto* r = At(p.FanFunctions, n)) {
         out += Level(r->FunctionType, r->Level) + " " + Function(r->FunctionType, r->FunctionNumber) + kCrLf;
-        out += Duration(r->Time) + " " + Function(1, r->LightRelay) + kCrLf;
+        out += Duration(r->Time) + " " + Function(kTypeRelay, r->LightRelay) + kCrLf;
         // Only the two documented modes have a text.
         out += Text(kTextSetting) + ": ";
         if (r->Mode <= 1) out += Text(r->Mode == 0 ? kTextFanOnWhenLightOff : kTextFanOnWhenLightOn);
@@ -90,7 +90,7 @@ std::string Preview::Build(int type, long n) const {
     case kTypeMotor:
     case kTypeMotorUpDown:
       if (const auto* r = At(p.Motors, n))
-        out = Function(1, r->RelayNumber) + kCrLf + Duration(r->Time) + " " + Function(1, r->MotorNumber);
+        out = Function(kTypeRelay, r->RelayNumber) + kCrLf + Duration(r->Time) + " " + Function(kTypeRelay, r->MotorNumber);
       break;
     case kTypeTimedFunction:
     case kTypeMotionDetector:
@@ -120,9 +120,9 @@ std::string Preview::Build(int type, long n) const {
           if (level != 3) out += MemberLine(outputType, i, level);
         }
       };
-      if (r) outputLines(1, r->RelayLevels, p.MaxRelays);
+      if (r) outputLines(kTypeRelay, r->RelayLevels, p.MaxRelays);
       out += kCrLf;
-      if (r) outputLines(2, r->DimmerLevels, p.MaxDimmers);
+      if (r) outputLines(kTypeDimmer, r->DimmerLevels, p.MaxDimmers);
       out += kCrLf;
       if (r)
         for (std::size_t i = 0; i < 5; ++i) {

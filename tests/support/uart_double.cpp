@@ -38,7 +38,7 @@ bool UartDouble::Output(std::string_view bytes) {
   ++writes_;
   for (const char c : bytes) {
     const auto b = static_cast<std::uint8_t>(c);
-    const TimePoint start = std::max(now_, lineFree_);
+    const TimePoint start = std::max(now_, lineFree_) + hold_;
     const TimePoint end = start + byteTime_;
     line_.push_back({b, start, end});
     lineFree_ = end;

@@ -75,6 +75,10 @@ class UartDouble : public SerialPort, public WaitTime {
   // writes are refused (and counted), nothing arrives.
   void SetFault(bool fault) { fault_ = fault; }
   void SetCarrier(bool on) { carrier_ = on; }
+  // A slow far end: its flow control holds each byte the link writes from
+  // now on this long before the byte may start (the PC's output stops
+  // between bytes, as on a line throttled by the receiver).
+  void SetHold(Duration hold) { hold_ = hold; }
 
   // What happened.
   TimePoint Epoch() const { return epoch_; }
@@ -99,6 +103,7 @@ class UartDouble : public SerialPort, public WaitTime {
   void AdvanceTo(TimePoint to);
 
   Duration latency_;
+  Duration hold_{};
   Duration byteTime_{};
   TimePoint epoch_;
   TimePoint now_;

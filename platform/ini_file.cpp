@@ -319,44 +319,60 @@ IniWriteResult IniFile::WriteString(std::string_view section, std::string_view k
 }
 
 IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) {
-  for (const IniEntry& e : entries)
-    if (!CanStore(e)) return {EINVAL};
+  // What cannot be stored is left out; the rest is written all the same.
+  IniWriteResult result;
+  std::vector<const IniEntry*> storable;
+  for (const IniEntry& e : entries) {
+    if (CanStore(e)) {
+      storable.push_back(&e);
+    } else {
+      result.refused.push_back(e);
+    }
+  }
+  if (!result.refused.empty()) result.error = EINVAL;
+  if (storable.empty() && !entries.empty()) return result;
+  // A failure of the write itself is the reason given (the refused entries
+  // are still named).
+  auto failed = [&result](int error) {
+    result.error = error;
+    return result;
+  };
 
   int error = 0;
   const std::optional<std::filesystem::path> target = FollowLinks(path_, error);
-  if (!target) return {error};
+  if (!target) return failed(error);
 
   // Read afresh, so that lines another program added since the first read
   // are kept.
   Found found = ReadFile(*target);
   switch (found.kind) {
     case Found::Failed:
-      return {found.error};
+      return failed(found.error);
     case Found::TooLarge:
       state_ = State::TooLarge;
       lines_ = IniLines{};
-      return {EFBIG};
+      return failed(EFBIG);
     case Found::Read:
-      if (const int refused = CheckWritable(*target, found.info)) return {refused};
+      if (const int notWritable = CheckWritable(*target, found.info)) return failed(notWritable);
       break;
     case Found::Missing:
       break;
   }
 
   IniLines ini = Split(found.data);
-  for (const IniEntry& e : entries) Set(ini, e);
+  for (const IniEntry* e : storable) Set(ini, *e);
   // The folder is created on the first write.
   if (const std::filesystem::path dir = target->parent_path(); !dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return {ec.value()};
+    if (ec) return failed(ec.value());
   }
-  if (const int failed =
+  if (const int notReplaced =
           ReplaceFileContents(*target, Join(ini), found.kind == Found::Read ? &found.info : nullptr))
-    return {failed};
+    return failed(notReplaced);
   lines_ = std::move(ini);
   state_ = State::Read;
-  return {};
+  return result;
 }
 
 }  // namespace vendolar

@@ -89,11 +89,21 @@ class IniFile {
 
  private:
   enum class State { Unread, Missing, Read, TooLarge };
+  // A section of lines_: its header line, the line after its last one, and
+  // its name as the header gives it (trimmed).
+  struct Section {
+    std::size_t header;
+    std::size_t end;
+    std::string name;
+  };
   void Load() const;
+  // Lists the sections of lines_, which look-ups then search.
+  void IndexSections() const;
 
   std::filesystem::path path_;
   mutable State state_ = State::Unread;
   mutable IniLines lines_;
+  mutable std::vector<Section> sections_;
 };
 
 }  // namespace vendolar

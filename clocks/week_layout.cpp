@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace vendolar {
 
@@ -17,8 +20,43 @@ int LinesInUse(const Project& project) {
   return std::clamp<int>(project.MaxClockLines, 0, static_cast<int>(kClockLineCount));
 }
 
-// The markers on m's spot get count 0; m gets their number plus one.
-void StackOnSpot(WeekLayout& layout, int linesInUse, Marker& m) {
+// The visible markers by spot, kept while a whole week is repainted: a
+// marker painted then looks only at those on its own spot instead of at
+// every marker (a week of many lines and repeats has hundreds).
+class SpotIndex {
+ public:
+  // `m` is visible at its spot (again): it is listed there, and only there.
+  void Add(Marker& m) {
+    const std::int64_t key = Key(m);
+    const auto [at, added] = where_.try_emplace(&m, key);
+    if (!added) {
+      if (at->second == key) return;
+      std::vector<Marker*>& old = bySpot_[at->second];
+      old.erase(std::find(old.begin(), old.end(), &m));
+      at->second = key;
+    }
+    bySpot_[key].push_back(&m);
+  }
+  // Every marker listed on m's spot (some may have moved or been hidden
+  // since: the caller looks at each again).
+  const std::vector<Marker*>& On(const Marker& m) {
+    static const std::vector<Marker*> kNone;
+    const auto it = bySpot_.find(Key(m));
+    return it == bySpot_.end() ? kNone : it->second;
+  }
+
+ private:
+  static std::int64_t Key(const Marker& m) {
+    return (static_cast<std::int64_t>(m.Left3) << 32) | static_cast<std::uint32_t>(m.Top);
+  }
+  std::unordered_map<std::int64_t, std::vector<Marker*>> bySpot_;
+  std::unordered_map<const Marker*, std::int64_t> where_;
+};
+
+// The markers on m's spot get count 0; m gets their number plus one. With
+// an index (a whole repaint, which lists every visible marker in it) only
+// the markers on that spot are looked at.
+void StackOnSpot(WeekLayout& layout, int linesInUse, Marker& m, SpotIndex* index) {
   int others = 0;
   // Every marker painted looks at all the others: the test that fails for
   // nearly all of them goes first.
@@ -27,11 +65,15 @@ void StackOnSpot(WeekLayout& layout, int linesInUse, Marker& m) {
     ++others;
     o.ClkCount = 0;
   };
-  for (int i = 0; i < linesInUse; ++i) look(layout.Klok[static_cast<std::size_t>(i)]);
-  for (Marker& o : layout.KlokR) look(o);
+  if (index) {
+    for (Marker* o : index->On(m)) look(*o);
+    index->Add(m);
+  } else {
+    for (int i = 0; i < linesInUse; ++i) look(layout.Klok[static_cast<std::size_t>(i)]);
+    for (Marker& o : layout.KlokR) look(o);
+  }
   m.ClkCount = others + 1;
 }
-
 
 int RepeatLeft3(LocalMinutes t) {
   const auto tod = (t - floor<days>(t)).count();
@@ -82,8 +124,10 @@ void CheckDates(ClockDoc& doc, const Project& project, const Clock& clock) {
   }
 }
 
-void PaintAClock(const ClockDoc& doc, WeekLayout& layout, const Project& project, const Clock& clock, int i,
-                 int& mouseSet) {
+namespace {
+
+void PaintClock(const ClockDoc& doc, WeekLayout& layout, const Project& project, const Clock& clock, int i,
+                int& mouseSet, SpotIndex* index) {
   if (i < 0 || i >= static_cast<int>(kClockLineCount)) return;
   const ClockLine& line = doc.ClockLines[static_cast<std::size_t>(i)];
   if (line.IsFree() || !HasUsableCodes(line)) return;
@@ -97,7 +141,7 @@ void PaintAClock(const ClockDoc& doc, WeekLayout& layout, const Project& project
     m.Left3 = 3 * (GetClockX(line) - kMarkerHalfWidth);
     m.Top = RowTop(WeekdayIndex(d));
     m.Visible = true;
-    StackOnSpot(layout, linesInUse, m);
+    StackOnSpot(layout, linesInUse, m, index);
   }
   if (mouseSet < kPaintRedraw || mouseSet > kPaintReselect) return;
 
@@ -142,7 +186,7 @@ void PaintAClock(const ClockDoc& doc, WeekLayout& layout, const Project& project
       r.Top = RowTop(w);
       r.Visible = true;
       r.ClkIndex = own;
-      StackOnSpot(layout, linesInUse, r);
+      StackOnSpot(layout, linesInUse, r, index);
       placed.set(static_cast<std::size_t>(chosen));
       k = chosen + 1;
     }
@@ -155,6 +199,13 @@ void PaintAClock(const ClockDoc& doc, WeekLayout& layout, const Project& project
       --layout.NextRepeatMarker;
     }
   }
+}
+
+}  // namespace
+
+void PaintAClock(const ClockDoc& doc, WeekLayout& layout, const Project& project, const Clock& clock, int i,
+                 int& mouseSet) {
+  PaintClock(doc, layout, project, clock, i, mouseSet, nullptr);
 }
 
 void RedrawWeek(ClockDoc& doc, WeekLayout& layout, const Project& project, const Clock& clock,
@@ -183,11 +234,16 @@ void RedrawWeek(ClockDoc& doc, WeekLayout& layout, const Project& project, const
     }
   }
   layout.NextRepeatMarker = 0;
+  // The markers still visible (no line marker is) are where the painted
+  // ones stack from.
+  SpotIndex index;
+  for (Marker& r : layout.KlokR)
+    if (r.Visible) index.Add(r);
   for (int i = 0; i < linesInUse; ++i) {
     const ClockLine& line = doc.ClockLines[static_cast<std::size_t>(i)];
     if (line.IsFree() || line.Table >= kClockTableCount || !layout.TableShown[line.Table]) continue;
     int mouseSet = kPaintRedraw;
-    PaintAClock(doc, layout, project, clock, i, mouseSet);
+    PaintClock(doc, layout, project, clock, i, mouseSet, &index);
   }
 }
 

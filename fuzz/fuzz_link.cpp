@@ -43,7 +43,8 @@
 #include "platform/texts.h"
 #include "project/code_tables.h"
 #include "project/levels.h"
-#include "project/maintenance.h"
+#include "project/new_project.h"
+#include "project/system_limits.h"
 #include "project/project.h"
 #include "silent_ui.h"
 

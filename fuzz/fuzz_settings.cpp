@@ -211,11 +211,23 @@ void CheckWrite(IniFile& ini, std::string& before, std::vector<Probe>& probes,
                 const std::vector<IniEntry>& entries, const vendolar::IniWriteResult& result) {
   const std::filesystem::path& path = FilePath();
   std::string after = ReadFile(path);
-  bool unstorable = false;
-  for (const IniEntry& e : entries)
-    unstorable = unstorable || HasLineBreakOrNul(e.section) || HasLineBreakOrNul(e.key) || HasLineBreakOrNul(e.value);
-  if (unstorable && result.error != EINVAL) Fail("an entry with a line break or NUL was not refused");
-  if (!result) {
+  // The refused entries are left out, in order; the others are written
+  // unless the write itself failed.
+  std::vector<IniEntry> written;
+  std::size_t r = 0;
+  for (const IniEntry& e : entries) {
+    const bool unstorable = HasLineBreakOrNul(e.section) || HasLineBreakOrNul(e.key) || HasLineBreakOrNul(e.value);
+    if (r < result.refused.size() && result.refused[r].section == e.section && result.refused[r].key == e.key &&
+        result.refused[r].value == e.value) {
+      ++r;
+      continue;
+    }
+    if (unstorable) Fail("an entry with a line break or NUL was not refused");
+    written.push_back(e);
+  }
+  if (r != result.refused.size()) Fail("a refused entry was not one of the batch");
+  if (!result.refused.empty() && result.error == 0) Fail("a refused entry was not reported");
+  if ((result.error != 0 && result.error != EINVAL) || (written.empty() && !entries.empty())) {
     if (after != before) Fail("a refused write changed the file");
     return;
   }
@@ -228,7 +240,7 @@ void CheckWrite(IniFile& ini, std::string& before, std::vector<Probe>& probes,
     std::string_view key;
     bool set = false;
     if (KeyLine(line, key))
-      for (const IniEntry& e : entries) set = set || SameAscii(key, TrimBlanks(e.key));
+      for (const IniEntry& e : written) set = set || SameAscii(key, TrimBlanks(e.key));
     if (set) continue;
     while (at < now.size() && now[at] != line) ++at;
     if (at == now.size()) Fail("a write lost a line");
@@ -240,7 +252,7 @@ void CheckWrite(IniFile& ini, std::string& before, std::vector<Probe>& probes,
   const IniFile fresh(path);
   for (Probe& p : probes) {
     bool set = false;
-    for (const IniEntry& e : entries)
+    for (const IniEntry& e : written)
       if (SameAscii(TrimBlanks(e.section), TrimBlanks(p.section)) && SameAscii(TrimBlanks(e.key), TrimBlanks(p.key))) {
         p.value = TrimBlanks(e.value);
         set = true;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/text_util.h"
+#include "project/fixed_text.h"
 #include "project/function_types.h"
 #include "texts/function_texts.h"
 
@@ -55,15 +58,61 @@ int FirstFreeFromOne(const Project& p, int type) {
   }
 }
 
-// The name as it goes into the image: the display text, right-trimmed, in
-// Windows-1252, at most 24 bytes.
-std::string DisplayName(const DisplaySource& src, int type, long number) {
-  std::string text = GetFunctionText(src.project, src.codes, src.texts, type, number, kDisplayNameOnly, false);
-  text.erase(text.find_last_not_of(' ') + 1);
-  std::string bytes = Utf8ToCp1252(text);
-  if (bytes.size() > kDisplayNameWidth) bytes.resize(kDisplayNameWidth);
-  return bytes;
-}
+// The function texts one build looks at. Each text is made once per build
+// and gives both answers the build asks of it: whether the function is
+// defined (its text is not the project's empty name) and the name that goes
+// into the image (right-trimmed, in Windows-1252, at most 24 bytes). Without
+// it an image would make each of its 1,500-2,000 texts up to four times.
+class Names {
+ public:
+  explicit Names(const DisplaySource& src) : src_(src) {}
+  const DisplaySource& Source() const { return src_; }
+
+  bool Defined(int type, long number) { return number != -1 && Look(type, number).defined; }
+  const std::string& Name(int type, long number) { return Look(type, number).name; }
+
+ private:
+  struct Entry {
+    bool known = false;
+    bool defined = false;
+    std::string name;
+  };
+  // Numbers beyond this are not kept (no list comes near it).
+  static constexpr long kKept = 1024;
+
+  const Entry& Look(int type, long number) {
+    if (number < 0 || number >= kKept) {
+      scratch_ = Make(type, number);  // read before the next look-up
+      return scratch_;
+    }
+    auto t = std::find_if(types_.begin(), types_.end(), [type](const auto& e) { return e.first == type; });
+    if (t == types_.end()) t = types_.insert(types_.end(), {type, {}});
+    std::vector<Entry>& entries = t->second;
+    if (entries.size() <= static_cast<std::size_t>(number)) entries.resize(static_cast<std::size_t>(number) + 1);
+    Entry& e = entries[static_cast<std::size_t>(number)];
+    if (!e.known) e = Make(type, number);
+    return e;
+  }
+
+  Entry Make(int type, long number) const {
+    Entry e;
+    e.known = true;
+    // The conversion keeps every blank as one blank and makes no other
+    // character one: trimming after it trims the same as before it.
+    e.name = Utf8ToCp1252(
+        GetFunctionText(src_.project, src_.codes, src_.texts, type, number, kDisplayNameOnly, false));
+    FixedText<50> description;
+    description.Assign(e.name);
+    e.defined = description != src_.project.EmptyName;
+    e.name.erase(e.name.find_last_not_of(' ') + 1);
+    if (e.name.size() > kDisplayNameWidth) e.name.resize(kDisplayNameWidth);
+    return e;
+  }
+
+  const DisplaySource& src_;
+  std::vector<std::pair<int, std::vector<Entry>>> types_;
+  Entry scratch_;
+};
 
 void Add(DisplayRoomLists& lists, int code, int room, int type, int number) {
   if (room < 1 || room > kDisplayListRooms) return;  // no list place for it
@@ -79,9 +128,6 @@ void Add(DisplayRoomLists& lists, int code, int room, int type, int number) {
   list.entries[list.count++] = {static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(number)};
 }
 
-bool Defined(const DisplaySource& src, int type, int number) {
-  return IsFunctionDefined(src.project, src.codes, src.texts, type, number);
-}
 
 }  // namespace
 
@@ -91,13 +137,15 @@ int DisplayRoomCount(const Project& project) {
   return std::max(free - 1, 1);
 }
 
-bool PutDisplayItems(const DisplaySource& src, CentralTable& table, std::size_t position, int type, int& highest) {
-  const Project& p = src.project;
+namespace {
+
+bool PutItems(Names& names, CentralTable& table, std::size_t position, int type, int& highest) {
+  const Project& p = names.Source().project;
   int c = 0;
   if (type == kTypeRelay || type == kTypeDimmer) {
     const int max = type == kTypeRelay ? p.MaxRelays : p.MaxDimmers;
     for (int n = std::min(max, 255); n >= 1; --n)
-      if (!DisplayName(src, type, n).empty()) {
+      if (!names.Name(type, n).empty()) {
         c = n;
         break;
       }
@@ -129,20 +177,21 @@ bool PutDisplayItems(const DisplaySource& src, CentralTable& table, std::size_t 
   return true;
 }
 
-bool PutDisplayText(const DisplaySource& src, CentralTable& table, std::size_t& position, int type, long number) {
+bool PutText(Names& names, CentralTable& table, std::size_t& position, int type, long number) {
   if (!Fits(table, position, kDisplayNameWidth)) return false;
-  const std::string name = DisplayName(src, type, number);
+  const std::string& name = names.Name(type, number);
   for (std::size_t i = 0; i < kDisplayNameWidth; ++i)
     table.RawBytes[position + i] = i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0;
   position += kDisplayNameWidth;
   return true;
 }
 
-void FillDisplayList1(const DisplaySource& src, DisplayRoomLists& lists, int type, int number) {
-  if (!Defined(src, type, number)) return;
-  const int room = GetFunctionRoom(src.project, type, number);
+void Fill1(Names& names, DisplayRoomLists& lists, int type, int number) {
+  if (!names.Defined(type, number)) return;
+  const Project& p = names.Source().project;
+  const int room = GetFunctionRoom(p, type, number);
   if (room <= 0) return;
-  switch (GetFunctionOutputKind(src.project, type, number)) {
+  switch (GetFunctionOutputKind(p, type, number)) {
     case 2: Add(lists, 0, room, type, number); break;
     case 1: Add(lists, 4, room, type, number); break;
     case 7: Add(lists, 5, room, type, number); break;
@@ -150,17 +199,18 @@ void FillDisplayList1(const DisplaySource& src, DisplayRoomLists& lists, int typ
   }
 }
 
-void FillDisplayList2(const DisplaySource& src, DisplayRoomLists& lists, int type, int number) {
-  if (!Defined(src, type, number)) return;
-  const int room = GetFunctionRoom(src.project, type, number);
+void Fill2(Names& names, DisplayRoomLists& lists, int type, int number) {
+  if (!names.Defined(type, number)) return;
+  const Project& p = names.Source().project;
+  const int room = GetFunctionRoom(p, type, number);
   if (room <= 0) return;
-  const int kind = GetFunctionOutputKind(src.project, type, number);
+  const int kind = GetFunctionOutputKind(p, type, number);
   if (kind == 6 || kind == 8) Add(lists, 1, room, type, number);
 }
 
-void FillDisplayList3(const DisplaySource& src, DisplayRoomLists& lists, int type, int number) {
-  if (!Defined(src, type, number)) return;
-  const Project& p = src.project;
+void Fill3(Names& names, DisplayRoomLists& lists, int type, int number) {
+  if (!names.Defined(type, number)) return;
+  const Project& p = names.Source().project;
   for (int r = 1; r < static_cast<int>(p.Rooms.size()); ++r) {
     const auto& links = p.Rooms[static_cast<std::size_t>(r)].Sensors;
     // Two links to the same sensor list it once.
@@ -168,32 +218,31 @@ void FillDisplayList3(const DisplaySource& src, DisplayRoomLists& lists, int typ
   }
 }
 
-void FillDisplayList4(const DisplaySource& src, DisplayRoomLists& lists, int type, int number) {
-  if (!Defined(src, type, number)) return;
-  const Project& p = src.project;
+void Fill4(Names& names, DisplayRoomLists& lists, int type, int number) {
+  if (!names.Defined(type, number)) return;
+  const Project& p = names.Source().project;
   for (int r = 1; r < static_cast<int>(p.Rooms.size()); ++r)
     if (p.Rooms[static_cast<std::size_t>(r)].AudioZone == number + 1) Add(lists, 7, r, type, number);
 }
 
-bool BuildDisplayLists(const DisplaySource& src, CentralTable& table, std::size_t& position,
-                       DisplayRoomLists& lists) {
-  const Project& p = src.project;
+bool Lists(Names& names, CentralTable& table, std::size_t& position, DisplayRoomLists& lists) {
+  const Project& p = names.Source().project;
   lists.Clear();
-  for (int i = 0; i < p.MaxMotors; ++i) FillDisplayList2(src, lists, kTypeMotorUpDown, i);
-  for (int i = 0; i < p.MaxDimmers; ++i) FillDisplayList1(src, lists, kTypeDimmer, i);
-  for (int i = 0; i < p.MaxRelays; ++i) FillDisplayList1(src, lists, kTypeRelay, i);
+  for (int i = 0; i < p.MaxMotors; ++i) Fill2(names, lists, kTypeMotorUpDown, i);
+  for (int i = 0; i < p.MaxDimmers; ++i) Fill1(names, lists, kTypeDimmer, i);
+  for (int i = 0; i < p.MaxRelays; ++i) Fill1(names, lists, kTypeRelay, i);
   auto moods = [&](int type, int count) {
     for (int i = 0; i < count; ++i) {
-      FillDisplayList1(src, lists, type, i);
-      FillDisplayList2(src, lists, type, i);
+      Fill1(names, lists, type, i);
+      Fill2(names, lists, type, i);
     }
   };
   moods(kTypeLocalMood, p.MaxLocalMoods);
   moods(kTypeTimedLocalMood, 10);
   moods(kTypeGeneralMood, 20);
   moods(kTypeFlag, p.MaxFlags);
-  for (int i = 0; i < p.MaxSensors; ++i) FillDisplayList3(src, lists, kTypeSensor, i);
-  for (int i = 0; i < p.MaxAudioZones; ++i) FillDisplayList4(src, lists, kTypeAudioZone, i);
+  for (int i = 0; i < p.MaxSensors; ++i) Fill3(names, lists, kTypeSensor, i);
+  for (int i = 0; i < p.MaxAudioZones; ++i) Fill4(names, lists, kTypeAudioZone, i);
   if (lists.overflow) return false;
 
   const int n = DisplayRoomCount(p);
@@ -220,7 +269,47 @@ bool BuildDisplayLists(const DisplaySource& src, CentralTable& table, std::size_
   return true;
 }
 
+}  // namespace
+
+bool PutDisplayItems(const DisplaySource& src, CentralTable& table, std::size_t position, int type, int& highest) {
+  Names names(src);
+  return PutItems(names, table, position, type, highest);
+}
+
+bool PutDisplayText(const DisplaySource& src, CentralTable& table, std::size_t& position, int type, long number) {
+  Names names(src);
+  return PutText(names, table, position, type, number);
+}
+
+void FillDisplayList1(const DisplaySource& src, DisplayRoomLists& lists, int type, int number) {
+  Names names(src);
+  Fill1(names, lists, type, number);
+}
+
+void FillDisplayList2(const DisplaySource& src, DisplayRoomLists& lists, int type, int number) {
+  Names names(src);
+  Fill2(names, lists, type, number);
+}
+
+void FillDisplayList3(const DisplaySource& src, DisplayRoomLists& lists, int type, int number) {
+  Names names(src);
+  Fill3(names, lists, type, number);
+}
+
+void FillDisplayList4(const DisplaySource& src, DisplayRoomLists& lists, int type, int number) {
+  Names names(src);
+  Fill4(names, lists, type, number);
+}
+
+bool BuildDisplayLists(const DisplaySource& src, CentralTable& table, std::size_t& position,
+                       DisplayRoomLists& lists) {
+  Names names(src);
+  return Lists(names, table, position, lists);
+}
+
 DisplayImageReport BuildDisplayImage(const DisplaySource& src, CentralTableStore& store, DisplayRoomLists& lists) {
+  // Every text of the image is made once.
+  Names names(src);
   CentralTable& image = store.DisplayImage;
   const Project& p = src.project;
   DisplayImageReport report;
@@ -240,15 +329,15 @@ DisplayImageReport BuildDisplayImage(const DisplaySource& src, CentralTableStore
   std::copy(std::begin(head), std::end(head), image.RawBytes.begin());
   std::size_t position = 5;
   for (int room = 1; room <= n; ++room)
-    if (!PutDisplayText(src, image, position, kTypeRoom, room)) return fail(DisplayImageResult::ImageTooLong);
+    if (!PutText(names, image, position, kTypeRoom, room)) return fail(DisplayImageResult::ImageTooLong);
 
   // The function blocks.
   for (int type : kFunctionBlocks) {
     int c = 0;
-    if (!PutDisplayItems(src, image, position, type, c)) return fail(DisplayImageResult::ImageTooLong);
+    if (!PutItems(names, image, position, type, c)) return fail(DisplayImageResult::ImageTooLong);
     position += 5;
     for (int number = 0; number <= c; ++number) {
-      if (!PutDisplayText(src, image, position, type, number)) return fail(DisplayImageResult::ImageTooLong);
+      if (!PutText(names, image, position, type, number)) return fail(DisplayImageResult::ImageTooLong);
       if (type != kTypeSensor) continue;
       if (!Fits(image, position, kSensorEntryExtra)) return fail(DisplayImageResult::ImageTooLong);
       // Beyond the list a sensor's bytes read as zero.
@@ -264,7 +353,7 @@ DisplayImageReport BuildDisplayImage(const DisplaySource& src, CentralTableStore
   }
 
   // Room lists.
-  if (!BuildDisplayLists(src, image, position, lists)) {
+  if (!Lists(names, image, position, lists)) {
     if (lists.overflow) {
       report.listCode = lists.overflowCode;
       report.room = lists.overflowRoom;

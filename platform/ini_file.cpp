@@ -276,13 +276,25 @@ std::filesystem::path IniFile::DefaultPath() {
   return base / "vendolar" / "Galdrin.ini";
 }
 
+void IniFile::IndexSections() const {
+  sections_.clear();
+  for (std::size_t i = 0; i < lines_.lines.size(); ++i) {
+    const auto name = SectionName(lines_.lines[i]);
+    if (!name) continue;
+    if (!sections_.empty()) sections_.back().end = i;
+    sections_.push_back({i, lines_.lines.size(), std::string(*name)});
+  }
+}
+
 void IniFile::Load() const {
   if (state_ != State::Unread) return;
   Found found = ReadFile(path_);
   lines_ = IniLines{};
+  sections_.clear();
   switch (found.kind) {
     case Found::Read:
       lines_ = Split(found.data);
+      IndexSections();
       state_ = State::Read;
       break;
     case Found::TooLarge:
@@ -298,6 +310,7 @@ void IniFile::Load() const {
 void IniFile::Reload() {
   state_ = State::Unread;
   lines_ = IniLines{};
+  sections_.clear();
 }
 
 bool IniFile::TooLarge() const {
@@ -309,8 +322,12 @@ std::string IniFile::GetString(std::string_view section, std::string_view key, s
                                std::size_t bufferSize) const {
   Load();
   std::string_view found = def;
-  if (auto span = FindSection(lines_, section))
-    if (auto line = FindKey(lines_, *span, key)) found = ValueOf(lines_.lines[*line]);
+  // The first section of that name, as FindSection has it, from the index.
+  section = Trim(section);
+  const auto at = std::find_if(sections_.begin(), sections_.end(),
+                               [section](const Section& s) { return SameName(s.name, section); });
+  if (at != sections_.end())
+    if (auto line = FindKey(lines_, SectionSpan{at->header, at->end}, key)) found = ValueOf(lines_.lines[*line]);
   return bufferSize == 0 ? std::string() : CutUtf8(found, bufferSize - 1);
 }
 
@@ -319,44 +336,62 @@ IniWriteResult IniFile::WriteString(std::string_view section, std::string_view k
 }
 
 IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) {
-  for (const IniEntry& e : entries)
-    if (!CanStore(e)) return {EINVAL};
+  // What cannot be stored is left out; the rest is written all the same.
+  IniWriteResult result;
+  std::vector<const IniEntry*> storable;
+  for (const IniEntry& e : entries) {
+    if (CanStore(e)) {
+      storable.push_back(&e);
+    } else {
+      result.refused.push_back(e);
+    }
+  }
+  if (!result.refused.empty()) result.error = EINVAL;
+  if (storable.empty() && !entries.empty()) return result;
+  // A failure of the write itself is the reason given (the refused entries
+  // are still named).
+  auto failed = [&result](int error) {
+    result.error = error;
+    return result;
+  };
 
   int error = 0;
   const std::optional<std::filesystem::path> target = FollowLinks(path_, error);
-  if (!target) return {error};
+  if (!target) return failed(error);
 
   // Read afresh, so that lines another program added since the first read
   // are kept.
   Found found = ReadFile(*target);
   switch (found.kind) {
     case Found::Failed:
-      return {found.error};
+      return failed(found.error);
     case Found::TooLarge:
       state_ = State::TooLarge;
       lines_ = IniLines{};
-      return {EFBIG};
+      sections_.clear();
+      return failed(EFBIG);
     case Found::Read:
-      if (const int refused = CheckWritable(*target, found.info)) return {refused};
+      if (const int notWritable = CheckWritable(*target, found.info)) return failed(notWritable);
       break;
     case Found::Missing:
       break;
   }
 
   IniLines ini = Split(found.data);
-  for (const IniEntry& e : entries) Set(ini, e);
+  for (const IniEntry* e : storable) Set(ini, *e);
   // The folder is created on the first write.
   if (const std::filesystem::path dir = target->parent_path(); !dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return {ec.value()};
+    if (ec) return failed(ec.value());
   }
-  if (const int failed =
+  if (const int notReplaced =
           ReplaceFileContents(*target, Join(ini), found.kind == Found::Read ? &found.info : nullptr))
-    return {failed};
+    return failed(notReplaced);
   lines_ = std::move(ini);
+  IndexSections();
   state_ = State::Read;
-  return {};
+  return result;
 }
 
 }  // namespace vendolar

@@ -34,11 +34,15 @@ struct IniEntry {
   std::string value;
 };
 
-// What a write came to: 0 when the file was written, else the errno value
-// that stopped it. Beside the system's own: EINVAL for a section, key or
-// value that cannot be stored, EACCES for a file without write permission,
-// EFBIG for a file above IniFile::kMaxFileSize.
-using IniWriteResult = FileWriteResult;
+// What a write came to: 0 when every entry was written, else the errno
+// value that stopped it. Beside the system's own: EINVAL for a section, key
+// or value that cannot be stored (the entries that could were written, see
+// `refused`), EACCES for a file without write permission, EFBIG for a file
+// above IniFile::kMaxFileSize.
+struct IniWriteResult : FileWriteResult {
+  // The entries left out because they cannot be stored, in their order.
+  std::vector<IniEntry> refused;
+};
 
 class IniFile {
  public:
@@ -64,10 +68,13 @@ class IniFile {
   // text goes to a temporary file in that file's folder, which then
   // replaces it, so a failed write leaves the old file as it was. A new
   // file gets the permissions the umask gives, an old one keeps its own.
-  // Nothing is written when any entry is refused (EINVAL), when the file
-  // has no write permission (EACCES; also for root, a file whose owner may
-  // not write it counts as read-only), or when it is above kMaxFileSize
-  // (EFBIG).
+  // An entry that cannot be stored (a line break or NUL anywhere, a section
+  // or key that would read back as another line) is left out and the
+  // others are written: the result is then EINVAL with the entries left out
+  // in `refused` (nothing is written when every entry is refused). Nothing
+  // is written when the file has no write permission (EACCES; also for
+  // root, a file whose owner may not write it counts as read-only), or when
+  // it is above kMaxFileSize (EFBIG).
   IniWriteResult WriteStrings(const std::vector<IniEntry>& entries);
   IniWriteResult WriteString(std::string_view section, std::string_view key, std::string_view value);
 
@@ -82,11 +89,21 @@ class IniFile {
 
  private:
   enum class State { Unread, Missing, Read, TooLarge };
+  // A section of lines_: its header line, the line after its last one, and
+  // its name as the header gives it (trimmed).
+  struct Section {
+    std::size_t header;
+    std::size_t end;
+    std::string name;
+  };
   void Load() const;
+  // Lists the sections of lines_, which look-ups then search.
+  void IndexSections() const;
 
   std::filesystem::path path_;
   mutable State state_ = State::Unread;
   mutable IniLines lines_;
+  mutable std::vector<Section> sections_;
 };
 
 }  // namespace vendolar

@@ -3,6 +3,7 @@
 #include "platform/string_table.h"
 
 #include <array>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,16 @@ IniWriteResult WriteAllSettings(const AppState& state, IniFile& ini) {
 }
 
 std::string SettingsWriteFailedText(const IniFile& ini, const IniWriteResult& result) {
+  if (result.error == EINVAL && !result.refused.empty()) {
+    // The other settings were written; name what was left out.
+    std::string names;
+    for (std::size_t i = 0; i < result.refused.size(); ++i) {
+      if (i > 0) names += i + 1 == result.refused.size() ? " and " : ", ";
+      names += result.refused[i].key + " in [" + result.refused[i].section + "]";
+    }
+    return "The settings were saved to " + ini.Path().string() + " except " + names +
+           ": a value with a line break or NUL cannot be stored there.";
+  }
   return "The settings could not be saved to " + ini.Path().string() + ": " + result.Reason() + ".";
 }
 

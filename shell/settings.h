@@ -14,7 +14,8 @@ namespace vendolar {
 // no valid language is stored; it sets the offset through CmdTaalClick.
 void ReadSettings(AppState& state, const IniFile& ini, const std::function<void()>& showLanguageWindow);
 // Writes [Global] in one read-modify-write of the file. A failed write
-// gives the system's reason: see SettingsWriteFailedText.
+// gives the system's reason: see SettingsWriteFailedText. A value the file
+// cannot store (a path with a line break) is left out, the others written.
 IniWriteResult WriteSettings(const AppState& state, IniFile& ini);
 
 // [Clock]: NBTFile into NbtPath, TimeSet into clocks.TimeSet.
@@ -25,7 +26,9 @@ IniWriteResult WriteClockSettings(const AppState& state, IniFile& ini);
 // window stores when it unloads.
 IniWriteResult WriteAllSettings(const AppState& state, IniFile& ini);
 
-// The message for a failed settings write: the file and the system's reason.
+// The message for a failed settings write: the file and the system's reason,
+// or, when only values that cannot be stored were left out (the others
+// were written), the file and the keys left out.
 std::string SettingsWriteFailedText(const IniFile& ini, const IniWriteResult& result);
 
 // When the settings file is too large to be one of ours (it was then read as

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "tests/clocks/clock_fixture.h"
 
@@ -96,6 +100,42 @@ TEST_F(ClockTest, MarkersOnOneSpotAreCountedOnTheOnePlacedLast) {
     Redraw();
     for (int i = 0; i < lines; ++i)
       EXPECT_EQ(layout.Klok[static_cast<std::size_t>(i)].ClkCount, i == lines - 1 ? lines : 0) << lines << " " << i;
+  }
+}
+
+// A whole week of lines crowding a few spots, redrawn over and over (also
+// over the markers of the redraw before, and in other weeks): on every
+// spot exactly one visible marker counts them all and the others count 0.
+TEST_F(ClockTest, EverySpotOfAWholeRedrawIsCountedOnceByOneMarker) {
+  std::mt19937 random(18);
+  const std::uint8_t units[] = {kRepeatOnce, kRepeatMinutes, kRepeatHours, kRepeatDays, kRepeatWorkdays};
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 100; ++i) {
+      const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+      const std::uint8_t unit = units[pick(5)];
+      L(i) = Line(14 + pick(4), 12, 26, 7 + pick(2), 15 * pick(2), pick(3) == 0 ? kTableWorkday : kTableContinue,
+                  unit, unit == kRepeatOnce ? 0 : 1 + pick(3) * 10);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      layout.WeekOffset = pass;
+      Redraw();
+      std::map<std::pair<int, int>, std::vector<int>> counts;
+      for (int i = 0; i < 100; ++i)
+        if (const Marker& m = layout.Klok[static_cast<std::size_t>(i)]; m.Visible)
+          counts[{m.Left3, m.Top}].push_back(m.ClkCount);
+      for (const Marker& r : layout.KlokR)
+        if (r.Visible) counts[{r.Left3, r.Top}].push_back(r.ClkCount);
+      ASSERT_FALSE(counts.empty());
+      bool stacked = false;
+      for (const auto& [spot, onSpot] : counts) {
+        const int n = static_cast<int>(onSpot.size());
+        stacked = stacked || n > 1;
+        EXPECT_EQ(std::count(onSpot.begin(), onSpot.end(), n), 1) << spot.first << "," << spot.second;
+        EXPECT_EQ(std::count(onSpot.begin(), onSpot.end(), 0), n - 1) << spot.first << "," << spot.second;
+      }
+      EXPECT_TRUE(stacked);
+    }
   }
 }
 

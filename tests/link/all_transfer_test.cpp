@@ -1,10 +1,11 @@
 // The transfer of every memory table and the touch screens' images over a
 // pseudo-terminal to the simulated central unit: order, contents, the
-// to-do choice a retry resumes, the receive of the memory tables, and the
-// time limit of an image.
+// to-do choice a retry resumes, the receive of the memory tables; and the
+// time limit of an image, on the modelled line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "link/block_transfer.h"
 #include "platform/string_table.h"
 #include "support/fake_ui.h"
+#include "link/connect.h"
+#include "link/waits.h"
 #include "sim_fixture.h"
+#include "support/uart_double.h"
 #include "texts/texts_fixture.h"
 
 namespace vendolar {
@@ -198,21 +202,44 @@ TEST_F(AllTransferTest, RetryAfterAFailedSecondImageSendsOnlyThatImage) {
   EXPECT_EQ(store_->TotalSendBytes, store_->DisplayImage.SendCount);
 }
 
+// On the modelled line, in virtual time (the machine's speed plays no
+// part): a touch screen that holds each byte 300 ms stretches the first long
+// block (257 bytes after its header) past the 65,535 ms an image may take.
+// The block goes out whole, then the send ends with 651 and writes nothing
+// more; the screen is still to do.
 TEST_F(AllTransferTest, ALongBlockPastTheTimeLimitEndsTheSendWithTooLong) {
-  sim::Knobs k = DefaultSimKnobs();
-  // The limit is 65,535 ms, at the tests' scale 6,553.5 ms.
-  k.longStretchMs = static_cast<int>(65535 * kTestTimeScale) + 600;
-  StartSim(k);
   AllTransferChoice choice{false, true, {3}};
   const AllTransferBuild build = Prepare(choice);
   ASSERT_EQ(build.display.result, DisplayImageResult::Ok);
-  ASSERT_EQ(Connect(), LinkResult::Ok);
-  EXPECT_EQ(SendAllTransfer(*session_, *store_, choice), LinkResult::TooLong);
+  const Bytes image = SendImage(store_->DisplayImage);
+  ASSERT_GT(image.size(), 255u);  // the first block is a full one
+
+  testing::UartDouble line(std::chrono::milliseconds(1));
+  testing::UartCentral central(line, {std::string(constants_.B())});
+  PollWaits waits(line, nullptr, &line);
+  LinkSession session{line, waits, observer_, constants_};
+  ASSERT_EQ(ConnectCentral(session, project_, 1, false), LinkResult::Ok);
+  const std::size_t connected = line.Written().size();
+  line.SetHold(std::chrono::milliseconds(300));
+  const testing::UartDouble::TimePoint start = line.Now();
+
+  EXPECT_EQ(SendAllTransfer(session, *store_, choice), LinkResult::TooLong);
   EXPECT_EQ(TextId(LinkResult::TooLong), 651);
+  EXPECT_GT(line.Now() - start, std::chrono::milliseconds(65535));
+  // The image's command, then its first block whole, and nothing after it.
+  // (command 0x40 + the screen; block number 1, count 255, the data, the
+  // sum of all three mod 256).
+  Bytes sent{0x43, 1, 255};
+  sent.insert(sent.end(), image.begin(), image.begin() + 255);
+  unsigned sum = 0;
+  for (std::size_t i = 1; i < sent.size(); ++i) sum += sent[i];
+  sent.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+  const std::string written = line.Written();
+  EXPECT_EQ(Bytes(written.begin() + static_cast<std::ptrdiff_t>(connected), written.end()), sent);
   // The screen is still to do.
   EXPECT_EQ(choice.touchScreens, std::vector<int>{3});
   EXPECT_TRUE(choice.displays);
-  EXPECT_EQ(sim_->ImagesReceived(3), 0);
+  EXPECT_TRUE(central.Tables().empty());
 }
 
 TEST_F(AllTransferTest, ReceiveFetchesEveryMemoryTableButTheClockTable) {

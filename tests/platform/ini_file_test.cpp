@@ -216,17 +216,25 @@ TEST_F(IniFileTest, FirstWriteCreatesFolderAndFile) {
   EXPECT_EQ(entries, 1);
 }
 
-TEST_F(IniFileTest, ValueWithLineBreakIsRefusedAndFileUnchanged) {
+TEST_F(IniFileTest, ValueWithLineBreakIsRefusedAndTheRestOfTheBatchWritten) {
   Put("[Clock]\nNBTFile=/a.nbt\n");
   IniFile ini(path_);
   EXPECT_FALSE(ini.WriteString("Clock", "NBTFile", "/evil\n[Global]\nLanguage=70000"));
   EXPECT_FALSE(ini.WriteString("Clock", "NBT\rFile", "x"));
   EXPECT_FALSE(ini.WriteString("Clo]ck", "NBTFile", "x"));
   EXPECT_FALSE(ini.WriteString("Clock", "a=b", "x"));
-  // One refused entry keeps the whole batch out of the file.
-  const IniWriteResult batch = ini.WriteStrings({{"Clock", "TimeSet", "1"}, {"Clock", "NBTFile", std::string("/b\0.nbt", 7)}});
-  EXPECT_EQ(batch.error, EINVAL);
   EXPECT_EQ(Contents(), "[Clock]\nNBTFile=/a.nbt\n");
+  // A refused entry is left out; the others of its batch are written.
+  const IniEntry nul{"Clock", "NBTFile", std::string("/b\0.nbt", 7)};
+  const IniEntry cr{"Global", "Path", "/c\r"};
+  const IniWriteResult batch = ini.WriteStrings({{"Clock", "TimeSet", "1"}, nul, {"Global", "Language", "0"}, cr});
+  EXPECT_EQ(batch.error, EINVAL);
+  ASSERT_EQ(batch.refused.size(), 2u);
+  EXPECT_EQ(batch.refused[0].key, "NBTFile");
+  EXPECT_EQ(batch.refused[0].value, nul.value);
+  EXPECT_EQ(batch.refused[1].key, "Path");
+  EXPECT_EQ(Contents(), "[Clock]\nNBTFile=/a.nbt\nTimeSet=1\n[Global]\nLanguage=0\n");
+  EXPECT_EQ(ini.GetString("Clock", "TimeSet", "", 10), "1");
 }
 
 TEST_F(IniFileTest, UnwritableFolderLeavesOldFileAndReportsFailure) {

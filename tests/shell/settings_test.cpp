@@ -319,6 +319,53 @@ TEST_F(SettingsTest, FailedWriteGivesTheFileAndTheReason) {
   }
 }
 
+// A path with a line break is a legal name on Linux, but the settings file
+// cannot hold it: that value alone is left out (its old line stays), every
+// other value is saved, and the message names what was left out.
+TEST_F(SettingsTest, AValueTheFileCannotHoldIsLeftOutAndTheOthersAreSaved) {
+  const std::filesystem::path plain = std::filesystem::canonical(dir_.Path());
+  const std::filesystem::path broken = plain / "two\nlines";
+  ASSERT_TRUE(std::filesystem::create_directory(broken));
+  const struct {
+    const char* what;
+    bool badProject;
+    bool badFolder;
+    const char* named;
+  } cases[] = {
+      {"project path", true, false, "NBTFile in [Clock]"},
+      {"current folder", false, true, "Path in [Global]"},
+      {"both", true, true, "Path in [Global] and NBTFile in [Clock]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(Ini(), "[Global]\nLanguage=0\nPath=/old\n[Clock]\nNBTFile=/old.nbt\nTimeSet=0\n");
+    ASSERT_TRUE(ChangeDirectory(c.badFolder ? broken : plain));
+    AppState state;
+    state.project.SystemSettings.LanguageOffset = 20000;
+    state.project.SystemSettings.Baudrate = 9600;
+    state.shell.ComPort = 3;
+    state.project.NbtPath = c.badProject ? "/data/villa\n[Global]\nLanguage=70000.nbt" : "/data/villa.nbt";
+    state.clocks.TimeSet = 1;
+    IniFile ini(Ini());
+    const IniWriteResult result = WriteAllSettings(state, ini);
+    EXPECT_EQ(result.error, EINVAL);
+    EXPECT_EQ(SettingsWriteFailedText(ini, result), "The settings were saved to " + Ini().string() + " except " +
+                                                        c.named +
+                                                        ": a value with a line break or NUL cannot be stored there.");
+    EXPECT_EQ(ReadText(Ini()), std::string("[Global]\nLanguage=20000\n") +
+                                   "Path=" + (c.badFolder ? "/old" : plain.string()) +
+                                   "\nBaudrate=9600\nComPort=3\n[Clock]\n" +
+                                   "NBTFile=" + (c.badProject ? "/old.nbt" : "/data/villa.nbt") + "\nTimeSet=1\n");
+    // What was saved is what the next start reads.
+    AppState next;
+    IniFile again(Ini());
+    ReadSettings(next, again, [] { FAIL() << "the language is stored"; });
+    EXPECT_EQ(next.project.SystemSettings.LanguageOffset, 20000);
+    EXPECT_EQ(next.shell.IniBaudrate, 9600);
+    EXPECT_EQ(next.shell.ComPort, 3);
+  }
+}
+
 TEST_F(SettingsTest, TooLargeFileIsReadAsMissingUntouchedAndToldOnce) {
   const std::string big = "[Global]\nLanguage=20000\n[Clock]\nNBTFile=/p.nbt\nTimeSet=1\n;" +
                           std::string(IniFile::kMaxFileSize, 'x') + "\n";

@@ -524,16 +524,6 @@ void CentralSim::CheckOrder(std::uint8_t command) {
   lastTable_ = table;
 }
 
-// Stops the PC's output for one slice (at most 200 ms, well within the
-// second a port may wait for room) while the time before `untilNs` lasts.
-void CentralSim::HoldLine(std::int64_t untilNs) {
-  const std::int64_t left = untilNs - NowNs();
-  if (left <= 0) return;
-  ::tcflow(slave_, TCOOFF);
-  Pause(static_cast<int>(std::min<std::int64_t>(left / 1'000'000 + 1, 200)));
-  ::tcflow(slave_, TCOON);
-}
-
 void CentralSim::TakeLongBlocks(int touchScreen) {
   const Knobs k = K();
   const bool refuse = imagesSeen_++ == k.refuseImage;
@@ -542,21 +532,13 @@ void CentralSim::TakeLongBlocks(int touchScreen) {
   unsigned expected = 1;
   for (;;) {
     const std::uint8_t number = ReadByte(kInFrameMs);
-    const std::int64_t holdUntil = NowNs() + std::int64_t{k.longStretchMs} * 1'000'000;
     const std::uint8_t count = ReadByte(kInFrameMs);
     unsigned sum = number + count;
     std::vector<std::uint8_t> data;
     for (unsigned i = 0; i < count; ++i) {
-      // What is left of the stretch is spread over the bytes still to come
-      // (the checksum included), each let through before the next hold: the
-      // PC never has to slip a byte into a gap between two holds.
-      const std::int64_t left = holdUntil - NowNs();
-      if (left > 0) HoldLine(NowNs() + left / (count - i + 1));
       data.push_back(ReadByte(kInFrameMs));
       sum += data.back();
     }
-    // The block is not over before its time is.
-    while (NowNs() < holdUntil) HoldLine(holdUntil);
     const std::uint8_t checksum = ReadByte(kInFrameMs);
     ++blocksSeen_;
     if (checksum != (sum & 0xFF)) {

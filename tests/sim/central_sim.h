@@ -65,10 +65,6 @@ struct Knobs {
   // Long blocks (the touch screens' images).
   int refuseImage = -1;    // this image (counted from 0 over the simulator's
                            // life) has its first block refused every time
-  int longStretchMs = 0;   // each long block takes at least this long: the
-                           // PC's output stops before each byte (at most 200 ms)
-                           // while the block comes in, as on a slow line,
-                           // and the checksum is not read before the time
 
   // Blocks the simulator sends.
   int badChecksumBlock = -1;  // this block goes with a wrong checksum
@@ -190,7 +186,6 @@ class CentralSim {
   void TakeShortBlocks(std::uint8_t command);
   void TakeLongBlocks(int touchScreen);
   void CheckOrder(std::uint8_t command);
-  void HoldLine(std::int64_t untilNs);
   void GiveTable(std::uint8_t command);
   bool EchoCommand(std::uint8_t command);
   void TakeTestFrame();

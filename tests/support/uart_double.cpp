@@ -49,7 +49,7 @@ bool UartDouble::Output(std::string_view bytes) {
 }
 
 void UartDouble::Schedule(std::uint8_t b) {
-  const TimePoint start = std::max(now_, lineFree_);
+  const TimePoint start = std::max(now_, lineFree_) + throttle_;
   const TimePoint end = start + byteTime_;
   line_.push_back({b, start, end});
   lineFree_ = end;

@@ -91,6 +91,10 @@ class UartDouble : public SerialPort, public WaitTime {
   // driver's queue (OutBufferCount does not move) until it is let go, when
   // they go on the line back to back. A drain does not wait for them.
   void HoldOutput(bool hold);
+  // A slow far end: its flow control holds each byte the link writes from
+  // now on this long before the byte may start (the PC's output stops
+  // between bytes, as on a line throttled by the receiver).
+  void SetHold(Duration hold) { throttle_ = hold; }
 
   // What happened.
   TimePoint Epoch() const { return epoch_; }
@@ -119,6 +123,7 @@ class UartDouble : public SerialPort, public WaitTime {
   void AdvanceTo(TimePoint to);
 
   Duration latency_;
+  Duration throttle_{};  // SetHold: the far end's hold before each byte
   Duration byteTime_{};
   TimePoint epoch_;
   TimePoint now_;

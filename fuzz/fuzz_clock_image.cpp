@@ -5,9 +5,9 @@
 // first, and leave the lines beyond those in use alone.
 // Layout of an input: flags (bits 0-1 the lines in use: 100, 50, 0 or
 // 5; bit 2 the time bytes), four bytes of minutes that place "now" within
-// the two-digit years, then the received bytes. "Now" lies in 1952 or
+// the two-digit years, then the received bytes. "Now" lies in 1991 or
 // later: the longest step (255 months) back from it stays within the
-// years a two-digit year names (1930 to 2029).
+// years a two-digit year names (1969 to 2068).
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int n = kLines[data[0] & 0x03];
   const bool setTime = (data[0] & 0x04) != 0;
   const std::uint32_t offset = data[1] | data[2] << 8 | data[3] << 16 | static_cast<std::uint32_t>(data[4]) << 24;
-  const local_seconds first = local_days{year{1952} / 1 / 1};
-  const auto span = local_days{year{2030} / 1 / 1} - local_days{year{1952} / 1 / 1};
+  const local_seconds first = local_days{year{1991} / 1 / 1};
+  const auto span = local_days{year{2069} / 1 / 1} - local_days{year{1991} / 1 / 1};
   const auto spanMinutes = static_cast<std::uint32_t>(duration_cast<minutes>(span).count());
   const local_seconds now = first + minutes{offset % spanMinutes} + seconds{data[4] % 60};
   const FixedClock clock(now);

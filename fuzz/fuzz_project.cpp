@@ -217,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const AllTransferChoice all{tables, !tables, {1}};
       const AllTransferBuild build = PrepareAllTransfer(src, s.store, s.pools, ".", s.displayLists, all);
       (void)CentralBuildWarnings(build.tables);
-      (void)AllTransferBuildStopText(build);
+      (void)AllTransferBuildStopText(texts, build);
       break;
     }
     case Use::ClockTable:

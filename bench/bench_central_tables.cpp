@@ -18,43 +18,13 @@
 #include "shell/app_state.h"
 #include "support/fake_ui.h"
 #include "support/nbt_writer.h"
+#include "largest_project.h"
 
 namespace {
 
 using namespace vendolar;
+using bench::LargestProject;
 
-// The largest project, loaded once for every benchmark of this program.
-const Project& LargestProject() {
-  static const std::unique_ptr<AppState> state = [] {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("vendolar_bench_tables_" + std::to_string(::getpid()) + ".nbt");
-    testing::NbtFile file(testing::NbtVersion67(), 0);
-    file.SetI32("SystemSettings", 0, "LanguageOffset", 0);
-    for (int i = 1; i <= 99; ++i)
-      for (int k = 0; k < 8; ++k) {
-        const std::string key = "Inputs[" + std::to_string(k) + "].";
-        file.SetU8("Interfaces", i, key + "ShortType", 0x41);
-        file.SetU8("Interfaces", i, key + "ShortNumber", static_cast<std::uint8_t>(1 + (i * 8 + k) % 240));
-      }
-    for (int m = 0; m < 125; ++m)
-      for (int k = 0; k < 10; ++k) {
-        const std::string member = "Members[" + std::to_string(k) + "].";
-        file.SetU8("LocalMoods", m, member + "FunctionType", 1);
-        file.SetU8("LocalMoods", m, member + "FunctionNumber", static_cast<std::uint8_t>(1 + (m * 10 + k) % 240));
-      }
-    file.Save(path);
-    auto s = std::make_unique<AppState>();
-    s->project.EmptyName.Assign("");
-    InitLevelTable(s->project);
-    testing::FakeUi ui;
-    const Texts texts(BuiltInStringTable(), s->project.SystemSettings.LanguageOffset, ui);
-    s->project.NbtPath = path;
-    LoadNbt(s->project, s->codes, s->shell, texts);
-    std::filesystem::remove(path);
-    return s;
-  }();
-  return state->project;
-}
 
 // One send's worth of work: allocate the store, build, trim.
 void BM_AllocBuildTrimAllCentralTables(benchmark::State& run) {

@@ -42,6 +42,7 @@
 #include "support/fake_ui.h"
 #include "support/nbt_writer.h"
 #include "support/uart_double.h"
+#include "largest_project.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -270,39 +271,7 @@ void BM_SilentConnectionModelled(benchmark::State& state) {
 // ---------------------------------------------------------------------------
 // The modelled UART: the link against an ideal sender on the same line.
 
-// The largest project: system type 0, every key of the 99 interfaces and
-// every member of the 125 local moods on a relay (as bench_central_tables).
-const Project& LargestProject() {
-  static const std::unique_ptr<AppState> state = [] {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("vendolar_bench_link_" + std::to_string(::getpid()) + ".nbt");
-    testing::NbtFile file(testing::NbtVersion67(), 0);
-    file.SetI32("SystemSettings", 0, "LanguageOffset", 0);
-    for (int i = 1; i <= 99; ++i)
-      for (int k = 0; k < 8; ++k) {
-        const std::string key = "Inputs[" + std::to_string(k) + "].";
-        file.SetU8("Interfaces", i, key + "ShortType", 0x41);
-        file.SetU8("Interfaces", i, key + "ShortNumber", static_cast<std::uint8_t>(1 + (i * 8 + k) % 240));
-      }
-    for (int m = 0; m < 125; ++m)
-      for (int k = 0; k < 10; ++k) {
-        const std::string member = "Members[" + std::to_string(k) + "].";
-        file.SetU8("LocalMoods", m, member + "FunctionType", 1);
-        file.SetU8("LocalMoods", m, member + "FunctionNumber", static_cast<std::uint8_t>(1 + (m * 10 + k) % 240));
-      }
-    file.Save(path);
-    auto s = std::make_unique<AppState>();
-    s->project.EmptyName.Assign("");
-    InitLevelTable(s->project);
-    testing::FakeUi ui;
-    const Texts texts(BuiltInStringTable(), s->project.SystemSettings.LanguageOffset, ui);
-    s->project.NbtPath = path;
-    LoadNbt(s->project, s->codes, s->shell, texts);
-    std::filesystem::remove(path);
-    return s;
-  }();
-  return state->project;
-}
+using bench::LargestProject;
 
 // One table of a send as the ideal sender sees it.
 struct IdealTable {

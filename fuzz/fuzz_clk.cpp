@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "platform/texts.h"
 #include "platform/ui_services.h"
+#include "fixed_clock.h"
 #include "silent_ui.h"
 #include "project/code_tables.h"
 #include "project/levels.h"
@@ -22,17 +23,8 @@
 
 namespace {
 
+using vendolar::fuzzing::FixedClock;
 using vendolar::fuzzing::SilentUi;
-
-// A fixed "now": Thursday 17 December 2026 12:00.
-class FixedClock : public vendolar::Clock {
- public:
-  std::chrono::local_seconds Now() const override {
-    using namespace std::chrono;
-    return local_days{year{2026} / December / 17} + hours{12};
-  }
-  std::chrono::steady_clock::time_point Monotonic() const override { return {}; }
-};
 
 std::uint8_t ByteAt(std::span<const std::uint8_t> bytes, std::size_t i) { return i < bytes.size() ? bytes[i] : 0; }
 

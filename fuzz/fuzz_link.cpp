@@ -46,9 +46,12 @@
 #include "project/new_project.h"
 #include "project/system_limits.h"
 #include "project/project.h"
+#include "fixed_clock.h"
 #include "silent_ui.h"
 
 namespace {
+
+using vendolar::fuzzing::FixedClock;
 
 using vendolar::LinkResult;
 
@@ -204,15 +207,6 @@ class CheckingObserver : public vendolar::LinkObserver {
   }
 };
 
-class FixedClock : public vendolar::Clock {
- public:
-  std::chrono::local_seconds Now() const override {
-    using namespace std::chrono;
-    return local_days{year{2026} / 12 / 17} + hours{12} + seconds{42};
-  }
-  std::chrono::steady_clock::time_point Monotonic() const override { return {}; }
-};
-
 // Everything an input starts from, built once.
 struct State {
   vendolar::fuzzing::SilentUi ui;
@@ -277,7 +271,7 @@ void BuildProject(State& s) {
   TransferChoices choices;
   choices.clocks = true;
   const AllTransferChoice all{true, true, {3, 7}};
-  PrepareSend(s.store, s.doc, src, pools, ".", lists, FixedClock(), choices, all);
+  PrepareSend(s.store, s.doc, src, pools, ".", lists, FixedClock(std::chrono::seconds{42}), choices, all);
   s.pristine = s.store;
   s.pristineProject = p;
   s.pristineDoc = s.doc;
@@ -395,7 +389,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           project.MaxClockLines = project.SystemType == 3 ? 50 : 100;
           clockRebuilt = true;
           ParseClockImage(store, table, s.doc, project);
-          BuildClockImage(store, table, s.doc, project, FixedClock(), (h.mode & 0x80) != 0);
+          BuildClockImage(store, table, s.doc, project, FixedClock(std::chrono::seconds{42}), (h.mode & 0x80) != 0);
         }
         break;
       }

@@ -39,23 +39,15 @@
 #include "project/levels.h"
 #include "project/loader.h"
 #include "project/project.h"
+#include "fixed_clock.h"
 #include "silent_ui.h"
 #include "texts/function_texts.h"
 #include "texts/pick_lists.h"
 
 namespace {
 
+using vendolar::fuzzing::FixedClock;
 using vendolar::fuzzing::SilentUi;
-
-// A fixed "now": Thursday 17 December 2026 12:00.
-class FixedClock : public vendolar::Clock {
- public:
-  std::chrono::local_seconds Now() const override {
-    using namespace std::chrono;
-    return local_days{year{2026} / December / 17} + hours{12};
-  }
-  std::chrono::steady_clock::time_point Monotonic() const override { return {}; }
-};
 
 // A list that keeps its entries, as a window's list box does.
 class MemoryList : public vendolar::ItemList {

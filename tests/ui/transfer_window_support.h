@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "shell/transfer_run.h"
@@ -16,6 +18,20 @@
 #include "ui/frm_com.h"
 
 namespace vendolar::testing {
+
+// Runs `act` on the window's thread as soon as `ready` holds, checking at
+// every turn of the event loop a transfer keeps running.
+inline void WhenReady(QObject* context, std::function<bool()> ready, std::function<void()> act) {
+  auto* timer = new QTimer(context);
+  timer->setInterval(1);
+  QObject::connect(timer, &QTimer::timeout, context, [timer, ready = std::move(ready), act = std::move(act)] {
+    if (!ready()) return;
+    timer->stop();
+    timer->deleteLater();
+    act();
+  });
+  timer->start();
+}
 
 class SimLine {
  public:

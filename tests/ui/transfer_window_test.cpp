@@ -44,26 +44,13 @@ using testing::At;
 using testing::FakeUi;
 using testing::FixedClock;
 using testing::Line;
+using testing::WhenReady;
 
 constexpr int kPort = 3;
 
 template <class W>
 W* Find(QWidget& root, const char* name) {
   return root.findChild<W*>(QString::fromLatin1(name));
-}
-
-// Runs `act` on the window's thread as soon as `ready` holds, checking at
-// every turn of the event loop a transfer keeps running.
-void WhenReady(QObject* context, std::function<bool()> ready, std::function<void()> act) {
-  auto* timer = new QTimer(context);
-  timer->setInterval(1);
-  QObject::connect(timer, &QTimer::timeout, context, [timer, ready = std::move(ready), act = std::move(act)] {
-    if (!ready()) return;
-    timer->stop();
-    timer->deleteLater();
-    act();
-  });
-  timer->start();
 }
 
 class TransferWindowTest : public ::testing::Test {

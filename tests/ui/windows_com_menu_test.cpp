@@ -31,20 +31,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 constexpr int kSimPort = 3;
 
-// Runs `act` on the window's thread as soon as `ready` holds (checked at
-// every turn of the event loop a transfer keeps running).
-void WhenReady(QObject* context, std::function<bool()> ready, std::function<void()> act) {
-  auto* timer = new QTimer(context);
-  timer->setInterval(1);
-  QObject::connect(timer, &QTimer::timeout, context, [timer, ready = std::move(ready), act = std::move(act)] {
-    if (!ready()) return;
-    timer->stop();
-    timer->deleteLater();
-    act();
-  });
-  timer->start();
-}
-
 class ComMenuWindow : public ClockWindowTest {
  protected:
   ComMenuWindow() {

@@ -640,14 +640,17 @@ void CentralSim::TakeTestFrame() {
     Violation("bad checksum in a test frame");
     return;
   }
+  const std::uint8_t command = frame.size() > 3 ? frame[2] : 0xFF;
+  const bool silent = K().testSilent;
   {
+    // A SET's state is stored before its frame is seen, so whoever sees the
+    // frame also sees what it set.
     std::lock_guard lock(mu_);
+    if (!silent && command == kTestSet && len == 6) states_[{frame[3], frame[4]}] = frame[5];
     testFrames_.push_back({frame});
   }
-  if (K().testSilent) return;
-  const std::uint8_t command = frame.size() > 3 ? frame[2] : 0xFF;
+  if (silent) return;
   if (command == kTestSet && len == 6) {
-    SetState(frame[3], frame[4], frame[5]);
     WriteTestFrame({kTestAck}, true);
   } else if (command == kTestGet && len == 5) {
     WriteTestFrame({kTestState, frame[3], frame[4], State(frame[3], frame[4])}, true);

@@ -1,17 +1,24 @@
-// Feeds arbitrary bytes as a project file and then uses the project the way
-// the program does once it is loaded, whether the load succeeded or not (a
-// failed load leaves what it read). Each input picks one use, so that an
-// input costs the load and that use: every clock line's function text and
-// the information text the week chart shows for it; a window's
-// function-type lists and the function list of one type; the module and
-// output texts; the memory tables built for a send, with the warnings and
-// the stop text; the touch screens' display image; the clock table.
+// Loads a damaged project and then uses it the way the program does once it
+// is loaded, whether the load succeeded or not (a failed load leaves what it
+// read). Each input picks one use, so that an input costs the load and that
+// use: every clock line's function text and the information text the week
+// chart shows for it; a window's function-type lists and the function list
+// of one type; the module and output texts; one memory table; every memory
+// table as a send builds them, with the warnings and the stop text; the
+// touch screens' display image; the clock table.
+//
+// The project is one of the files of project_bases.h with the input's edits
+// written over it, so that most inputs stay loadable and an input is a few
+// hundred bytes rather than a whole file.
 //
 // Layout of an input: an options byte (the lists' column scheme and
 // extras, the time-set flag of the clock table), the use (and above it the
-// list's context and type), the number of clock lines that follow (at most
-// 100), those lines (13 bytes each, as in a clock file), then the project
-// file.
+// list's context and type, or the table), the base file, the number of
+// clock lines that follow (at most 100), those lines (13 bytes each, as in
+// a clock file), then edits to the end: a 3-byte offset (little-endian,
+// taken modulo the file's size) and a count; a count of 0 ends the file at
+// the offset, any other count is followed by that many bytes written from
+// the offset on (as far as the input and the file reach).
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -40,6 +47,7 @@
 #include "project/loader.h"
 #include "project/project.h"
 #include "fixed_clock.h"
+#include "project_bases.h"
 #include "silent_ui.h"
 #include "texts/function_texts.h"
 #include "texts/pick_lists.h"
@@ -85,8 +93,8 @@ class MemoryList : public vendolar::ItemList {
 constexpr int kContexts[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 53, 60, 100, vendolar::kClockEditorContext};
 
 // What an input does with the project once it is loaded.
-enum class Use : std::uint8_t { InfoTexts, Lists, ModuleTexts, MemoryTables, DisplayImage, ClockTable };
-constexpr int kUses = 6;
+enum class Use : std::uint8_t { InfoTexts, Lists, ModuleTexts, OneTable, MemoryTables, DisplayImage, ClockTable };
+constexpr int kUses = 7;
 
 // Everything an input starts from, built once; the store and the lists are
 // reused, the project and the clock lines copied afresh.
@@ -102,6 +110,8 @@ struct State {
   vendolar::DisplayRoomLists displayLists;
   vendolar::VariationPools pools;
   std::vector<int> listTypes;  // every type a function-type list offers
+  std::vector<std::vector<std::uint8_t>> bases = vendolar::fuzzing::ProjectBases();
+  std::vector<std::uint8_t> file;  // the input's project file
   MemoryList list1, list2, list3, functions;
 };
 
@@ -133,29 +143,55 @@ State& TheState() {
   return *state;
 }
 
-// The tables as a fresh allocation has them, at the cost of the bytes only.
+// A table as a fresh allocation has it, at the cost of its bytes only.
+void ClearTable(vendolar::CentralTable& t) {
+  std::fill(t.RawBytes.begin(), t.RawBytes.end(), std::uint8_t{0});
+  t.RawCount = 0;
+  t.SendCount = 0;
+}
+
 void ClearStore(vendolar::CentralTableStore& store) {
-  for (vendolar::CentralTable& t : store.CentralTables) {
-    std::fill(t.RawBytes.begin(), t.RawBytes.end(), std::uint8_t{0});
-    t.RawCount = 0;
-    t.SendCount = 0;
-  }
+  for (vendolar::CentralTable& t : store.CentralTables) ClearTable(t);
   vendolar::ClearDisplayImage(store);
   store.TotalSendBytes = 0;
   store.SentBytes = 0;
+}
+
+// The base file with the edits of the input written over it.
+void EditedFile(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& base,
+                std::span<const std::uint8_t> edits) {
+  file.assign(base.begin(), base.end());
+  while (edits.size() >= 4 && !file.empty()) {
+    const std::size_t offset = (edits[0] | edits[1] << 8 | edits[2] << 16) % file.size();
+    const std::size_t count = edits[3];
+    edits = edits.subspan(4);
+    if (count == 0) {
+      file.resize(offset);
+      continue;
+    }
+    const std::size_t n = std::min({count, edits.size(), file.size() - offset});
+    std::copy_n(edits.begin(), n, file.begin() + static_cast<std::ptrdiff_t>(offset));
+    edits = edits.subspan(std::min(count, edits.size()));
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vendolar;
-  if (size < 3) return 0;
+  if (size < 4) return 0;
   State& s = TheState();
   const std::uint8_t options = data[0];
   const std::uint8_t use = data[1];
-  const std::size_t lines = std::min<std::size_t>(data[2] % (kClockLineCount + 1), (size - 3) / kClockLineBytes);
-  const std::span<const std::uint8_t> lineBytes(data + 3, lines * kClockLineBytes);
-  const std::span<const std::uint8_t> file(data + 3 + lineBytes.size(), size - 3 - lineBytes.size());
+  const std::vector<std::uint8_t>& base = s.bases[data[2] % s.bases.size()];
+  const std::size_t lines = std::min<std::size_t>(data[3] % (kClockLineCount + 1), (size - 4) / kClockLineBytes);
+  const std::span<const std::uint8_t> lineBytes(data + 4, lines * kClockLineBytes);
+  EditedFile(s.file, base, std::span(data + 4 + lineBytes.size(), size - 4 - lineBytes.size()));
+  // The reader gets a buffer of the file's exact size, so that a read past
+  // its end is caught as it would be on the input itself.
+  const auto exact = std::make_unique_for_overwrite<std::uint8_t[]>(s.file.size());
+  std::copy(s.file.begin(), s.file.end(), exact.get());
+  const std::span<const std::uint8_t> file(exact.get(), s.file.size());
 
   Project& project = s.project;
   project = s.pristineProject;
@@ -200,6 +236,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int i = 1; i <= std::max(project.MaxRelays, project.MaxDimmers); ++i)
         (void)GetOutputText(project, s.codes, 1 + (i & 1), i, displayMode, tabSeparated);
       break;
+    case Use::OneTable: {
+      const int table = kCentralTableNumbers[(use / kUses) % std::size(kCentralTableNumbers)];
+      ClearTable(s.store.CentralTables[static_cast<std::size_t>(table)]);
+      (void)BuildCentralTable(project, s.store, s.pools, table, ".");
+      TrimTables(s.store, table, table);
+      break;
+    }
     case Use::MemoryTables:
     case Use::DisplayImage: {
       // The build before a send of everything, or of the images only.

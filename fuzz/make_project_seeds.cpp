@@ -1,10 +1,10 @@
-// Writes the starting corpus of fuzz_project: the demo project and
-// version-67 files of each system type (every byte from the position
-// pattern, or empty fields), and a few older versions, each after clock
-// lines that name functions of many types, levels and repeats.
+// Writes the starting corpus of fuzz_project: each base project of
+// project_bases.h in some use, after clock lines that name functions of many
+// types, levels and repeats, and with a few edits.
 //
-// Layout of an input: an options byte, the use of the project, the number of
-// clock lines, the lines (13 bytes each), then the project file.
+// Layout of an input: an options byte, the use of the project, the base
+// file, the number of clock lines, the lines (13 bytes each), then edits
+// (a 3-byte offset, a count, the bytes).
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "demo_project.h"
+#include "project_bases.h"
 #include "seed_files.h"
-#include "support/nbt_writer.h"
 
 namespace {
 
@@ -35,44 +34,57 @@ Bytes ClockLines(int count) {
   return out;
 }
 
-// The target's uses: info texts, lists, module texts, memory tables, display
-// image, clock table.
-constexpr int kUses = 6;
+// The target's uses: info texts, lists, module texts, one memory table,
+// every memory table, display image, clock table.
+constexpr int kUses = 7;
 
-Bytes Seed(std::uint8_t options, int use, int lines, const Bytes& project) {
-  Bytes out = {options, static_cast<std::uint8_t>(use), static_cast<std::uint8_t>(lines)};
+// An edit of the base file: `count` bytes from the offset, or the end of the
+// file there when the bytes are empty.
+struct Edit {
+  std::uint32_t offset;
+  Bytes bytes;
+};
+
+Bytes Seed(std::uint8_t options, int use, int base, int lines, const std::vector<Edit>& edits = {}) {
+  Bytes out = {options, static_cast<std::uint8_t>(use), static_cast<std::uint8_t>(base),
+               static_cast<std::uint8_t>(lines)};
   const Bytes l = ClockLines(lines);
   out.insert(out.end(), l.begin(), l.end());
-  out.insert(out.end(), project.begin(), project.end());
+  for (const Edit& e : edits) {
+    out.insert(out.end(), {static_cast<std::uint8_t>(e.offset), static_cast<std::uint8_t>(e.offset >> 8),
+                           static_cast<std::uint8_t>(e.offset >> 16), static_cast<std::uint8_t>(e.bytes.size())});
+    out.insert(out.end(), e.bytes.begin(), e.bytes.end());
+  }
   return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace vendolar::testing;
-  using vendolar::fuzzing::WriteSeed;
+  using namespace vendolar::fuzzing;
   try {
-    const auto folder = vendolar::fuzzing::SeedFolder(argc, argv);
+    const auto folder = SeedFolder(argc, argv);
     if (!folder) return 2;
     const std::filesystem::path& dir = *folder;
-    const Bytes demo = DemoProject().bytes();
-    const Bytes pattern = NbtFile(NbtVersion67(), 0, NbtFill::Pattern).bytes();
+    // Every use of the demo project and of the largest project, one memory
+    // table after another among them.
     for (int use = 0; use < kUses; ++use) {
-      WriteSeed(dir / ("seed_demo_" + std::to_string(use)), Seed(0x03, use, 30, demo));
-      WriteSeed(dir / ("seed_pattern_0_" + std::to_string(use)), Seed(static_cast<std::uint8_t>(0x85 + use), use, 100, pattern));
+      WriteSeed(dir / ("seed_demo_" + std::to_string(use)), Seed(0x03, use, kDemoBase, 30));
+      WriteSeed(dir / ("seed_pattern_0_" + std::to_string(use)),
+                Seed(static_cast<std::uint8_t>(0x85 + use), use + kUses * (use * 3), kPatternBase0, 100));
     }
-    for (int type : {1, 3}) {
-      WriteSeed(dir / ("seed_pattern_" + std::to_string(type)),
-                Seed(0x10, kUses + type, 100, NbtFile(NbtVersion67(), type, NbtFill::Pattern).bytes()));
-      WriteSeed(dir / ("seed_empty_" + std::to_string(type)),
-                Seed(0x90, 4, 10, NbtFile(NbtVersion67(), type, NbtFill::Empty).bytes()));
+    for (int table = 0; table < 21; ++table)
+      WriteSeed(dir / ("seed_table_" + std::to_string(table)), Seed(0x01, 3 + kUses * table, kPatternBase0, 0));
+    for (int i : {1, 2}) {
+      const std::string type = i == 1 ? "1" : "3";
+      WriteSeed(dir / ("seed_pattern_" + type), Seed(0x10, kUses + i, kPatternBase0 + i, 100));
+      WriteSeed(dir / ("seed_empty_" + type), Seed(0x90, 5, kEmptyBase1 + i - 1, 10));
     }
-    int use = 0;
-    for (int version : {66, 60, 40, 24, 11}) {
-      WriteSeed(dir / ("seed_v" + std::to_string(version)),
-                Seed(static_cast<std::uint8_t>(0x24 + version), use++, 20, NbtFile(NbtVersion(version), 1, NbtFill::Pattern).bytes()));
-    }
+    for (int i = 0; i < kBaseCount - kOldVersionBases; ++i)
+      WriteSeed(dir / ("seed_old_" + std::to_string(i)), Seed(static_cast<std::uint8_t>(0x24 + i), i, kOldVersionBases + i, 20));
+    // A cut file and one with a few bytes overwritten at the start.
+    WriteSeed(dir / "seed_cut", Seed(0x00, 5, kDemoBase, 5, {{40000, {}}}));
+    WriteSeed(dir / "seed_edited", Seed(0x00, 4, kDemoBase, 5, {{8, {0xFF, 0xFF, 0xFF, 0xFF}}, {20000, {0, 0}}}));
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 
 #include "link/table_writer.h"
@@ -275,33 +276,34 @@ bool BuildLuxTextTable(CentralTableStore& store, int table, std::string_view dec
 
 // ---- All tables -----------------------------------------------------------------
 
+bool BuildCentralTable(const Project& p, CentralTableStore& store, VariationPools& pools, int table,
+                       std::string_view decimalSeparator) {
+  using Builder = bool (*)(const Project&, CentralTableStore&, int);
+  static constexpr Builder kFirst[] = {BuildInterfaceTable,     BuildDimmerTable,   BuildTransparentTable,
+                                       BuildTimedFunctionTable, BuildFanTable,      BuildIfThenElseTable,
+                                       BuildMotorTable,         BuildLocalMoodList, BuildTimedLocalMoodTable,
+                                       BuildGeneralMoodTable,   BuildProcessTable,  BuildTable11,
+                                       BuildSensorTable};
+  if (table >= 0 && table < static_cast<int>(std::size(kFirst)))
+    return kFirst[static_cast<std::size_t>(table)](p, store, table);
+  switch (table) {
+    case 13: return BuildSwitchTable(p, store, table, pools);
+    case 14: return BuildLocalMoodTable(p, store, table, pools);
+    case 15: return BuildSettingsTable(p, store, table);
+    case 16: return BuildTable16(p, store, table);
+    case 17: return BuildConditionTable(p, store, table);
+    case 19: return BuildMessageTable(p, store, table);
+    case 20: return BuildModuleTable(p, store, table);
+    case 21: return BuildLuxTextTable(store, table, decimalSeparator);
+    default: return false;  // 18 is the clock table, built from the clock lines
+  }
+}
+
 CentralBuildReport BuildCentralTables(const Project& p, CentralTableStore& store, VariationPools& pools,
                                       std::string_view decimalSeparator) {
-  using Builder = bool (*)(const Project&, CentralTableStore&, int);
-  const auto switchTable = [&pools](const Project& project, CentralTableStore& s, int t) {
-    return BuildSwitchTable(project, s, t, pools);
-  };
-  const auto moodTable = [&pools](const Project& project, CentralTableStore& s, int t) {
-    return BuildLocalMoodTable(project, s, t, pools);
-  };
   CentralBuildReport report;
-  const auto build = [&](int table, auto builder) {
-    if (!builder(p, store, table)) report.tablesNotWritten.push_back(table);
-  };
-  const Builder first[] = {BuildInterfaceTable,   BuildDimmerTable,         BuildTransparentTable,
-                           BuildTimedFunctionTable, BuildFanTable,          BuildIfThenElseTable,
-                           BuildMotorTable,       BuildLocalMoodList,       BuildTimedLocalMoodTable,
-                           BuildGeneralMoodTable, BuildProcessTable,        BuildTable11,
-                           BuildSensorTable};
-  for (int t = 0; t <= 12; ++t) build(t, first[t]);
-  build(13, switchTable);
-  build(14, moodTable);
-  build(15, BuildSettingsTable);
-  build(16, BuildTable16);
-  build(17, BuildConditionTable);
-  build(19, BuildMessageTable);
-  build(20, BuildModuleTable);
-  build(21, [decimalSeparator](const Project&, CentralTableStore& s, int t) { return BuildLuxTextTable(s, t, decimalSeparator); });
+  for (int table : kCentralTableNumbers)
+    if (!BuildCentralTable(p, store, pools, table, decimalSeparator)) report.tablesNotWritten.push_back(table);
   report.switchKeysLeftOut = pools.SWLeftOut;
   report.moodMembersLeftOut = pools.LMLeftOut;
   return report;

@@ -75,9 +75,20 @@ struct CentralBuildReport {
   std::vector<int> tablesNotWritten;  // tables the store lacks or whose image did not fit
 };
 
-// Builds tables 0..17 and 19..21 in ascending order into the store (which
-// must hold tables 0..21) and returns what the user is to be told. Shows
-// nothing itself.
+// The tables built from the project, in the order they are built and sent:
+// every table but the clock table (18).
+inline constexpr int kCentralTableNumbers[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                               11, 12, 13, 14, 15, 16, 17, 19, 20, 21};
+
+// Builds one of those tables into the store; false when the store lacks it,
+// its image did not fit, or the number is not one of them. The switch and
+// local-mood tables fill their pools afresh.
+bool BuildCentralTable(const Project& project, CentralTableStore& store, VariationPools& pools, int table,
+                       std::string_view decimalSeparator);
+
+// Builds every one of them in that order into the store (which must hold
+// tables 0..21) and returns what the user is to be told. Shows nothing
+// itself.
 CentralBuildReport BuildCentralTables(const Project& project, CentralTableStore& store, VariationPools& pools,
                                       std::string_view decimalSeparator);
 

@@ -9,6 +9,7 @@
 #include "platform/text_util.h"
 #include "project/fixed_text.h"
 #include "project/function_types.h"
+#include "project/function_lookup.h"
 #include "texts/function_texts.h"
 
 namespace vendolar {
@@ -97,14 +98,10 @@ class Names {
   Entry Make(int type, long number) const {
     Entry e;
     e.known = true;
-    // The conversion keeps every blank as one blank and makes no other
-    // character one: trimming after it trims the same as before it.
-    e.name = Utf8ToCp1252(
-        GetFunctionText(src_.project, src_.codes, src_.texts, type, number, kDisplayNameOnly, false));
+    e.name = GetFunctionNameCp1252(src_.project, src_.codes, src_.texts, type, number);
     FixedText<50> description;
     description.Assign(e.name);
     e.defined = description != src_.project.EmptyName;
-    e.name.erase(e.name.find_last_not_of(' ') + 1);
     if (e.name.size() > kDisplayNameWidth) e.name.resize(kDisplayNameWidth);
     return e;
   }

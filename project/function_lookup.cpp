@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "platform/cp1252.h"
 #include "platform/text_ids.h"
@@ -28,10 +29,6 @@ const ChannelRec* MotorFunctionChannel(const Project& project, long n) {
   if (!motor) return nullptr;
   if (motor->RelayNumber != 255) return RelayChannel(project, motor->RelayNumber);
   return MotorChannel(project, motor->MotorNumber);
-}
-
-void AppendOpt(std::string& out, const std::optional<std::string>& s) {
-  if (s) out += *s;
 }
 
 }  // namespace
@@ -137,99 +134,116 @@ int GetFunctionOutputKind(const Project& project, int type, long n) {
   return RoomAndKindOf(project, type, n).kind;
 }
 
-NameColumn GetFunctionNameColumn(const Project& p, const CodeTables& codes, const Texts& texts, int type,
-                                 long n) {
+namespace {
+
+// The two ways a name column is written. The records' names are stored in
+// Windows-1252 and the program's own texts are UTF-8; each writer converts
+// only what is not already in its code page.
+struct InUtf8 {
+  static std::string Record(std::string_view cp1252) { return Cp1252ToUtf8(cp1252); }
+  static std::string Own(std::string_view utf8) { return std::string(utf8); }
+};
+struct InCp1252 {
+  static std::string Record(std::string_view cp1252) { return std::string(cp1252); }
+  static std::string Own(std::string_view utf8) { return Utf8ToCp1252(utf8); }
+};
+
+template <class In>
+NameColumn NameColumnIn(const Project& p, const CodeTables& codes, const Texts& texts, int type, long n) {
   NameColumn column;
   std::string& text = column.text;
+  auto own = [&](const std::optional<std::string>& s) {
+    if (s) text += In::Own(*s);
+  };
   auto name = [&](const auto& list, auto field) {
-    if (const auto* r = At(list, n)) text += field(*r);
+    if (const auto* r = At(list, n)) text += In::Record(field(r->Name.View()));
   };
   auto subFunction = [&](const auto& list) {
     if (n == 0) return;
     const auto* r = At(list, n - 1);
     const auto typeName = codes.FunctionTypeNameAt(type);
     if (!r || !typeName) return;
-    text += DisplayTextTrimRight(r->Name) + ": " + *typeName;
+    text += In::Record(TrimRightBlanks(r->Name.View())) + ": " + In::Own(*typeName);
   };
-  auto plain = [](const auto& r) { return DisplayText(r.Name); };
+  const auto whole = [](std::string_view s) { return s; };
   switch (type) {
     case kTypeNone:
-      text = texts.LoadText(kTextNone);
+      text = In::Own(texts.LoadText(kTextNone));
       column.wholeText = true;
       return column;
     case kTypeRelay:
-      if (n >= 1 && RelayChannel(p, n)) text += DisplayText(GetRelayName(p, n));
+      if (n >= 1 && RelayChannel(p, n)) text += In::Record(GetRelayName(p, n).View());
       break;
     case kTypeDimmer:
     case kTypeDimmerContinuous:
-      if (n >= 1 && DimmerChannel(p, n)) text += DisplayText(GetDimmerName(p, n));
+      if (n >= 1 && DimmerChannel(p, n)) text += In::Record(GetDimmerName(p, n).View());
       break;
     case kTypeMotorOutput:
-      if (n >= 1 && MotorChannel(p, n)) text += DisplayText(GetMotorName(p, n));
+      if (n >= 1 && MotorChannel(p, n)) text += In::Record(GetMotorName(p, n).View());
       break;
     case kTypeTimedFunction:
     case kTypeMotionDetector:
-      name(p.TimedFunctions, plain);
+      name(p.TimedFunctions, whole);
       break;
     case kTypeMotor:
     case kTypeMotorUpDown:
-      name(p.Motors, plain);
+      name(p.Motors, whole);
       break;
     case kTypeFan:
-      name(p.FanFunctions, plain);
+      name(p.FanFunctions, whole);
       break;
     case kTypeLocalMood:
-      name(p.LocalMoods, plain);
+      name(p.LocalMoods, whole);
       break;
     case kTypeTimedLocalMood:
-      name(p.TimedLocalMoods, plain);
+      name(p.TimedLocalMoods, whole);
       break;
     case kTypeGeneralMood:
-      name(p.GeneralMoods, plain);
+      name(p.GeneralMoods, whole);
       break;
     case kTypeTransparent:
-      name(p.TransparentFunctions, plain);
+      name(p.TransparentFunctions, whole);
       break;
     case kTypeMessage:
-      name(p.Messages, plain);
+      name(p.Messages, whole);
       break;
     case kTypeAudioZone:
-      name(p.AudioZones, [](const auto& r) { return DisplayTextTrimRight(r.Name); });
+      name(p.AudioZones, TrimRightBlanks);
       break;
     case kTypeSensor:
-      name(p.Sensors, [](const auto& r) { return DisplayTextTrimRight(r.Name); });
+      name(p.Sensors, TrimRightBlanks);
       break;
     case kTypeSensorValue:
-      name(p.Sensors, plain);
+      name(p.Sensors, whole);
       break;
     case kTypeClockFunction:
-      AppendOpt(text, codes.RegimeNameAt(n));
+      own(codes.RegimeNameAt(n));
       break;
     case kTypeBuzzer:
     case kTypeButtonSimulation:
     case kTypeInterface:
-      name(p.Interfaces, plain);
+      name(p.Interfaces, whole);
       break;
     case kTypeService:
-      AppendOpt(text, codes.NoActionNameAt(n));
+      own(codes.NoActionNameAt(n));
       break;
     case kTypeCondition:
-      name(p.Conditions, [](const auto& r) { return DisplayTextTrim(r.Name); });
+      name(p.Conditions, TrimBlanks);
       break;
     case kTypeIfThenElse:
-      name(p.IfThenElseFunctions, plain);
+      name(p.IfThenElseFunctions, whole);
       break;
     case kTypeProcessFunction:
-      name(p.ProcessFunctions, plain);
+      name(p.ProcessFunctions, whole);
       break;
     case kTypeFlag:
-      name(p.Flags, plain);
+      name(p.Flags, whole);
       break;
     case kTypeOutput:
-      name(p.Outputs, plain);
+      name(p.Outputs, whole);
       break;
     case kTypeRoom:
-      name(p.Rooms, [](const auto& r) { return DisplayTextTrim(r.Name); });
+      name(p.Rooms, TrimBlanks);
       break;
     default:
       if (IsSensorFunction(type)) {
@@ -242,6 +256,20 @@ NameColumn GetFunctionNameColumn(const Project& p, const CodeTables& codes, cons
       }
   }
   return column;
+}
+
+}  // namespace
+
+NameColumn GetFunctionNameColumn(const Project& p, const CodeTables& codes, const Texts& texts, int type,
+                                 long n) {
+  return NameColumnIn<InUtf8>(p, codes, texts, type, n);
+}
+
+std::string GetFunctionNameCp1252(const Project& project, const CodeTables& codes, const Texts& texts, int type,
+                                  long n) {
+  std::string text = NameColumnIn<InCp1252>(project, codes, texts, type, n).text;
+  text.resize(TrimRightBlanks(text).size());
+  return text;
 }
 
 std::string GetFunctionName(const Project& project, const CodeTables& codes, const Texts& texts, int type,

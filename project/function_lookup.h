@@ -49,5 +49,10 @@ NameColumn GetFunctionNameColumn(const Project& project, const CodeTables& codes
 // The name-only display text of a function (trailing blanks removed).
 std::string GetFunctionName(const Project& project, const CodeTables& codes, const Texts& texts,
                             int functionType, long functionNumber);
+// The same text in Windows-1252, as records and the central unit keep names:
+// equal to converting GetFunctionName, without the round trip through UTF-8
+// for the records' own names.
+std::string GetFunctionNameCp1252(const Project& project, const CodeTables& codes, const Texts& texts,
+                                  int functionType, long functionNumber);
 
 }  // namespace vendolar

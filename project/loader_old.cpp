@@ -681,7 +681,7 @@ class ReaderV10 {
   void NameTransparentFunctions() {
     for (NamedItemRec& t : p_.TransparentFunctions)
       if (t.Param1 != 0)
-        t.Name.Assign(Utf8ToCp1252(GetFunctionName(p_, load_.codes, load_.texts, t.Param1, t.Param2)));
+        t.Name.Assign(GetFunctionNameCp1252(p_, load_.codes, load_.texts, t.Param1, t.Param2));
   }
 
   void LongFromShortPass() {

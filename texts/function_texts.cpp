@@ -140,7 +140,7 @@ std::string GetOutputText(const Project& p, const CodeTables& codes, int type, l
 bool IsFunctionDefined(const Project& p, const CodeTables& codes, const Texts& texts, int type, long n) {
   if (n == -1) return false;
   FixedText<50> description;
-  description.Assign(Utf8ToCp1252(GetFunctionText(p, codes, texts, type, n, 0, false)));
+  description.Assign(GetFunctionNameCp1252(p, codes, texts, type, n));
   return description != p.EmptyName;
 }
 

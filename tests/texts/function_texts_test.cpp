@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/cp1252.h"
+#include "project/function_lookup.h"
 #include "texts/function_texts.h"
 #include "texts_fixture.h"
 
@@ -285,6 +287,17 @@ TEST_F(FunctionTexts, NameColumnReadsTheListOfEachFunctionType) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Text(c.type, c.number, 0, false), c.name) << "type " << c.type << " number " << c.number;
+}
+
+TEST_F(FunctionTexts, Windows1252NamesAreTheNameOnlyTextsConverted) {
+  // The central unit's images take names in Windows-1252 straight from the
+  // records; they must read as the name-only text does, for every type.
+  EXPECT_EQ(GetFunctionNameCp1252(s.project, s.state.codes, s.texts, 1, 8), "K\xFC" "che");
+  for (int type = 0; type <= 255; ++type)
+    for (long n : {-1L, 0L, 1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L, 9L, 124L, 200L})
+      EXPECT_EQ(GetFunctionNameCp1252(s.project, s.state.codes, s.texts, type, n),
+                Utf8ToCp1252(Text(type, n, kDisplayNameOnly, false)))
+          << "type " << type << " number " << n;
 }
 
 TEST_F(FunctionTexts, FreeEntriesAndNumbersOutsideTheListsAreNotDefined) {

@@ -3,9 +3,9 @@
 // read). Each input picks one use, so that an input costs the load and that
 // use: every clock line's function text and the information text the week
 // chart shows for it; a window's function-type lists and the function list
-// of one type; the module and output texts; one memory table; every memory
-// table as a send builds them, with the warnings and the stop text; the
-// touch screens' display image; the clock table.
+// of one type; the module and output texts; one memory table as a send
+// builds it, with the warnings and the stop text (over the inputs, every
+// table); the touch screens' display image; the clock table.
 //
 // The project is one of the files of project_bases.h with the input's edits
 // written over it, so that most inputs stay loadable and an input is a few
@@ -93,8 +93,8 @@ class MemoryList : public vendolar::ItemList {
 constexpr int kContexts[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 53, 60, 100, vendolar::kClockEditorContext};
 
 // What an input does with the project once it is loaded.
-enum class Use : std::uint8_t { InfoTexts, Lists, ModuleTexts, OneTable, MemoryTables, DisplayImage, ClockTable };
-constexpr int kUses = 7;
+enum class Use : std::uint8_t { InfoTexts, Lists, ModuleTexts, OneTable, DisplayImage, ClockTable };
+constexpr int kUses = 6;
 
 // Everything an input starts from, built once; the store and the lists are
 // reused, the project and the clock lines copied afresh.
@@ -111,7 +111,8 @@ struct State {
   vendolar::VariationPools pools;
   std::vector<int> listTypes;  // every type a function-type list offers
   std::vector<std::vector<std::uint8_t>> bases = vendolar::fuzzing::ProjectBases();
-  std::vector<std::uint8_t> file;  // the input's project file
+  std::vector<std::vector<std::uint8_t>> edited = bases;  // each base as an input edits it
+  std::vector<std::uint8_t> cut;                           // a file cut short by its edits
   MemoryList list1, list2, list3, functions;
 };
 
@@ -150,29 +151,29 @@ void ClearTable(vendolar::CentralTable& t) {
   t.SendCount = 0;
 }
 
-void ClearStore(vendolar::CentralTableStore& store) {
-  for (vendolar::CentralTable& t : store.CentralTables) ClearTable(t);
-  vendolar::ClearDisplayImage(store);
-  store.TotalSendBytes = 0;
-  store.SentBytes = 0;
-}
-
-// The base file with the edits of the input written over it.
-void EditedFile(std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& base,
-                std::span<const std::uint8_t> edits) {
-  file.assign(base.begin(), base.end());
-  while (edits.size() >= 4 && !file.empty()) {
-    const std::size_t offset = (edits[0] | edits[1] << 8 | edits[2] << 16) % file.size();
+// The base file with the edits of the input written over it, in a buffer
+// of the file's exact size, so that a read past its end is caught as it
+// would be on the input itself. A file the edits leave whole is edited in
+// a buffer kept for its base; a cut one is copied to one of its own size.
+std::span<const std::uint8_t> EditedFile(State& s, std::size_t base, std::span<const std::uint8_t> edits) {
+  std::vector<std::uint8_t>& file = s.edited[base];
+  file = s.bases[base];
+  std::size_t end = file.size();
+  while (edits.size() >= 4 && end > 0) {
+    const std::size_t offset = (edits[0] | edits[1] << 8 | edits[2] << 16) % end;
     const std::size_t count = edits[3];
     edits = edits.subspan(4);
     if (count == 0) {
-      file.resize(offset);
+      end = offset;
       continue;
     }
-    const std::size_t n = std::min({count, edits.size(), file.size() - offset});
+    const std::size_t n = std::min({count, edits.size(), end - offset});
     std::copy_n(edits.begin(), n, file.begin() + static_cast<std::ptrdiff_t>(offset));
     edits = edits.subspan(std::min(count, edits.size()));
   }
+  if (end == file.size()) return file;
+  s.cut = std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end));
+  return s.cut;
 }
 
 }  // namespace
@@ -183,15 +184,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   State& s = TheState();
   const std::uint8_t options = data[0];
   const std::uint8_t use = data[1];
-  const std::vector<std::uint8_t>& base = s.bases[data[2] % s.bases.size()];
   const std::size_t lines = std::min<std::size_t>(data[3] % (kClockLineCount + 1), (size - 4) / kClockLineBytes);
   const std::span<const std::uint8_t> lineBytes(data + 4, lines * kClockLineBytes);
-  EditedFile(s.file, base, std::span(data + 4 + lineBytes.size(), size - 4 - lineBytes.size()));
-  // The reader gets a buffer of the file's exact size, so that a read past
-  // its end is caught as it would be on the input itself.
-  const auto exact = std::make_unique_for_overwrite<std::uint8_t[]>(s.file.size());
-  std::copy(s.file.begin(), s.file.end(), exact.get());
-  const std::span<const std::uint8_t> file(exact.get(), s.file.size());
+  const std::span<const std::uint8_t> file =
+      EditedFile(s, data[2] % s.bases.size(), std::span(data + 4 + lineBytes.size(), size - 4 - lineBytes.size()));
 
   Project& project = s.project;
   project = s.pristineProject;
@@ -237,26 +233,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)GetOutputText(project, s.codes, 1 + (i & 1), i, displayMode, tabSeparated);
       break;
     case Use::OneTable: {
+      // One memory table as a send builds it, and what the user would be
+      // told of it: the pools that ran out, a table that did not fit.
       const int table = kCentralTableNumbers[(use / kUses) % std::size(kCentralTableNumbers)];
       ClearTable(s.store.CentralTables[static_cast<std::size_t>(table)]);
-      (void)BuildCentralTable(project, s.store, s.pools, table, ".");
+      AllTransferBuild build;
+      build.tablesBuilt = true;
+      if (!BuildCentralTable(project, s.store, s.pools, table, ".")) build.tables.tablesNotWritten.push_back(table);
       TrimTables(s.store, table, table);
-      break;
-    }
-    case Use::MemoryTables:
-    case Use::DisplayImage: {
-      // The build before a send of everything, or of the images only.
-      ClearStore(s.store);
-      const DisplaySource src{project, s.codes, texts};
-      const bool tables = static_cast<Use>(use % kUses) == Use::MemoryTables;
-      const AllTransferChoice all{tables, !tables, {1}};
-      const AllTransferBuild build = PrepareAllTransfer(src, s.store, s.pools, ".", s.displayLists, all);
+      if (table == 13) build.tables.switchKeysLeftOut = s.pools.SWLeftOut;
+      if (table == 14) build.tables.moodMembersLeftOut = s.pools.LMLeftOut;
       (void)CentralBuildWarnings(build.tables);
       (void)AllTransferBuildStopText(texts, build);
       break;
     }
+    case Use::DisplayImage: {
+      // The build before a send of the images.
+      vendolar::ClearDisplayImage(s.store);
+      const DisplaySource src{project, s.codes, texts};
+      const AllTransferChoice images{false, true, {1}};
+      const AllTransferBuild build = PrepareAllTransfer(src, s.store, s.pools, ".", s.displayLists, images);
+      (void)AllTransferBuildStopText(texts, build);
+      break;
+    }
     case Use::ClockTable:
-      ClearStore(s.store);
+      ClearTable(s.store.CentralTables[static_cast<std::size_t>(kClockTableNumber)]);
       BuildClockImage(s.store, kClockTableNumber, doc, project, clock, (options & 0x80) != 0);
       TrimTables(s.store, kClockTableNumber, kClockTableNumber);
       break;

@@ -35,8 +35,8 @@ Bytes ClockLines(int count) {
 }
 
 // The target's uses: info texts, lists, module texts, one memory table,
-// every memory table, display image, clock table.
-constexpr int kUses = 7;
+// display image, clock table.
+constexpr int kUses = 6;
 
 // An edit of the base file: `count` bytes from the offset, or the end of the
 // file there when the bytes are empty.
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     for (int i : {1, 2}) {
       const std::string type = i == 1 ? "1" : "3";
       WriteSeed(dir / ("seed_pattern_" + type), Seed(0x10, kUses + i, kPatternBase0 + i, 100));
-      WriteSeed(dir / ("seed_empty_" + type), Seed(0x90, 5, kEmptyBase1 + i - 1, 10));
+      WriteSeed(dir / ("seed_empty_" + type), Seed(0x90, 4, kEmptyBase1 + i - 1, 10));
     }
     for (int i = 0; i < kBaseCount - kOldVersionBases; ++i)
       WriteSeed(dir / ("seed_old_" + std::to_string(i)), Seed(static_cast<std::uint8_t>(0x24 + i), i, kOldVersionBases + i, 20));

@@ -15,6 +15,25 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// The UTF-8 form of each byte from 0x80 on, made once: two or three bytes.
+struct Utf8Form {
+  char bytes[3];
+  std::size_t length;
+};
+constexpr std::array<Utf8Form, 128> kHighUtf8 = [] {
+  std::array<Utf8Form, 128> forms{};
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const char32_t cp = i < kHigh.size() ? kHigh[i] : static_cast<char32_t>(0x80 + i);
+    if (cp < 0x800)
+      forms[i] = {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0}, 2};
+    else
+      forms[i] = {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (cp & 0x3F))},
+                  3};
+  }
+  return forms;
+}();
+
 char ToByte(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
   for (std::size_t i = 0; i < kHigh.size(); ++i)
@@ -36,8 +55,8 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
       i = ascii;
       continue;
     }
-    const auto b = static_cast<unsigned char>(bytes[i++]);
-    AppendUtf8(out, b <= 0x9F ? kHigh[b - 0x80] : char32_t{b});
+    const Utf8Form& form = kHighUtf8[static_cast<unsigned char>(bytes[i++]) - 0x80];
+    out.append(form.bytes, form.length);
   }
   return out;
 }

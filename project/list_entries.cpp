@@ -22,10 +22,8 @@ bool RoomIsFree(const RoomRec& room) { return TrimBlanks(room.Name.View()).empty
 }  // namespace
 
 void ResetInput(InputRec& in) {
-  in.ShortType = in.ShortNumber = in.LongType = in.LongNumber = 0;
-  in.Name.Assign("");
-  in.Label1.Assign("");
-  in.Label2.Assign("");
+  static const InputRec kBlank;  // no functions, blank texts
+  in = kBlank;
 }
 
 void DropShortPress(InputRec& in) {
@@ -44,9 +42,8 @@ void ClearOutput(Project& project, std::size_t index) {
 void ClearInterface(Project& project, std::size_t index) {
   auto* r = At(project.Interfaces, index);
   if (!r) return;
-  r->Name.Assign("");
-  r->Type = r->Option1 = r->Option2 = 0;
-  for (InputRec& in : r->Inputs) ResetInput(in);
+  static const InterfaceRec kBlank;  // blank name, no type or options, blank inputs
+  *r = kBlank;
 }
 
 void ClearTransparent(Project& project, std::size_t index) {

@@ -40,7 +40,8 @@ int FindModule(const Project& p, int group, long address) {
   const std::size_t modules = Bounded(p.MaxOutputModules, p.OutputModules.size());
   for (std::size_t m = 0; m < modules; ++m) {
     const OutputModuleRec& mod = p.OutputModules[m];
-    if (mod.Type != 0 && OutputModuleGroup(mod.Type) == group && mod.Address == address)
+    // The address first: it rules out all but a few modules at once.
+    if (mod.Address == address && mod.Type != 0 && OutputModuleGroup(mod.Type) == group)
       return static_cast<int>(m);
   }
   return -1;
@@ -56,7 +57,8 @@ int FindMotorModule(const Project& project, long n) { return FindModule(project,
 bool HasTouchscreenInterface(const Project& project) {
   for (int i = 1; i <= LastInterface(project); ++i) {
     const InterfaceRec& iface = project.Interfaces[static_cast<std::size_t>(i)];
-    if (iface.Name != project.EmptyName && iface.Type == kTypeTouchScreen) return true;
+    // The type first: comparing the whole name is the dearer test.
+    if (iface.Type == kTypeTouchScreen && iface.Name != project.EmptyName) return true;
   }
   return false;
 }

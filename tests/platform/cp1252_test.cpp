@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/cp1252.h"
 #include "platform/utf8.h"
 
@@ -10,6 +12,25 @@ TEST(Cp1252, RoundTripsEveryByte) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+}
+
+TEST(Cp1252, EveryHighByteIsOneCharacterOfTheChart) {
+  // Each byte from 0x80 on becomes one well-formed character: the chart's
+  // code point for 0x80-0x9F (the five unassigned bytes keep their own
+  // value), the byte's own value from 0xA0 on.
+  const std::map<int, char32_t> chart = {{0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D},
+                                         {0x99, 0x2122}, {0x9D, 0x009D}, {0x9F, 0x0178}};
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string utf8 = Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+    const Utf8Char c = DecodeUtf8(utf8, 0);
+    EXPECT_EQ(c.length, utf8.size()) << "byte " << b;
+    if (const auto known = chart.find(b); known != chart.end())
+      EXPECT_EQ(c.codePoint, known->second) << "byte " << b;
+    else if (b >= 0xA0)
+      EXPECT_EQ(c.codePoint, static_cast<char32_t>(b)) << "byte " << b;
+  }
+  // Runs of plain text around them are copied as they are.
+  EXPECT_EQ(Cp1252ToUtf8("a\x80" "b\xFF\xFF" "cd"), "a\xE2\x82\xAC" "b\xC3\xBF\xC3\xBF" "cd");
 }
 
 TEST(Cp1252, ConvertsBothWays) {

@@ -364,13 +364,21 @@ struct LineRig {
     project = ClockProject();
     project->SystemSettings.Baudrate = baud;
   }
+  // Connects and marks where the measured send starts (the connection is
+  // the same for both senders).
   bool Connect() {
     session = std::make_unique<LinkSession>(LinkSession{line, waits, observer, constants});
-    return ConnectCentral(*session, *project, 1, false) == LinkResult::Ok;
+    if (ConnectCentral(*session, *project, 1, false) != LinkResult::Ok) return false;
+    start = line.Now();
+    drains0 = line.Drains();
+    writes0 = line.Writes();
+    bytes0 = line.Line().size();
+    return true;
   }
-  LineRun Since(WaitTime::TimePoint t0, int drains0, int writes0) {
-    return {std::chrono::duration<double>(line.Now() - t0).count(), line.Drains() - drains0, line.Writes() - writes0,
-            true};
+  // The time, drains and writes since the connection.
+  LineRun SinceConnected() {
+    return {std::chrono::duration<double>(line.Now() - start).count(), line.Drains() - drains0,
+            line.Writes() - writes0, true};
   }
 
   testing::UartDouble line;
@@ -380,6 +388,10 @@ struct LineRig {
   LinkObserver observer;
   std::unique_ptr<Project> project;
   std::unique_ptr<LinkSession> session;
+  WaitTime::TimePoint start{};
+  int drains0 = 0;
+  int writes0 = 0;
+  std::size_t bytes0 = 0;
 };
 
 // The store of a send: the clock table of 100 lines, and with `all` every
@@ -432,10 +444,6 @@ void LineSend(benchmark::State& state, bool all) {
         state.SkipWithError("no connection");
         return;
       }
-      const auto t0 = rig.line.Now();
-      const int d0 = rig.line.Drains();
-      const int w0 = rig.line.Writes();
-      const std::size_t b0 = rig.line.Line().size();
       AllTransferChoice choice{all, false, {}};
       store->SentBytes = 0;
       LinkResult r = SendAllTransfer(*rig.session, *store, choice, store->CentralTables[kClockTableNumber].SendCount);
@@ -448,8 +456,8 @@ void LineSend(benchmark::State& state, bool all) {
         state.SkipWithError("the link's send failed");
         return;
       }
-      link = rig.Since(t0, d0, w0);
-      bytes = rig.line.Line().size() - b0;
+      link = rig.SinceConnected();
+      bytes = rig.line.Line().size() - rig.bytes0;
     }
     {
       LineRig rig(baud, latency);
@@ -457,11 +465,8 @@ void LineSend(benchmark::State& state, bool all) {
         state.SkipWithError("no connection");
         return;
       }
-      const auto t0 = rig.line.Now();
-      const int d0 = rig.line.Drains();
-      const int w0 = rig.line.Writes();
       IdealSend(rig.line, IdealTables(*store, all));
-      ideal = rig.Since(t0, d0, w0);
+      ideal = rig.SinceConnected();
       if (rig.central.EndBytes() != 1) {
         state.SkipWithError("the ideal send did not reach its end");
         return;

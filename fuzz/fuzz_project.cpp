@@ -92,9 +92,8 @@ class MemoryList : public vendolar::ItemList {
 // The contexts of the editing windows' function-type lists.
 constexpr int kContexts[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 53, 60, 100, vendolar::kClockEditorContext};
 
-// What an input does with the project once it is loaded.
-enum class Use : std::uint8_t { InfoTexts, Lists, ModuleTexts, OneTable, DisplayImage, ClockTable };
-constexpr int kUses = 6;
+using Use = vendolar::fuzzing::ProjectUse;
+using vendolar::fuzzing::kUses;
 
 // Everything an input starts from, built once; the store and the lists are
 // reused, the project and the clock lines copied afresh.

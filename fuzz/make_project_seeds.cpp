@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "link/central_builders.h"
 #include "project_bases.h"
 #include "seed_files.h"
 
@@ -34,16 +36,14 @@ Bytes ClockLines(int count) {
   return out;
 }
 
-// The target's uses: info texts, lists, module texts, one memory table,
-// display image, clock table.
-constexpr int kUses = 6;
-
 // An edit of the base file: `count` bytes from the offset, or the end of the
 // file there when the bytes are empty.
 struct Edit {
   std::uint32_t offset;
   Bytes bytes;
 };
+
+int UseOf(vendolar::fuzzing::ProjectUse use) { return static_cast<int>(use); }
 
 Bytes Seed(std::uint8_t options, int use, int base, int lines, const std::vector<Edit>& edits = {}) {
   Bytes out = {options, static_cast<std::uint8_t>(use), static_cast<std::uint8_t>(base),
@@ -73,18 +73,21 @@ int main(int argc, char** argv) {
       WriteSeed(dir / ("seed_pattern_0_" + std::to_string(use)),
                 Seed(static_cast<std::uint8_t>(0x85 + use), use + kUses * (use * 3), kPatternBase0, 100));
     }
-    for (int table = 0; table < 21; ++table)
-      WriteSeed(dir / ("seed_table_" + std::to_string(table)), Seed(0x01, 3 + kUses * table, kPatternBase0, 0));
+    for (std::size_t table = 0; table < std::size(vendolar::kCentralTableNumbers); ++table)
+      WriteSeed(dir / ("seed_table_" + std::to_string(table)),
+                Seed(0x01, UseOf(ProjectUse::OneTable) + kUses * static_cast<int>(table), kPatternBase0, 0));
     for (int i : {1, 2}) {
       const std::string type = i == 1 ? "1" : "3";
       WriteSeed(dir / ("seed_pattern_" + type), Seed(0x10, kUses + i, kPatternBase0 + i, 100));
-      WriteSeed(dir / ("seed_empty_" + type), Seed(0x90, 4, kEmptyBase1 + i - 1, 10));
+      WriteSeed(dir / ("seed_empty_" + type), Seed(0x90, UseOf(ProjectUse::DisplayImage), kEmptyBase1 + i - 1, 10));
     }
-    for (int i = 0; i < kBaseCount - kOldVersionBases; ++i)
+    const int bases = static_cast<int>(ProjectBases().size());
+    for (int i = 0; i < bases - kOldVersionBases; ++i)
       WriteSeed(dir / ("seed_old_" + std::to_string(i)), Seed(static_cast<std::uint8_t>(0x24 + i), i, kOldVersionBases + i, 20));
     // A cut file and one with a few bytes overwritten at the start.
-    WriteSeed(dir / "seed_cut", Seed(0x00, 5, kDemoBase, 5, {{40000, {}}}));
-    WriteSeed(dir / "seed_edited", Seed(0x00, 4, kDemoBase, 5, {{8, {0xFF, 0xFF, 0xFF, 0xFF}}, {20000, {0, 0}}}));
+    WriteSeed(dir / "seed_cut", Seed(0x00, UseOf(ProjectUse::ClockTable), kDemoBase, 5, {{40000, {}}}));
+    WriteSeed(dir / "seed_edited", Seed(0x00, UseOf(ProjectUse::DisplayImage), kDemoBase, 5,
+                                        {{8, {0xFF, 0xFF, 0xFF, 0xFF}}, {20000, {0, 0}}}));
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return 1;

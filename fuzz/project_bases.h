@@ -3,7 +3,7 @@
 // writer from the documented layout: the demo project; version-67 files of
 // system types 0, 1 and 3 with every byte from the position pattern, and of
 // types 1 and 3 with empty fields; and type-1 files of older versions.
-// An input names one of them by its index here.
+// An input names one of them by its index here, and one of the uses below.
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +26,11 @@ inline std::vector<std::vector<std::uint8_t>> ProjectBases() {
 inline constexpr int kDemoBase = 0;
 inline constexpr int kPatternBase0 = 1;  // then types 1 and 3
 inline constexpr int kEmptyBase1 = 4;    // then type 3
-inline constexpr int kOldVersionBases = 6;
-inline constexpr int kBaseCount = 11;
+inline constexpr int kOldVersionBases = 6;  // to the end of the list
+
+// What an input does with the project once it is loaded (its use byte modulo
+// kUses; what is above picks the list or the table).
+enum class ProjectUse : std::uint8_t { InfoTexts, Lists, ModuleTexts, OneTable, DisplayImage, ClockTable };
+inline constexpr int kUses = 6;
 
 }  // namespace vendolar::fuzzing

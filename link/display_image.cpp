@@ -5,12 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp1252.h"
 #include "platform/text_util.h"
 #include "project/fixed_text.h"
 #include "project/function_types.h"
 #include "project/function_lookup.h"
-#include "texts/function_texts.h"
 
 namespace vendolar {
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "platform/cp1252.h"
 #include "project/function_lookup.h"
 #include "project/function_types.h"
 #include "project/list_access.h"

@@ -93,8 +93,8 @@ constexpr std::size_t kLongData = 255;
 // The gap a touch screen's receiver gets after each data byte of a long
 // block, beyond the byte's own time (the program promises at least this).
 constexpr nanoseconds kLongDataGap = microseconds(50);
-// The answers' time limits play no part while every answer comes; these
-// are the longest of the protocol's.
+// The protocol's limits for the echo, a block's acknowledgement and the end
+// byte's echo (they play no part while every answer comes).
 constexpr milliseconds kEchoLimit(480);
 constexpr milliseconds kAckLimit(3800);
 constexpr milliseconds kEndLimit(2800);

@@ -210,11 +210,10 @@ class Sender {
     std::size_t position = 0;
     std::size_t n = 0;
     unsigned block = 1;
-    auto next = [&] { block = block == 255 ? 1 : block + 1; };
     do {
       n = std::min(kLongData, image.size() - position);
       if (!LongBlock(block, image.data() + position, n, false)) return false;
-      next();
+      block = block == 255 ? 1 : block + 1;
       position += n;
     } while (position < image.size());
     if (n == kLongData && !LongBlock(block, nullptr, 0, true)) return false;

@@ -1,10 +1,12 @@
-// The link against the simulated central unit over a pseudo-terminal:
-// a clock-table send paced at 19,200 baud compared with the wire's own
-// limit, the same unpaced, and the CPU and wake-ups a silent connection
-// attempt costs against a whole-sleep ideal. On the modelled UART (virtual
-// time, tests/support/uart_double.h): the clock send and the all-tables send
-// of the largest project against an ideal sender, at two rates and two
-// adapter latencies.
+// The link against the simulated central unit over a pseudo-terminal: a
+// clock-table send paced at 19,200 baud and the same unpaced, each beside a
+// minimal sender on the same connection; the CPU and wake-ups a silent
+// connection attempt costs against a whole-sleep ideal. On the modelled UART
+// (virtual time, tests/support/uart_double.h): the clock send and the
+// all-tables send of the largest project (every memory table, the display
+// image to two touch screens, the clock table) against a reference sender
+// written apart from the link, at two rates and two adapter latencies.
+// Each figure is a ratio of two sends measured in the same run.
 // The clock table is a real one: 100 used lines built into table 18 with
 // the PC's time. Building it is measured on its own as well.
 #include <benchmark/benchmark.h>
@@ -14,15 +16,21 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "link/all_transfer.h"
 #include "link/block_transfer.h"
 #include "link/central_builders.h"
 #include "link/central_tables.h"
+#include "link/display_image.h"
 #include "link/clock_image.h"
 #include "link/connect.h"
 #include "link/link_constants.h"
@@ -49,6 +57,176 @@ namespace {
 
 using namespace vendolar;
 using Steady = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------
+// A reference sender, written from the wire format on its own: it shares no
+// code with the link (framing, block limits, pauses are its own), so a
+// figure against it says something about the link.
+//
+// What it sends: each table as its command byte (echoed), 20 ms, then
+// numbered blocks each closed by its checksum and acknowledged. Memory tables
+// go in short blocks: header (block And 15) × 16 + n, n <= 15 data bytes,
+// checksum (header + data) And 255, blocks counted from 0. Display images go
+// in long blocks: block number (1..255, then 1 again), count n <= 255, the
+// data, checksum (number + n + data) And 255; 1900 ms after the echo, 1 ms
+// after the number and after the count, a gap after each data byte, 100 ms
+// after each accepted block, 2500 ms after the image. A table whose last block
+// is full gets an empty block after it. Between images: 2000 ms after each,
+// 3000 ms more before the next, 1500 ms after the last. The end byte 0x60 is
+// echoed.
+//
+// How it sends: one write for each run of back-to-back bytes, one drain
+// before each answer wait and one before the close, no other. A pause after
+// written bytes starts when their stop bit has passed: it writes only to an
+// idle line, so it knows when that is from the bytes' time, without a drain.
+namespace reference {
+
+using Bytes = std::vector<std::uint8_t>;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+constexpr std::uint8_t kAccepted = 0xC0;
+constexpr std::uint8_t kEnd = 0x60;
+constexpr std::size_t kShortData = 15;
+constexpr std::size_t kLongData = 255;
+// The gap a touch screen's receiver gets after each data byte of a long
+// block, beyond the byte's own time (the program promises at least this).
+constexpr nanoseconds kLongDataGap = microseconds(50);
+// The protocol's limits for the echo, a block's acknowledgement and the end
+// byte's echo (they play no part while every answer comes).
+constexpr milliseconds kEchoLimit(480);
+constexpr milliseconds kAckLimit(3800);
+constexpr milliseconds kEndLimit(2800);
+
+std::uint8_t ShortCommand(int table) { return static_cast<std::uint8_t>(0xA0 | table); }
+std::uint8_t LongCommand(int interface) { return static_cast<std::uint8_t>(0x40 | interface); }
+
+// A short block as it goes on the wire.
+Bytes ShortFrame(unsigned block, const std::uint8_t* data, std::size_t n) {
+  Bytes frame{static_cast<std::uint8_t>((block & 15u) << 4 | n)};
+  frame.insert(frame.end(), data, data + n);
+  unsigned sum = 0;
+  for (const std::uint8_t b : frame) sum += b;
+  frame.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+  return frame;
+}
+
+// A memory table: its number and bytes.
+struct Table {
+  int number;
+  Bytes data;
+};
+
+class Sender {
+ public:
+  explicit Sender(testing::UartDouble& line) : line_(line) {}
+
+  // The memory tables, the image to each touch screen, the clock table, the
+  // end byte, the close. False when an answer was not the one expected.
+  bool Run(const std::vector<Table>& tables, const Bytes& image, const std::vector<int>& screens,
+           const Table& clock) {
+    for (const Table& t : tables)
+      if (!ShortTable(t)) return false;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      if (i > 0) Pause(milliseconds(3000));
+      if (!Image(screens[i], image)) return false;
+      Pause(milliseconds(2000));
+    }
+    if (!screens.empty()) Pause(milliseconds(1500));
+    if (!ShortTable(clock)) return false;
+    Write({kEnd});
+    const bool ended = Answer(kEndLimit) == kEnd;
+    line_.Drain();
+    line_.Close();
+    return ended;
+  }
+
+ private:
+  void Write(const Bytes& bytes) {
+    line_.Output(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    lineFree_ = std::max(line_.Now(), lineFree_) + static_cast<long>(bytes.size()) * line_.ByteTime();
+  }
+  // One drain, then a sleep until a byte is there.
+  std::optional<std::uint8_t> Answer(milliseconds limit) {
+    line_.Drain();
+    const WaitTime::TimePoint deadline = line_.Now() + limit;
+    while (line_.InBufferCount() == 0 && line_.Now() < deadline)
+      line_.WaitInput(std::chrono::ceil<milliseconds>(deadline - line_.Now()), -1);
+    return line_.InBufferCount() > 0 ? line_.Input() : std::nullopt;
+  }
+  void Pause(nanoseconds d) { line_.SleepUntil(line_.Now() + d, -1); }
+  // A pause on the line: `d` from the last written byte's stop bit.
+  void PauseOnLine(nanoseconds d) { line_.SleepUntil(std::max(line_.Now(), lineFree_ + d), -1); }
+
+  bool Command(std::uint8_t command) {
+    Write({command});
+    if (Answer(kEchoLimit) != command) return false;
+    Pause(milliseconds(20));
+    return true;
+  }
+
+  bool ShortTable(const Table& t) {
+    if (!Command(ShortCommand(t.number))) return false;
+    std::size_t position = 0;
+    std::size_t n = 0;
+    unsigned block = 0;
+    do {
+      n = std::min(kShortData, t.data.size() - position);
+      Write(ShortFrame(block++, t.data.data() + position, n));
+      if (Answer(kAckLimit) != kAccepted) return false;
+      position += n;
+    } while (position < t.data.size());
+    if (n == kShortData) {
+      Write(ShortFrame(block, nullptr, 0));
+      if (Answer(kAckLimit) != kAccepted) return false;
+    }
+    return true;
+  }
+
+  // One long block; `closing`: the empty block after a full one, whose
+  // checksum has its pause too and whose acceptance none.
+  bool LongBlock(unsigned block, const std::uint8_t* data, std::size_t n, bool closing) {
+    unsigned sum = block + static_cast<unsigned>(n);
+    Write({static_cast<std::uint8_t>(block)});
+    PauseOnLine(milliseconds(1));
+    Write({static_cast<std::uint8_t>(n)});
+    PauseOnLine(milliseconds(1));
+    for (std::size_t i = 0; i < n; ++i) {
+      sum += data[i];
+      Write({data[i]});
+      PauseOnLine(kLongDataGap);
+    }
+    Write({static_cast<std::uint8_t>(sum & 0xFF)});
+    if (closing) PauseOnLine(milliseconds(1));
+    if (Answer(kAckLimit) != kAccepted) return false;
+    if (!closing) Pause(milliseconds(100));
+    return true;
+  }
+
+  bool Image(int screen, const Bytes& image) {
+    if (!Command(LongCommand(screen))) return false;
+    Pause(milliseconds(1900));
+    std::size_t position = 0;
+    std::size_t n = 0;
+    unsigned block = 1;
+    do {
+      n = std::min(kLongData, image.size() - position);
+      if (!LongBlock(block, image.data() + position, n, false)) return false;
+      block = block == 255 ? 1 : block + 1;
+      position += n;
+    } while (position < image.size());
+    if (n == kLongData && !LongBlock(block, nullptr, 0, true)) return false;
+    Pause(milliseconds(2500));
+    line_.ClearInput();
+    return true;
+  }
+
+  testing::UartDouble& line_;
+  WaitTime::TimePoint lineFree_{};
+};
+
+}  // namespace reference
 
 // 100 used lines of every clock table and repeat unit, dated years back
 // (a line repeating every minute since 1990 among them), with dimmer and
@@ -80,8 +258,16 @@ std::unique_ptr<Project> ClockProject() {
   return p;
 }
 
-// The one pause of a successful short-block send: 20 ms after the echo.
-constexpr double kSendPauses = 0.020;
+// The port of the pseudo-terminal runs, counting the writes handed to it.
+class CountingPort : public TermiosPort {
+ public:
+  using TermiosPort::TermiosPort;
+  bool Output(std::string_view bytes) override {
+    ++writes;
+    return TermiosPort::Output(bytes);
+  }
+  int writes = 0;
+};
 
 struct Rig {
   explicit Rig(int baud, bool silent = false) {
@@ -95,7 +281,7 @@ struct Rig {
     central = std::make_unique<sim::CentralSim>(k);
     central->Start();
     ini->WriteString("Ports", "COM1", central->Path());
-    port = std::make_unique<TermiosPort>(ini.get());
+    port = std::make_unique<CountingPort>(ini.get());
     waits = std::make_unique<PollWaits>(*port, &observer);
     project = ClockProject();
     project->SystemSettings.Baudrate = 19200;
@@ -115,7 +301,7 @@ struct Rig {
   LinkConstants constants = DefaultLinkConstants();
   LinkObserver observer;
   std::unique_ptr<sim::CentralSim> central;
-  std::unique_ptr<TermiosPort> port;
+  std::unique_ptr<CountingPort> port;
   std::unique_ptr<PollWaits> waits;
   std::unique_ptr<Project> project;
   std::unique_ptr<LinkSession> session;
@@ -124,32 +310,89 @@ struct Rig {
   CentralTableStore store;
 };
 
+// A minimal sender of one memory table on the pseudo-terminal, framed on its
+// own: the command and its echo, 20 ms, each block in one write and one
+// poll for its acknowledgement, the empty block after a full one. No drain:
+// a pseudo-terminal has no line to empty.
+bool MinimalTableSend(SerialPort& port, int table, const std::uint8_t* data, std::size_t size) {
+  auto write = [&](const std::vector<std::uint8_t>& bytes) {
+    return port.Output(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  };
+  auto answer = [&](std::uint8_t expected) {
+    const auto deadline = Steady::now() + std::chrono::milliseconds(3800);
+    while (port.InBufferCount() == 0 && Steady::now() < deadline)
+      port.WaitInput(std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()), -1);
+    return port.InBufferCount() > 0 && port.Input() == expected;
+  };
+  const std::uint8_t command = reference::ShortCommand(table);
+  if (!write({command}) || !answer(command)) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::size_t position = 0;
+  std::size_t n = 0;
+  unsigned block = 0;
+  do {
+    n = std::min(reference::kShortData, size - position);
+    if (!write(reference::ShortFrame(block++, data + position, n)) || !answer(reference::kAccepted)) return false;
+    position += n;
+  } while (position < size);
+  return n < reference::kShortData ||
+         (write(reference::ShortFrame(block, nullptr, 0)) && answer(reference::kAccepted));
+}
+
+// The clock table sent by the link and by the minimal sender, one after the
+// other on the same connection to the simulated central unit, paced at the
+// baud rate or not: their times, their ratio, their writes. Drains are not
+// counted here (the modelled line counts them).
 void ClockTableSend(benchmark::State& state, int baud) {
   Rig rig(baud);
   if (ConnectCentral(*rig.session, *rig.project, 1, false) != LinkResult::Ok) {
     state.SkipWithError("no connection");
     return;
   }
-  double worstRatio = 0;
-  double worstExtra = 0;
+  const CentralTable& table = rig.store.CentralTables[kClockTableNumber];
+  double linkSeconds = 0;
+  double minimalSeconds = 0;
+  int linkWrites = 0;
+  int minimalWrites = 0;
+  double wireBytes = 0;
+  int sends = 0;
   for (auto _ : state) {
     rig.central->ClearTrace();
-    const auto t0 = Steady::now();
-    const LinkResult r = SendTable(*rig.session, rig.store, kClockTableNumber, rig.store.CentralTables[kClockTableNumber]);
-    const double elapsed = std::chrono::duration<double>(Steady::now() - t0).count();
-    if (r != LinkResult::Ok) {
-      state.SkipWithError("send failed");
+    int w0 = rig.port->writes;
+    auto t0 = Steady::now();
+    if (SendTable(*rig.session, rig.store, kClockTableNumber, table) != LinkResult::Ok) {
+      state.SkipWithError("the link's send failed");
       return;
     }
-    const double wireBytes = static_cast<double>(rig.central->Trace().size());
-    const double extra = elapsed - kSendPauses;
-    worstExtra = std::max(worstExtra, extra);
-    if (baud > 0) worstRatio = std::max(worstRatio, extra / (wireBytes * 10.0 / baud));
-    state.counters["wire_bytes"] = wireBytes;
+    linkSeconds += std::chrono::duration<double>(Steady::now() - t0).count();
+    linkWrites += rig.port->writes - w0;
+    wireBytes = static_cast<double>(rig.central->Trace().size());
+
+    rig.central->ClearTrace();
+    w0 = rig.port->writes;
+    t0 = Steady::now();
+    if (!MinimalTableSend(*rig.port, kClockTableNumber, table.SendBytes.data(),
+                          static_cast<std::size_t>(table.SendCount))) {
+      state.SkipWithError("the minimal send failed");
+      return;
+    }
+    minimalSeconds += std::chrono::duration<double>(Steady::now() - t0).count();
+    minimalWrites += rig.port->writes - w0;
+    if (static_cast<double>(rig.central->Trace().size()) != wireBytes) {
+      state.SkipWithError("the link and the minimal sender moved different bytes");
+      return;
+    }
+    ++sends;
   }
-  state.counters["table_bytes"] = rig.store.CentralTables[kClockTableNumber].SendCount;
-  if (baud > 0) state.counters["ratio_to_wire"] = worstRatio;
-  state.counters["ms_beyond_pauses"] = worstExtra * 1000.0;
+  if (sends == 0) return;
+  state.counters["table_bytes"] = table.SendCount;
+  state.counters["wire_bytes"] = wireBytes;
+  if (baud > 0) state.counters["wire_s"] = wireBytes * 10.0 / baud;
+  state.counters["link_s"] = linkSeconds / sends;
+  state.counters["ideal_s"] = minimalSeconds / sends;
+  state.counters["ratio"] = linkSeconds / minimalSeconds;
+  state.counters["link_writes"] = static_cast<double>(linkWrites) / sends;
+  state.counters["ideal_writes"] = static_cast<double>(minimalWrites) / sends;
 }
 
 void BM_ClockTableSendPaced19200(benchmark::State& state) { ClockTableSend(state, 19200); }
@@ -269,93 +512,17 @@ void BM_SilentConnectionModelled(benchmark::State& state) {
 }
 
 // ---------------------------------------------------------------------------
-// The modelled UART: the link against an ideal sender on the same line.
+// The modelled UART: the link against the reference sender on the same line.
 
-using bench::LargestProject;
+using bench::Largest;
 
-// One table of a send as the ideal sender sees it.
-struct IdealTable {
-  std::uint8_t command;
-  std::vector<std::uint8_t> data;
-  bool longBlocks;
-};
-
-// The ideal sender: the same bytes, answers and documented pauses, with one
-// write per run of back-to-back bytes, one drain before each answer wait and
-// each timed pause after written bytes, and one before the close.
-void IdealSend(testing::UartDouble& line, const std::vector<IdealTable>& tables) {
-  using namespace std::chrono;
-  auto write = [&](std::vector<std::uint8_t> bytes) {
-    line.Output(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  };
-  auto answer = [&] {
-    line.Drain();
-    while (line.InBufferCount() == 0) line.WaitInput(milliseconds(10000), -1);
-    line.Input();
-  };
-  auto pause = [&](nanoseconds d) { line.SleepUntil(line.Now() + d, -1); };
-  auto quietPause = [&](nanoseconds d) {
-    line.Drain();
-    pause(d);
-  };
-  for (const IdealTable& t : tables) {
-    write({t.command});
-    answer();
-    pause(milliseconds(20));
-    if (t.longBlocks) pause(milliseconds(1900));
-    const std::size_t max = t.longBlocks ? kLongBlockMax : kShortBlockMax;
-    std::size_t position = 0;
-    unsigned block = t.longBlocks ? 1 : 0;
-    std::size_t last = 0;
-    do {
-      const std::size_t n = std::min(max, t.data.size() - position);
-      const std::vector<std::uint8_t> frame = FrameBlock(t.longBlocks ? BlockMode::Long : BlockMode::Short, block,
-                                                         std::span(t.data).subspan(position, n));
-      position += n;
-      last = n;
-      if (t.longBlocks) {
-        write({frame[0]});
-        quietPause(milliseconds(1));
-        write({frame[1]});
-        quietPause(milliseconds(1));
-        for (std::size_t i = 0; i < n; ++i) {
-          write({frame[2 + i]});
-          pause(line.ByteTime() + microseconds(50));
-        }
-        write({frame.back()});
-      } else {
-        write(frame);
-      }
-      answer();
-      block = t.longBlocks ? (block == 255 ? 1 : block + 1) : block + 1;
-      if (t.longBlocks) pause(milliseconds(100));
-    } while (position < t.data.size());
-    if (last == max) {
-      const std::vector<std::uint8_t> frame = FrameBlock(t.longBlocks ? BlockMode::Long : BlockMode::Short, block, {});
-      if (t.longBlocks) {
-        for (const std::uint8_t b : frame) {
-          write({b});
-          quietPause(milliseconds(1));
-        }
-      } else {
-        write(frame);
-      }
-      answer();
-    }
-    if (t.longBlocks) pause(milliseconds(2500));
-  }
-  write({kEndByte});
-  answer();
-  line.Drain();
-  line.Close();
-}
-
-// What one run on the modelled line cost.
+// What one run on the modelled line cost, and what went on the line.
 struct LineRun {
   double seconds = 0;
   int drains = 0;
   int writes = 0;
-  bool ok = false;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::chrono::nanoseconds> gaps;  // before each byte but the first
 };
 
 // A connected line: the model, its central unit, the link's waits.
@@ -375,10 +542,16 @@ struct LineRig {
     bytes0 = line.Line().size();
     return true;
   }
-  // The time, drains and writes since the connection.
+  // The time, drains, writes and bytes since the connection.
   LineRun SinceConnected() {
-    return {std::chrono::duration<double>(line.Now() - start).count(), line.Drains() - drains0,
-            line.Writes() - writes0, true};
+    LineRun run{std::chrono::duration<double>(line.Now() - start).count(), line.Drains() - drains0,
+                line.Writes() - writes0, {}, {}};
+    const std::vector<testing::UartDouble::LineByte>& bytes = line.Line();
+    for (std::size_t i = bytes0; i < bytes.size(); ++i) {
+      run.bytes.push_back(bytes[i].value);
+      if (i > bytes0) run.gaps.push_back(bytes[i].start - bytes[i - 1].end);
+    }
+    return run;
   }
 
   testing::UartDouble line;
@@ -394,49 +567,83 @@ struct LineRig {
   std::size_t bytes0 = 0;
 };
 
-// The store of a send: the clock table of 100 lines, and with `all` every
-// memory table of the largest project.
-std::unique_ptr<CentralTableStore> SendStore(bool all) {
-  auto store = std::make_unique<CentralTableStore>();
-  AllocCentralTables(*store, kLastTableNumber);
+// What a send carries: the clock table of 100 lines, and with `all` every
+// memory table of the largest project and its display image to its first
+// two touch screens.
+struct SendJob {
+  CentralTableStore store;
+  AllTransferChoice choice;
+};
+
+std::unique_ptr<SendJob> MakeJob(bool all) {
+  auto job = std::make_unique<SendJob>();
+  AllocCentralTables(job->store, kLastTableNumber);
+  ClearDisplayImage(job->store);
   if (all) {
+    const bench::LargestInstallation& largest = Largest();
+    std::vector<int> screens = TouchScreenInterfaces(largest.state.project);
+    screens.resize(std::min<std::size_t>(screens.size(), 2));
+    job->choice = {true, true, screens};
     VariationPools pools;
-    BuildCentralTables(LargestProject(), *store, pools, ".");
-    TrimTables(*store, 0, kLastTableNumber);
+    DisplayRoomLists lists;
+    const AllTransferBuild build = PrepareAllTransfer(
+        DisplaySource{largest.state.project, largest.state.codes, *largest.texts}, job->store, pools, ".", lists,
+        job->choice);
+    if (screens.size() < 2 || !build.displayBuilt || build.display.result != DisplayImageResult::Ok) return nullptr;
   }
   const std::unique_ptr<Project> project = ClockProject();
   ClockDoc doc = HundredLines();
   const RealClock clock;
-  BuildClockImage(*store, kClockTableNumber, doc, *project, clock, true);
-  TrimTables(*store, kClockTableNumber, kClockTableNumber);
-  return store;
+  BuildClockImage(job->store, kClockTableNumber, doc, *project, clock, true);
+  TrimTables(job->store, kClockTableNumber, kClockTableNumber);
+  return job;
 }
 
-std::vector<IdealTable> IdealTables(const CentralTableStore& store, bool all) {
-  std::vector<IdealTable> tables;
-  auto add = [&](int t) {
-    const CentralTable& table = store.CentralTables[static_cast<std::size_t>(t)];
-    tables.push_back({SendCommand(static_cast<std::uint8_t>(t), BlockMode::Short),
-                      std::vector<std::uint8_t>(table.SendBytes.begin(), table.SendBytes.begin() + table.SendCount),
-                      false});
-  };
-  if (all)
+reference::Bytes SendBytesOf(const CentralTable& table) {
+  return {table.SendBytes.begin(), table.SendBytes.begin() + table.SendCount};
+}
+
+LineRun LinkRun(LineRig& rig, SendJob& job) {
+  AllTransferChoice choice = job.choice;
+  job.store.SentBytes = 0;
+  CentralTable& clockTable = job.store.CentralTables[kClockTableNumber];
+  LinkResult r = SendAllTransfer(*rig.session, job.store, choice, clockTable.SendCount);
+  if (r == LinkResult::Ok) r = SendTable(*rig.session, job.store, kClockTableNumber, clockTable);
+  if (r == LinkResult::Ok) r = SendEndByte(*rig.session);
+  rig.line.Drain();
+  rig.line.Close();
+  if (r != LinkResult::Ok) return {};
+  return rig.SinceConnected();
+}
+
+LineRun ReferenceRun(LineRig& rig, const SendJob& job) {
+  std::vector<reference::Table> tables;
+  if (job.choice.centralTables)
     for (int t = 0; t <= kLastTableNumber; ++t)
-      if (t != kClockTableNumber) add(t);
-  add(kClockTableNumber);
-  return tables;
+      if (t != kClockTableNumber)
+        tables.push_back({t, SendBytesOf(job.store.CentralTables[static_cast<std::size_t>(t)])});
+  const reference::Bytes image = job.choice.displays ? SendBytesOf(job.store.DisplayImage) : reference::Bytes{};
+  const std::vector<int> screens = job.choice.displays ? job.choice.touchScreens : std::vector<int>{};
+  reference::Sender sender(rig.line);
+  if (!sender.Run(tables, image, screens, {kClockTableNumber, SendBytesOf(job.store.CentralTables[kClockTableNumber])}))
+    return {};
+  return rig.SinceConnected();
 }
 
-// The clock send (all = false) or the all-tables send (all = true): the
-// tables, the clock table, the end byte and its echo, the close; after the
-// connection, which is the same for both senders.
+// The clock send (all = false) or the all-tables send (all = true: the
+// memory tables, two display images, the clock table), with the end byte
+// and its echo and the close, after the connection, which is the same for
+// both senders. Both must put the same bytes on the line.
 void LineSend(benchmark::State& state, bool all) {
   const int baud = static_cast<int>(state.range(0));
   const std::chrono::milliseconds latency(state.range(1));
-  const std::unique_ptr<CentralTableStore> store = SendStore(all);
+  const std::unique_ptr<SendJob> job = MakeJob(all);
+  if (!job) {
+    state.SkipWithError("the largest project has no two touch screens with an image");
+    return;
+  }
   LineRun link;
   LineRun ideal;
-  std::size_t bytes = 0;
   for (auto _ : state) {
     {
       LineRig rig(baud, latency);
@@ -444,20 +651,11 @@ void LineSend(benchmark::State& state, bool all) {
         state.SkipWithError("no connection");
         return;
       }
-      AllTransferChoice choice{all, false, {}};
-      store->SentBytes = 0;
-      LinkResult r = SendAllTransfer(*rig.session, *store, choice, store->CentralTables[kClockTableNumber].SendCount);
-      if (r == LinkResult::Ok)
-        r = SendTable(*rig.session, *store, kClockTableNumber, store->CentralTables[kClockTableNumber]);
-      if (r == LinkResult::Ok) r = SendEndByte(*rig.session);
-      rig.line.Drain();
-      rig.line.Close();
-      if (r != LinkResult::Ok) {
+      link = LinkRun(rig, *job);
+      if (link.bytes.empty()) {
         state.SkipWithError("the link's send failed");
         return;
       }
-      link = rig.SinceConnected();
-      bytes = rig.line.Line().size() - rig.bytes0;
     }
     {
       LineRig rig(baud, latency);
@@ -465,15 +663,29 @@ void LineSend(benchmark::State& state, bool all) {
         state.SkipWithError("no connection");
         return;
       }
-      IdealSend(rig.line, IdealTables(*store, all));
-      ideal = rig.SinceConnected();
-      if (rig.central.EndBytes() != 1) {
-        state.SkipWithError("the ideal send did not reach its end");
+      ideal = ReferenceRun(rig, *job);
+      if (ideal.bytes.empty() || rig.central.EndBytes() != 1) {
+        state.SkipWithError("the reference send did not reach its end");
         return;
       }
     }
+    if (ideal.bytes != link.bytes) {
+      state.SkipWithError("the link and the reference put different bytes on the line");
+      return;
+    }
+    // The reference gains only drains: no gap on its line is shorter than
+    // the link's, or than 1 ms where the link's is longer (a pause after
+    // written bytes), and none is shorter than the link's by more than the
+    // adapter's latency.
+    for (std::size_t i = 0; i < link.gaps.size(); ++i)
+      if (ideal.gaps[i] < std::min(link.gaps[i], std::chrono::nanoseconds(std::chrono::milliseconds(1))) ||
+          ideal.gaps[i] + latency < link.gaps[i]) {
+        state.SkipWithError("the reference left another gap on the line than the link");
+        return;
+      }
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["bytes"] = static_cast<double>(link.bytes.size());
+  state.counters["image_bytes"] = all ? job->store.DisplayImage.SendCount : 0;
   state.counters["link_s"] = link.seconds;
   state.counters["ideal_s"] = ideal.seconds;
   state.counters["ratio"] = link.seconds / ideal.seconds;

@@ -189,8 +189,12 @@ TEST(MessageBoxText, HebrewParagraphsRunRightToLeft) {
   // A left-to-right language's box gets no marks.
   EXPECT_FALSE(BoxText(text, Qt::LeftToRight).contains(QChar(0x200F)));
 
-  // The box of a right-to-left language.
-  QApplication::setLayoutDirection(Qt::RightToLeft);
+  // The box of a right-to-left language (the application's direction as
+  // the Hebrew block sets it, left to right again after the test).
+  struct RightToLeftApplication {
+    RightToLeftApplication() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+    ~RightToLeftApplication() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+  } rightToLeft;
   QtUiServices ui;
   QString shown;
   testing::WhenModalOf<QMessageBox>([&](QMessageBox* box) {
@@ -198,7 +202,6 @@ TEST(MessageBoxText, HebrewParagraphsRunRightToLeft) {
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
   ui.MsgBox(text, MsgButtons::Ok, MsgIcon::Critical, 0, "t");
-  QApplication::setLayoutDirection(Qt::LeftToRight);
   EXPECT_EQ(directions(shown), hebrew) << shown.toStdString();
 }
 

@@ -34,7 +34,9 @@ std::string TransferStatusText(const Texts& texts, const TransferReport& r) {
       return FillText(texts.LoadText(kTextPortCannotOpen), {port, texts.Isolated(r.reason)});
     case TransferReport::Kind::Stopped:
       if (!r.send) return FillText(texts.LoadText(kTextReceiveCancelled), {port});
-      return FillText(texts.LoadText(kTextSendCancelled), {port}) + partOfATable();
+      // Before the central unit accepted the connection nothing of a table
+      // went over the line.
+      return FillText(texts.LoadText(kTextSendCancelled), {port}) + (r.connected ? partOfATable() : std::string());
     case TransferReport::Kind::Failed: {
       const std::string why = texts.LoadText(TextId(r.failure));
       if (!r.send) return FillText(texts.LoadText(kTextReceiveFailed), {port, why});

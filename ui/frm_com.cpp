@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "link/clock_image.h"
@@ -41,10 +42,16 @@ QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* design, int
   return c;
 }
 
+// The row of buttons at the foot: OK, Receive, Cancel, as designed.
+constexpr int kButtonsTop = 245;
+constexpr int kButtonLeft[] = {10, 130, 250};
+constexpr int kButtonWidth = 110;
+constexpr int kButtonGap = 10;
+
 QPushButton* NamedButton(QWidget* parent, const char* name, const char* design, int x, int y) {
   auto* b = new QPushButton(ToQ(design), parent);
   b->setObjectName(ToQ(name));
-  b->setGeometry(x, y, 110, 32);
+  b->setGeometry(x, y, kButtonWidth, 32);
   return b;
 }
 
@@ -114,10 +121,10 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   panProgress_->setValue(0);
   panProgress_->setGeometry(10, 196, 330, 22);
 
-  cmdSendOK_ = NamedButton(this, "cmdSendOK", "OK", 10, 245);
+  cmdSendOK_ = NamedButton(this, "cmdSendOK", "OK", kButtonLeft[0], kButtonsTop);
   cmdSendOK_->setDefault(true);
-  cmdRcv_ = NamedButton(this, "CmdRcv", "Receive", 130, 245);
-  cmdSendCancel_ = NamedButton(this, "cmdSendCancel", "Cancel", 250, 245);
+  cmdRcv_ = NamedButton(this, "CmdRcv", "Receive", kButtonLeft[1], kButtonsTop);
+  cmdSendCancel_ = NamedButton(this, "cmdSendCancel", "Cancel", kButtonLeft[2], kButtonsTop);
   connect(cmdSendOK_, &QPushButton::clicked, this, &FrmCom::cmdSendOK_Click);
   connect(cmdRcv_, &QPushButton::clicked, this, &FrmCom::CmdRcv_Click);
   connect(cmdSendCancel_, &QPushButton::clicked, this, &FrmCom::cmdSendCancel_Click);
@@ -259,7 +266,8 @@ void FrmCom::SetPortEntry(int index, int number, const std::filesystem::path& de
     if (SameDevice(d.name, device)) shown = d;
   std::string text = SerialDeviceLabel(shown);
   if (number > 0) text = "COM" + std::to_string(number) + " (" + text + ")";
-  const QString full = ToQ(text);
+  // Isolated in a right-to-left language, so that a path keeps its order.
+  const QString full = ToQ(texts_.Isolated(text));
   cboPort_->setItemText(index, FitToPortList(*cboPort_, full));
   cboPort_->setItemData(index, full, Qt::ToolTipRole);
   cboPort_->setItemData(index, number > 0 ? QVariant(number) : QVariant(), Qt::UserRole);
@@ -529,6 +537,7 @@ void FrmCom::NextFailureBeep() {
   const LinkResult result = std::exchange(failure_, LinkResult::Ok);
   texts_.Ui().MsgBox(TransferFailureText(texts_, result), MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
   cmdSendOK_->setText(ToQ(texts_.LoadText(kTextRetry)));
+  FitButtons();
   EndFailed();
 }
 
@@ -604,9 +613,28 @@ bool FrmCom::event(QEvent* e) {
   if (e->type() == QEvent::Show) {
     captions_.Shown();
     SetUpMode();
+    FitButtons();
   }
   if (e->type() == QEvent::WindowActivate) Form_Activate();
+  // A caption changed while the window shows (the window has no layout of
+  // its own, so the change of a button's size comes here).
+  if (e->type() == QEvent::LayoutRequest) FitButtons();
   return QDialog::event(e);
+}
+
+void FrmCom::FitButtons() {
+  // Each button as wide as its caption needs and never narrower than
+  // designed; one that grows moves those after it to the right.
+  int right = 0;
+  QPushButton* const row[] = {cmdSendOK_, cmdRcv_, cmdSendCancel_};
+  for (std::size_t i = 0; i < std::size(row); ++i) {
+    QPushButton* b = row[i];
+    if (b->isHidden()) continue;
+    const int x = std::max(kButtonLeft[i], right + kButtonGap);
+    const int width = std::max(kButtonWidth, b->sizeHint().width());
+    b->setGeometry(x, kButtonsTop, width, b->height());
+    right = x + width;
+  }
 }
 
 void FrmCom::SetTitle(const std::string& text) { setWindowTitle(ToQ(text)); }

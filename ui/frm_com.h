@@ -120,6 +120,7 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void NextFailureBeep();
   void EndFailed();
   void ShowProgress(int percent, const std::string& suffix);
+  void FitButtons();
   // The port list: COM1 to COM8 and every higher number [Ports] maps, each
   // with its device, then the machine's serial devices no number maps.
   void FillPortList();

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/window_support.h"
 
@@ -54,14 +55,6 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Texts of several lines end their lines with CR LF.
-QString BoxText(const std::string& text) {
-  QString s = ToQ(text);
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return s;
-}
-
 // Each filter as Qt takes it.
 QStringList QtFilterStrings(const std::vector<QtFileFilter>& filters) {
   QStringList parts;
@@ -88,6 +81,35 @@ QString DefaultSuffixOf(const QtFileFilter& filter) {
 }
 
 }  // namespace
+
+QString BoxText(const std::string& text, Qt::LayoutDirection direction) {
+  const QString in = ToQ(text);
+  QStringList paragraphs{QString()};
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    const QChar c = in[i];
+    if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+      paragraphs.back() += c;
+      continue;
+    }
+    // CR LF and LF CR are one break each, so are a lone CR and a lone LF.
+    if (i + 1 < in.size() && (in[i + 1] == QLatin1Char('\r') || in[i + 1] == QLatin1Char('\n')) && in[i + 1] != c) ++i;
+    paragraphs << QString();
+  }
+  if (direction == Qt::RightToLeft) {
+    // Qt lays a paragraph out in the direction of its first letter, also
+    // one inside an isolate: a path or port at the start would turn the
+    // sentence around. A mark of the right-to-left direction in front of
+    // every paragraph that holds right-to-left words keeps them in order;
+    // a paragraph of left-to-right text only keeps its own direction.
+    for (QString& p : paragraphs) {
+      const bool rightToLeftWords = std::any_of(p.cbegin(), p.cend(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+      });
+      if (rightToLeftWords) p.prepend(QChar(0x200F));
+    }
+  }
+  return paragraphs.join(QLatin1Char('\n'));
+}
 
 std::vector<QtFileFilter> ParseFileFilter(const std::string& filter) {
   const QStringList fields = ToQ(filter).split(QLatin1Char('|'));
@@ -138,7 +160,7 @@ MsgResult QtUiServices::MsgBox(const std::string& text, MsgButtons buttons, MsgI
   box.setWindowTitle(ToQ(title));
   // Texts may quote file names and other outside input: never read as markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(BoxText(text));
+  box.setText(BoxText(text, box.layoutDirection()));
   box.setIcon(IconOf(icon));
   const std::vector<BoxButton> list = ButtonsOf(buttons);
   for (const auto& b : list) box.addButton(b.qt);

@@ -23,6 +23,11 @@ std::vector<QtFileFilter> ParseFileFilter(const std::string& filter);
 // A pattern that matches its letters in either case: "*.clk" -> "*.[cC][lL][kK]".
 QString CaseBlindPattern(const QString& pattern);
 
+// A message as its box shows it. Each line break of the text, written CR LF,
+// LF CR, CR or LF, is one break. In a right-to-left language each paragraph
+// of right-to-left words is laid out right to left, whatever it starts with.
+QString BoxText(const std::string& text, Qt::LayoutDirection direction);
+
 class QtUiServices : public UiServices {
  public:
   // Dialogs are parented to the active window (or parent when given).

@@ -360,7 +360,7 @@ TEST(AllTransferTexts, ComeFromTheStringTableInTheLanguageInForce) {
             "Interface 66 receives its display image with the command byte 42 hex, the same byte as the display "
             "image of interface 2.\n\n"
             "The central unit may take it for that command. Send the display images anyway?");
-  EXPECT_EQ(AllTransferBuildStopText(texts, tables), "The central unit's table 4, 9 could not be built. Nothing was sent.");
+  EXPECT_EQ(AllTransferBuildStopText(texts, tables), "Central unit tables not built: 4, 9. Nothing was sent.");
 
   offset = 30000;  // German
   EXPECT_EQ(AllTransferBuildStopText(texts, roomFull),

@@ -80,7 +80,7 @@ TEST(BuiltInStringTable, QuotedWording) {
   } cases[] = {
       {995, "Read Clocks from file"},
       {10995, "Lees klokken uit een '.clk' bestand"},
-      {5995, "קריאת שעונים מקובץ"},
+      {5995, "קרא שעונים מקובץ"},
       {785, "Not visible"},
       {5785, "None"},
       {50, "Niveau"},
@@ -368,6 +368,19 @@ TEST(BuiltInStringTable, TextsThatMustStayApart) {
   }
   // The first letter decides the line's direction.
   EXPECT_EQ(text(5659).substr(0, 1), "\xD7");
+}
+
+// The French block puts no blank before "?", ":", ";" or "!", the program's
+// own texts as the rest of the block.
+TEST(BuiltInStringTable, FrenchTextsPunctuateAsTheirBlock) {
+  const StringTable& table = BuiltInStringTable();
+  std::vector<std::int32_t> ids = DocumentedBaseIds();
+  ids.insert(ids.end(), OwnBaseIds().begin(), OwnBaseIds().end());
+  for (std::int32_t id : ids) {
+    const std::string text = table.Find(20000 + id).value_or("");
+    for (const char* blankBefore : {" ?", " :", " ;", " !"})
+      EXPECT_EQ(text.find(blankBefore), std::string::npos) << "resource id " << 20000 + id << ": " << text;
+  }
 }
 
 // The program's own texts: every translation keeps the places the program

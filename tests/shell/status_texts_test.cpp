@@ -83,8 +83,15 @@ TEST(TransferStatusText, EveryOutcomeInEnglish) {
   r.failure = LinkResult::NoAck;
   r.connected = true;
   add(r, "Receiving from COM3 failed: No Ack");
-  add(Report(Kind::Stopped, true), "Sending to COM3 cancelled; the central unit may hold part of a table");
-  add(Report(Kind::Stopped, true, true), "Sending to COM3 cancelled; the central unit may hold part of a table");
+  // A stop, as a failure, leaves part of a table only after the central
+  // unit accepted the connection.
+  for (bool installation : {false, true}) {
+    r = Report(Kind::Stopped, true, installation);
+    r.connected = true;
+    add(r, "Sending to COM3 cancelled; the central unit may hold part of a table");
+    r.connected = false;
+    add(r, "Sending to COM3 cancelled");
+  }
   add(Report(Kind::Stopped, false), "Receiving from COM3 cancelled; nothing was changed");
   r = Report(Kind::PortRefused, true);
   r.port = 5;

@@ -9,15 +9,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "link/all_transfer.h"
@@ -26,12 +29,14 @@
 #include "platform/ini_file.h"
 #include "platform/serial_port.h"
 #include "platform/string_table.h"
+#include "platform/text_ids.h"
 #include "project/demo_project.h"  // tests/project
 #include "project/loader.h"
 #include "sim/central_sim.h"
 #include "tests/clocks/clock_fixture.h"
 #include "tests/link/sim_fixture.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/id_table.h"
 #include "transfer_window_support.h"
 #include "ui/frm_com.h"
 #include "windows_test_support.h"
@@ -456,6 +461,47 @@ TEST_F(TransferWindowTest, PortsShowTheirDeviceAndKeepTheNumberAsData) {
   EXPECT_EQ(state_.shell.ComPort, 5);
 }
 
+// The buttons at the foot fit their captions in every language, OK's
+// caption after a failure ("Erneut versuchen", "Tentar novamente") too,
+// and stay apart from each other inside the window.
+TEST_F(TransferWindowTest, TheButtonsFitTheirCaptionsInEveryLanguage) {
+  for (std::int32_t offset : testing::kBlockOffsets) {
+    SCOPED_TRACE(offset);
+    state_.project.SystemSettings.LanguageOffset = offset;
+    Open("ALL");
+    for (bool failed : {false, true}) {
+      // The caption OK takes after a failure, set as the window sets it.
+      if (failed) Button("cmdSendOK")->setText(ToQ(texts_.LoadText(kTextRetry)));
+      QCoreApplication::sendPostedEvents(window_.get(), QEvent::LayoutRequest);
+      int right = 0;
+      for (const char* name : {"cmdSendOK", "CmdRcv", "cmdSendCancel"}) {
+        const QPushButton* b = Button(name);
+        ASSERT_TRUE(b->isVisible()) << name;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << name << " \"" << b->text().toStdString() << "\"";
+        EXPECT_GE(b->width(), 110) << name;
+        EXPECT_GT(b->x(), right) << name << " touches the button before it";
+        right = b->geometry().right();
+      }
+      EXPECT_LT(right, window_->width());
+    }
+  }
+}
+
+// A failed send in German: OK becomes "Erneut versuchen", and shows it whole.
+TEST_F(TransferWindowTest, RetryCaptionAfterAFailureFitsItsButton) {
+  sim::Knobs knobs = DefaultSimKnobs();
+  knobs.endSilent = true;
+  StartSim(knobs);
+  state_.project.SystemSettings.LanguageOffset = 30000;
+  Open("CLKTRANS");
+  Click("cmdSendOK");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  const QPushButton* ok = Button("cmdSendOK");
+  EXPECT_EQ(ok->text().toStdString(), "Erneut versuchen");
+  EXPECT_GE(ok->width(), ok->sizeHint().width());
+  EXPECT_LT(ok->geometry().right(), Button("cmdSendCancel")->x());
+}
+
 // ---- The machine's serial devices in the port list ---------------------------
 
 // The whole text of each port entry (its tooltip), in list order.
@@ -547,6 +593,50 @@ TEST_F(TransferWindowTest, AStableNameTooLongForTheListIsElidedInTheMiddleWithTh
   EXPECT_LE(ports->fontMetrics().horizontalAdvance(shown), ports->width());
   // The adapter's own name is not mapped by a number: listed apart.
   EXPECT_EQ(PortTexts(*ports).back(), (dev_ / "ttyUSB0").string());
+}
+
+// The characters of a text from left to right as a paragraph of the given
+// direction lays them out (the isolates, which show nothing, left out).
+QString ShownLeftToRight(const QString& text, Qt::LayoutDirection paragraph, const QFont& font) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setTextDirection(paragraph);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine().setLineWidth(100000);
+  layout.endLayout();
+  std::multimap<qreal, QChar> at;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i].category() == QChar::Other_Format) continue;
+    const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+    if (runs.isEmpty() || runs.front().positions().isEmpty()) continue;
+    at.emplace(runs.front().positions().front().x(), text[i]);
+  }
+  QString out;
+  for (const auto& [x, c] : at) out += c;
+  return out;
+}
+
+// In Hebrew the window lays out right to left; each port entry, with a
+// number or without, still reads "COM9 (/dev/ttyUSB7)", "/dev/ttyUSB7".
+TEST_F(TransferWindowTest, PortEntriesKeepTheirOrderInHebrew) {
+  state_.project.SystemSettings.LanguageOffset = 5000;
+  ASSERT_TRUE(ini_->WriteString("Ports", "COM9", "/dev/ttyUSB7"));
+  std::filesystem::create_symlink("/dev/null", dev_ / "ttyUSB0");  // a device no number maps
+  Open("CLKTRANS");
+  auto* ports = Find<QComboBox>(*window_, "cboPort");
+  ASSERT_EQ(ports->count(), 10);
+  std::vector<std::string> shown;
+  for (int i = 0; i < ports->count(); ++i) {
+    for (const QString& text : {ports->itemText(i), ports->itemData(i, Qt::ToolTipRole).toString()}) {
+      QString logical = text;
+      logical.remove(QChar(0x2066)).remove(QChar(0x2069));
+      EXPECT_EQ(ShownLeftToRight(text, Qt::RightToLeft, ports->font()).toStdString(), logical.toStdString());
+    }
+    shown.push_back(ShownLeftToRight(ports->itemText(i), Qt::RightToLeft, ports->font()).toStdString());
+  }
+  EXPECT_EQ(shown[8], "COM9 (/dev/ttyUSB7)");
+  EXPECT_EQ(shown[9], (dev_ / "ttyUSB0").string());
 }
 
 TEST_F(TransferWindowTest, ADeviceGoneBeforeItIsChosenIsToldWithItsReasonAndNothingIsMapped) {

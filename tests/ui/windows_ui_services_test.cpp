@@ -13,9 +13,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <fstream>
 #include <set>
 
+#include "platform/string_table.h"
+#include "platform/text_ids.h"
+#include "platform/texts.h"
 #include "ui/qt_ui_services.h"
 #include "windows_test_support.h"
 
@@ -135,6 +140,70 @@ INSTANTIATE_TEST_SUITE_P(
                 MsgResult::Retry},
         BoxCase{"Ignore", MsgButtons::AbortRetryIgnore, MsgIcon::Critical, 2, B::Ignore, B::Critical, B::Ignore, 0,
                 MsgResult::Ignore}));
+
+// Each line break of a message is one line of the box, however the text
+// writes it: CR LF, LF CR (as some of the string table's texts do), CR, LF.
+TEST(MessageBoxText, EveryWayOfWritingALineBreakIsOneBreak) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"a\r\nb", "a\nb"},           {"a\n\rb", "a\nb"},           {"a\rb", "a\nb"},
+      {"a\nb", "a\nb"},             {"a\r\n\r\nb", "a\n\nb"},     {"a\n\r\n\rb", "a\n\nb"},
+      {"a\n\nb", "a\n\nb"},         {"a\r\rb", "a\n\nb"},         {"a\r\n\n\rb", "a\n\nb"},
+      {"a\n\r\r\nb", "a\n\nb"},     {"a\n\r\nb", "a\n\nb"},       {"a\r\n\rb", "a\n\nb"},
+      {"a\n\r", "a\n"},             {"\n\ra", "\na"},             {"no break", "no break"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BoxText(c.text, Qt::LeftToRight).toStdString(), c.shown) << ::testing::PrintToString(c.text);
+
+  // The box itself, with a text that breaks its lines LF CR.
+  QtUiServices ui;
+  QString shown;
+  testing::WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+    shown = box->text();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  ui.MsgBox("Error saving the file\n\rdisk full", MsgButtons::Ok, MsgIcon::Critical, 0, "t");
+  EXPECT_EQ(shown.toStdString(), "Error saving the file\ndisk full");
+}
+
+// In Hebrew every paragraph of Hebrew words is laid out right to left, also
+// one that starts with an isolated path or number (Qt takes a paragraph's
+// direction from its first letter, inside an isolate or not); a paragraph
+// of left-to-right text only keeps its own direction.
+TEST(MessageBoxText, HebrewParagraphsRunRightToLeft) {
+  const std::string portsTaken = BuiltInStringTable().Find(5000 + kTextPortNumbersTaken).value_or("");
+  ASSERT_FALSE(portsTaken.empty());
+  const std::string text = FillText(portsTaken, {"\u2066/dev/ttyUSB7\u2069", "99"}) + "\r\n" +
+                           "\u2066" "42" "\u2069 \u05E9\u05D5\u05E8\u05D5\u05EA\n\r/dev/ttyUSB7";
+  const auto directions = [](const QString& shown) {
+    QTextDocument doc;  // as the box's label lays its text out
+    doc.setPlainText(shown);
+    std::vector<Qt::LayoutDirection> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) out.push_back(b.textDirection());
+    return out;
+  };
+  const std::vector<Qt::LayoutDirection> hebrew{Qt::RightToLeft, Qt::RightToLeft, Qt::LeftToRight};
+  EXPECT_EQ(directions(BoxText(text, Qt::RightToLeft)), hebrew);
+  // A left-to-right language's box gets no marks.
+  EXPECT_FALSE(BoxText(text, Qt::LeftToRight).contains(QChar(0x200F)));
+
+  // The box of a right-to-left language (the application's direction as
+  // the Hebrew block sets it, left to right again after the test).
+  struct RightToLeftApplication {
+    RightToLeftApplication() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+    ~RightToLeftApplication() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+  } rightToLeft;
+  QtUiServices ui;
+  QString shown;
+  testing::WhenModalOf<QMessageBox>([&](QMessageBox* box) {
+    shown = box->text();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  ui.MsgBox(text, MsgButtons::Ok, MsgIcon::Critical, 0, "t");
+  EXPECT_EQ(directions(shown), hebrew) << shown.toStdString();
+}
 
 // ---------------------------------------------------------------------------
 // File dialogs

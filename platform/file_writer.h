@@ -37,8 +37,8 @@ struct FileWriteResult {
 std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& path, int& error);
 
 // Whether the existing file `target`, found as `info`, may be written over:
-// 0, or EISDIR for a folder, kErrorNotRegularFile for any other kind of
-// file that is not regular (a FIFO, a terminal), EACCES for a file its
+// 0, or EISDIR for a folder, kErrorNotRegularFile for a FIFO, a terminal or
+// any other file that is not regular, EACCES for a file its
 // owner may not write (also when running as root: such a file was made
 // read-only on purpose), or the reason the system refuses writing it.
 int CheckWritable(const std::filesystem::path& target, const struct stat& info);

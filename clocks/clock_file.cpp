@@ -1,12 +1,16 @@
 #include "clocks/clock_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "platform/file_writer.h"
+#include "platform/regular_file.h"
 #include "platform/text_ids.h"
+#include "platform/unique_fd.h"
 #include "project/system_limits.h"
 
 namespace vendolar {
@@ -24,12 +28,39 @@ bool HasSignatureAt(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
+// Why a file could not be read or written: the system's text, or the
+// program's own where no errno value speaks.
+std::string ReasonText(const Texts& texts, int error) {
+  return error == kErrorNotRegularFile ? texts.LoadText(kTextNotRegularFile) : ErrnoText(error);
+}
+
 ClockFileResult Failure(std::string text) { return {ClockFileStatus::Failed, std::move(text)}; }
 
-// The message of a write that failed: the file and the system's reason,
-// each on a line of its own.
-std::string NotSavedText(const Texts& texts, const std::filesystem::path& file, const std::string& reason) {
-  return texts.LoadText(kTextFileNotSaved) + "\n\r" + texts.Isolated(file.string()) + "\n\r" + reason;
+// The message of a write that failed: the file and the reason, each on a
+// line of its own.
+std::string NotSavedText(const Texts& texts, const std::filesystem::path& file, int error) {
+  return texts.LoadText(kTextFileNotSaved) + "\n\r" + texts.Isolated(file.string()) + "\n\r" +
+         ReasonText(texts, error);
+}
+
+// Reads into `bytes` until it is full or the file ends, and cuts it to what
+// was read. 0 or the errno value of a read that failed.
+int ReadUpTo(int fd, std::vector<std::uint8_t>& bytes) {
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+  return 0;
+}
+
+// The message of a read that failed: the file and the reason.
+std::string NotReadText(const Texts& texts, const std::filesystem::path& file, int error) {
+  return texts.Isolated(file.string()) + "\n\r" + ReasonText(texts, error);
 }
 
 void ShowFailure(const Texts& texts, const ClockFileResult& result) {
@@ -77,7 +108,7 @@ ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Text
   const FileWriteResult written = WriteWholeFile(
       doc.ClkPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   ClockFileResult result;
-  if (!written) result = Failure(NotSavedText(texts, doc.ClkPath, written.Reason()));
+  if (!written) result = Failure(NotSavedText(texts, doc.ClkPath, written.error));
   // The version question is answered: a write that failed afterwards does
   // not ask it again.
   doc.ClkVersion = kClockFileVersion;
@@ -108,24 +139,23 @@ ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables
 }
 
 ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts) {
-  std::ifstream in(doc.ClkPath, std::ios::binary);
-  if (!in) {
+  int error = 0;
+  struct stat info {};
+  Fd fd(OpenRegularFile(doc.ClkPath, info, error));
+  // A folder, FIFO or terminal is no clock file and is refused before
+  // anything changes.
+  if (error == EISDIR || error == kErrorNotRegularFile) return Failure(NotReadText(texts, doc.ClkPath, error));
+  // Nothing past the trailer is looked at.
+  std::vector<std::uint8_t> bytes(kClockFileBytes);
+  if (fd.get() >= 0) error = ReadUpTo(fd.get(), bytes);
+  if (error != 0) {
     // Cleared as a foreign file leaves it, and for the same reason without
     // a path: a later Save asks for a name instead of writing the empty
     // table over a file it could not read.
-    const int error = errno;
+    const ClockFileResult failed = Failure(NotReadText(texts, doc.ClkPath, error));
     ClearClockTable(doc);
     doc.ClkPath.clear();
-    return Failure(ErrnoText(error != 0 ? error : ENOENT));
-  }
-  // Nothing past the trailer is looked at.
-  std::vector<std::uint8_t> bytes(kClockFileBytes);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    ClearClockTable(doc);
-    doc.ClkPath.clear();
-    return Failure(ErrnoText(EIO));
+    return failed;
   }
   return ReadClockBytes(doc, project, codes, texts, bytes);
 }
@@ -171,12 +201,16 @@ ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& co
   request.filter = kClkFileFilter;
   const FileDialogResult chosen = ChooseFileToOpen(texts.Ui(), request);
   if (!chosen.path || chosen.path->empty()) return ClockFileResult{ClockFileStatus::Cancelled, {}};
+  const std::filesystem::path previous = doc.ClkPath;
   doc.ClkPath = *chosen.path;
   ClockFileResult result;
   {
     const BusyPointer busy(texts.Ui());
     result = ReadClockFile(doc, project, codes, texts);
   }
+  // A name refused before anything was read (a folder, FIFO or terminal)
+  // leaves the clock lines and their file as they were.
+  if (result.status == ClockFileStatus::Failed && !doc.ClkPath.empty()) doc.ClkPath = previous;
   if (result.status != ClockFileStatus::Failed) doc.ClocksChanged = false;
   ShowFailure(texts, result);
   return result;

@@ -47,7 +47,7 @@ std::vector<std::uint8_t> ClockFileBytes(const ClockDoc& doc, std::uint8_t versi
 // Writes ClockLines to ClkPath with the program's file writer
 // (platform/file_writer.h): a link is written through, a read-only file is
 // refused, mode and owner stay. A failure's errorText names the file and the
-// system's reason. A version other than 1 asks the conversion
+// reason: the system's, or that the name is no regular file. A version other than 1 asks the conversion
 // question first; its Cancel writes nothing and keeps ClkVersion. ClkVersion
 // is 1 after a completed write. ClocksChanged is the caller's.
 ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Texts& texts);
@@ -61,8 +61,11 @@ ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Text
 // CLOCK File". The window redraws afterwards.
 ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts,
                                std::span<const std::uint8_t> bytes);
-// The same over the file ClkPath; a file that cannot be opened gives Failed
-// with the table cleared and ClkPath empty.
+// The same over the file ClkPath, opened without blocking. A name that is
+// no regular file (a folder, a FIFO, a terminal) gives Failed at once, with
+// the table and ClkPath as they were; a file that cannot be opened or read
+// gives Failed with the table cleared and ClkPath empty. A failure's
+// errorText names the file and the reason.
 ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
 
 // "File <path> is changed!" / "Save now?" with Yes, No and Cancel.
@@ -78,7 +81,8 @@ ClockFileResult SaveClocks(ClockDoc& doc, const Project& project, const Texts& t
 ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts& texts);
 
 // Open clock file: the open dialog; a chosen file is read and the table
-// marked unchanged. A cancelled dialog changes nothing.
+// marked unchanged. A cancelled dialog changes nothing, nor does a chosen
+// name that is no regular file, besides its message.
 ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
 
 // The clock file that goes with a project file: its bare name without the

@@ -37,16 +37,41 @@ int CreateTemporary(const std::filesystem::path& path, mode_t mode, std::filesys
     std::string name = path.filename().string() + ".";
     for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
     tmp = path.parent_path() / name;
-    const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    const int fd = g_openTemporaryFile(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
+int OpenFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+// Writes `data` over the existing file `target`, found as `old`, keeping
+// the file itself (see ReplaceFileContents).
+int WriteInPlace(const std::filesystem::path& target, std::string_view data, const struct stat& old) {
+  // O_NOFOLLOW: a link planted in the file's place is not followed;
+  // O_NONBLOCK, O_NOCTTY: nor does a FIFO or terminal put there hang or
+  // take the program. Whatever is found must be the file checked before.
+  Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return errno;
+  struct stat now {};
+  if (::fstat(fd.get(), &now) != 0) return errno;
+  if (!S_ISREG(now.st_mode)) return kErrorNotRegularFile;
+  if (now.st_dev != old.st_dev || now.st_ino != old.st_ino) return EAGAIN;
+  // Written first and cut afterwards, so the file is never found empty.
+  if (!WriteAllFd(fd.get(), data)) return errno;
+  if (::ftruncate(fd.get(), static_cast<off_t>(data.size())) != 0) return errno;
+  if (::fsync(fd.get()) != 0) return errno;
+  if (!fd.Close()) return errno;
+  return 0;
+}
+
 }  // namespace
 
+int (*g_openTemporaryFile)(const char* path, int flags, mode_t mode) = OpenFile;
+
 std::string FileWriteResult::Reason() const {
+  if (error == kErrorNotRegularFile) return "Not a regular file";
   return error == 0 ? std::string() : std::generic_category().message(error);
 }
 
@@ -77,7 +102,7 @@ std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& pa
 
 int CheckWritable(const std::filesystem::path& target, const struct stat& info) {
   if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (!S_ISREG(info.st_mode)) return EINVAL;
+  if (!S_ISREG(info.st_mode)) return kErrorNotRegularFile;
   // Root may write any file, so the permission bits decide.
   if ((info.st_mode & S_IWUSR) == 0) return EACCES;
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
@@ -85,12 +110,21 @@ int CheckWritable(const std::filesystem::path& target, const struct stat& info) 
 }
 
 int ReplaceFileContents(const std::filesystem::path& target, std::string_view data, const struct stat* old) {
+  // A new file under this name would leave the file's other names the old
+  // text.
+  if (old && old->st_nlink > 1) return WriteInPlace(target, data, *old);
   const std::filesystem::path dir = target.parent_path();
   // A new file is created 0666 so that the umask decides; a replacement
   // starts private and then takes the old file's permissions.
   std::filesystem::path tmp;
   Fd fd(CreateTemporary(target, old ? 0600 : 0666, tmp));
-  if (fd.get() < 0) return errno;
+  if (fd.get() < 0) {
+    const int error = errno;
+    // A folder the user may not write may hold a file the user may: that
+    // file is written as it is. (A read-only file system refuses both.)
+    if (old && (error == EACCES || error == EPERM)) return WriteInPlace(target, data, *old);
+    return error;
+  }
 
   int error = 0;
   if (old) {

@@ -6,12 +6,18 @@
 // synced after the rename, so a failed write never leaves a half-written
 // file. A symbolic link is followed and stays a link; a file without write
 // permission is refused; the replacement keeps the old file's mode and owner.
+// Where a rename would lose something, the existing file is written in place
+// instead, as editors do: a file with more than one hard link (the other
+// names would keep the old text), or a folder that refuses the temporary
+// file while the file itself may be written.
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/regular_file.h"
 
 namespace vendolar {
 
@@ -20,7 +26,8 @@ namespace vendolar {
 struct FileWriteResult {
   int error = 0;
   explicit operator bool() const { return error == 0; }
-  // The system's text for `error` ("Permission denied"); empty on success.
+  // The system's text for `error` ("Permission denied"), "Not a regular
+  // file" for kErrorNotRegularFile; empty on success.
   std::string Reason() const;
 };
 
@@ -30,7 +37,8 @@ struct FileWriteResult {
 std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& path, int& error);
 
 // Whether the existing file `target`, found as `info`, may be written over:
-// 0, or EISDIR / EINVAL for what is no regular file, EACCES for a file its
+// 0, or EISDIR for a folder, kErrorNotRegularFile for a FIFO, a terminal or
+// any other file that is not regular, EACCES for a file its
 // owner may not write (also when running as root: such a file was made
 // read-only on purpose), or the reason the system refuses writing it.
 int CheckWritable(const std::filesystem::path& target, const struct stat& info);
@@ -40,7 +48,18 @@ int CheckWritable(const std::filesystem::path& target, const struct stat& info);
 // whose owner and permissions the new one takes; for a new file (nullptr)
 // the umask decides. 0 or the errno value that stopped the write; the
 // temporary file is removed on failure.
+// An existing file with more than one link, or one whose folder refuses the
+// temporary file (EACCES, EPERM), is written in place: opened for writing
+// without following a link (ELOOP for one planted there since), checked to
+// be still the file `old` describes (EAGAIN when another file took its
+// name), written whole, cut to the new length and synced. Its mode, owner
+// and links stay; a failure may leave it part written.
 int ReplaceFileContents(const std::filesystem::path& target, std::string_view data, const struct stat* old);
+
+// The open(2) that creates the temporary file. Tests put a function here
+// that fails, to play a folder that refuses new files (they run as root,
+// whom no folder refuses); the program never changes it.
+extern int (*g_openTemporaryFile)(const char* path, int flags, mode_t mode);
 
 // The whole write of a file: links followed, an existing file checked with
 // CheckWritable, then ReplaceFileContents. The folder is not created.

@@ -1,10 +1,10 @@
 #include "platform/ini_file.h"
 
 #include "platform/file_writer.h"
+#include "platform/regular_file.h"
 #include "platform/text_util.h"
 #include "platform/unique_fd.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,23 +44,13 @@ struct Found {
 // while it is read.
 Found ReadFile(const std::filesystem::path& path) {
   Found out;
-  // O_NONBLOCK: opening a FIFO put in the file's place must not hang.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  int error = 0;
+  Fd fd(OpenRegularFile(path, out.info, error));
   if (fd.get() < 0) {
-    if (errno != ENOENT) {
+    if (error != ENOENT) {
       out.kind = Found::Failed;
-      out.error = errno;
+      out.error = error;
     }
-    return out;
-  }
-  if (::fstat(fd.get(), &out.info) != 0) {
-    out.kind = Found::Failed;
-    out.error = errno;
-    return out;
-  }
-  if (!S_ISREG(out.info.st_mode)) {
-    out.kind = Found::Failed;
-    out.error = S_ISDIR(out.info.st_mode) ? EISDIR : EINVAL;
     return out;
   }
   if (static_cast<std::uintmax_t>(out.info.st_size) > IniFile::kMaxFileSize) {

@@ -175,6 +175,9 @@ inline constexpr int kTextTestReport = 2026;          // %1 type, %2 number, %3 
 // "The file could not be saved:"; the file and the system's reason follow
 // on lines of their own.
 inline constexpr int kTextFileNotSaved = 2100;
+// The reason for a name that is no regular file (a FIFO, a terminal, a
+// device), which no system text gives.
+inline constexpr int kTextNotRegularFile = 2101;
 
 // ---- 2200-2299: the transfer window and the all-tables send -----------------
 
@@ -201,7 +204,7 @@ inline constexpr int kTextPortNumbersTaken = 2209;
 inline constexpr std::pair<int, int> kOwnTextIdRanges[] = {
     {2000, 2016},
     {2020, 2026},
-    {2100, 2100},
+    {2100, 2101},
     {2200, 2209},
 };
 

@@ -2,9 +2,15 @@
 // conversion question and the save commands.
 #include "clocks/clock_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <set>
+#include <thread>
 
 #include "tests/clocks/clock_fixture.h"
 
@@ -273,6 +279,109 @@ TEST_F(ClockFileTest, SaveFollowsLinksKeepsTheModeAndRefusesReadOnlyFiles) {
   EXPECT_EQ(names, (std::set<std::string>{"real", "house.clk", "empty-house.clk", "locked.clk", "victim", "demo.clk.tmp",
                                           "demo.clk"}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), {}), 1);
+}
+
+// A FIFO, a link to a terminal or a folder typed as the clock file is
+// refused at once, naming the file; nothing changes.
+TEST_F(ClockFileTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndChangesNothing) {
+  ASSERT_EQ(::mkfifo((dir / "pipe.clk").c_str(), 0644), 0);
+  // A terminal that has nothing to read answers a read at once with
+  // nothing: a reader that reads it gets an empty file rather than waiting.
+  struct termios raw {};
+  ::cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+  std::filesystem::create_symlink(::ttyname(slave), dir / "tty.clk");
+  std::filesystem::create_directory(dir / "folder.clk");
+  const ClockLine kept = Line(14, 12, 26, 7, 30, 1, 3, 1);
+
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {dir / "pipe.clk", "2101"}, {dir / "tty.clk", "2101"}, {dir / "folder.clk", "Is a directory"}};
+  for (const auto& [name, reason] : cases) {
+    L(0) = kept;
+    doc.ClkVersion = 7;
+    doc.ClkPath = name;
+    project->SystemType = 1;
+    ui.boxes.clear();
+    // A reader that opens a FIFO as a plain file waits for a writer: this
+    // one comes, writes nothing and goes, so that such a reader reads an
+    // empty file instead of hanging. It waits for a reader in turn, which
+    // the test is once the reader returned.
+    std::thread writer([&name = name] {
+      if (name.filename() != "pipe.clk") return;
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    });
+
+    const ClockFileResult r = ReadClockFile(doc, *project, codes, texts);
+
+    const int reader = ::open((dir / "pipe.clk").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    ::close(reader);
+    EXPECT_EQ(r.status, ClockFileStatus::Failed) << name;
+    EXPECT_EQ(r.errorText, name.string() + "\n\r" + reason);
+    EXPECT_TRUE(ui.boxes.empty()) << name;
+    EXPECT_EQ(L(0), kept) << name;
+    EXPECT_EQ(doc.ClkVersion, 7) << name;
+    EXPECT_EQ(doc.ClkPath, name);
+    EXPECT_EQ(project->SystemType, 1) << name;
+  }
+
+  // Chosen in the open dialog: the message at once, and the lines and
+  // their file stay the current ones.
+  doc.ClkPath = dir / "house.clk";
+  doc.ClocksChanged = true;
+  ui.AnswerOpen(dir / "tty.clk");
+  EXPECT_EQ(OpenClocks(doc, *project, codes, texts).status, ClockFileStatus::Failed);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, (dir / "tty.clk").string() + "\n\r2101");
+  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(L(0), kept);
+  EXPECT_EQ(doc.ClkPath, dir / "house.clk");
+  EXPECT_TRUE(doc.ClocksChanged);
+  ::close(slave);
+  ::close(master);
+}
+
+// Saving onto a FIFO says that the name is no regular file.
+TEST_F(ClockFileTest, SaveOntoANameThatIsNoRegularFileSaysSo) {
+  ASSERT_EQ(::mkfifo((dir / "pipe.clk").c_str(), 0644), 0);
+  doc.ClkPath = dir / "pipe.clk";
+  doc.ClkVersion = 1;
+  doc.ClocksChanged = true;
+
+  EXPECT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Failed);
+
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "2100\n\r" + (dir / "pipe.clk").string() + "\n\r2101");
+  EXPECT_TRUE(doc.ClocksChanged);
+  EXPECT_EQ(std::filesystem::status(dir / "pipe.clk").type(), std::filesystem::file_type::fifo);
+}
+
+// A clock file with a second name (a hard link) is one file: Save updates
+// it under both names.
+TEST_F(ClockFileTest, SaveUpdatesAClockFileUnderEveryNameItHas) {
+  WriteBytes(dir / "house.clk", std::vector<std::uint8_t>(kClockFileBytes, 0x5A));
+  std::filesystem::create_hard_link(dir / "house.clk", dir / "copy.clk");
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "house.clk").c_str(), &before), 0);
+  L(0) = Line(14, 12, 26, 7, 0, 1, 3, 1);
+  doc.ClkPath = dir / "house.clk";
+  doc.ClkVersion = 1;
+  doc.ClocksChanged = true;
+
+  EXPECT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Done);
+
+  const auto expected = ClockFileBytes(doc, 1, project->SystemType);
+  EXPECT_EQ(ReadBytes(dir / "house.clk"), expected);
+  EXPECT_EQ(ReadBytes(dir / "copy.clk"), expected);
+  struct stat after {};
+  ASSERT_EQ(::stat((dir / "house.clk").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_FALSE(doc.ClocksChanged);
 }
 
 TEST_F(ClockFileTest, SaveAsWritesUnderTheChosenNameAndACancelChangesNothing) {

@@ -237,14 +237,32 @@ TEST_F(IniFileTest, ValueWithLineBreakIsRefusedAndTheRestOfTheBatchWritten) {
   EXPECT_EQ(ini.GetString("Clock", "TimeSet", "", 10), "1");
 }
 
-TEST_F(IniFileTest, UnwritableFolderLeavesOldFileAndReportsFailure) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+// A folder the user may not write: the file the user may write is written
+// in place, a read-only one is left as it was.
+TEST_F(IniFileTest, UnwritableFolderGetsAWritableFileWrittenInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere (the file writer's tests play such a folder)";
   Put("[Global]\nLanguage=0\n");
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
   IniFile ini(path_);
-  EXPECT_FALSE(ini.WriteString("Global", "Language", "10000"));
+  const IniWriteResult written = ini.WriteString("Global", "Language", "10000");
+  EXPECT_TRUE(written) << written.Reason();
+  EXPECT_EQ(Contents(), "[Global]\nLanguage=10000\n");
+
+  ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+  EXPECT_EQ(ini.WriteString("Global", "Language", "0").error, EACCES);
   ::chmod(dir_.c_str(), 0755);
-  EXPECT_EQ(Contents(), "[Global]\nLanguage=0\n");
+  EXPECT_EQ(Contents(), "[Global]\nLanguage=10000\n");
+}
+
+TEST_F(IniFileTest, AFileWithTwoNamesIsWrittenUnderBoth) {
+  Put("[Global]\nLanguage=0\n");
+  fs::create_hard_link(path_, dir_ / "Galdrin.ini.keep");
+  IniFile ini(path_);
+  ASSERT_TRUE(ini.WriteString("Global", "Language", "10000"));
+  EXPECT_EQ(Contents(), "[Global]\nLanguage=10000\n");
+  std::ifstream other(dir_ / "Galdrin.ini.keep", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "[Global]\nLanguage=10000\n");
+  EXPECT_EQ(fs::hard_link_count(path_), 2u);
 }
 
 TEST_F(IniFileTest, FailedWriteReportsAndLeavesNoTemporaryFile) {

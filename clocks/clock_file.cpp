@@ -43,21 +43,6 @@ std::string NotSavedText(const Texts& texts, const std::filesystem::path& file, 
          ReasonText(texts, error);
 }
 
-// Reads into `bytes` until it is full or the file ends, and cuts it to what
-// was read. 0 or the errno value of a read that failed.
-int ReadUpTo(int fd, std::vector<std::uint8_t>& bytes) {
-  std::size_t have = 0;
-  while (have < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) break;
-    have += static_cast<std::size_t>(n);
-  }
-  bytes.resize(have);
-  return 0;
-}
-
 // The message of a read that failed: the file and the reason.
 std::string NotReadText(const Texts& texts, const std::filesystem::path& file, int error) {
   return texts.Isolated(file.string()) + "\n\r" + ReasonText(texts, error);

@@ -42,4 +42,17 @@ int OpenRegularFile(const std::filesystem::path& path, struct stat& info, int& e
   return fd;
 }
 
+int ReadUpTo(int fd, std::vector<std::uint8_t>& bytes) {
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+  return 0;
+}
+
 }  // namespace vendolar

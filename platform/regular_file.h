@@ -6,7 +6,9 @@
 // blocking.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace vendolar {
 
@@ -22,5 +24,9 @@ inline constexpr int kErrorNotRegularFile = 0x10000;
 // there), EISDIR for a folder, kErrorNotRegularFile for any other kind of
 // file, which is not even opened.
 int OpenRegularFile(const std::filesystem::path& path, struct stat& info, int& error);
+
+// Reads into `bytes` until it is full or the file ends, and cuts it to what
+// was read. 0 or the errno value of a read that failed.
+int ReadUpTo(int fd, std::vector<std::uint8_t>& bytes);
 
 }  // namespace vendolar

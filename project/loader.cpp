@@ -2,13 +2,15 @@
 // body layout and the processing after reading.
 #include "project/loader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <cstdint>
-#include <system_error>
 #include <vector>
 
+#include "platform/regular_file.h"
+#include "platform/unique_fd.h"
 #include "project/new_project.h"
 #include "project/system_limits.h"
 #include "project/messages.h"
@@ -217,20 +219,21 @@ void LoadNbtBytes(Project& p, const CodeTables& codes, const ProjectSettings& se
 }
 
 void LoadNbt(Project& p, const CodeTables& codes, const ProjectSettings& settings, const Texts& texts) {
-  std::error_code ec;
-  if (p.NbtPath.empty() || !std::filesystem::is_regular_file(p.NbtPath, ec)) {
+  if (p.NbtPath.empty()) return;
+  // Only a regular file is opened, without blocking: a FIFO or a terminal
+  // put under the name would otherwise hang the program.
+  struct stat info {};
+  int error = 0;
+  Fd fd(OpenRegularFile(p.NbtPath, info, error));
+  if (fd.get() < 0) {
     p.NbtPath.clear();
     return;
   }
-  std::vector<std::uint8_t> bytes;
-  const std::uintmax_t size = std::filesystem::file_size(p.NbtPath, ec);
-  std::ifstream file(p.NbtPath, std::ios::binary);
-  if (file && !ec) {
-    bytes.resize(static_cast<std::size_t>(std::min(size, kMaxBytesRead)));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-  }
-  file.close();  // a file that could not be read leaves no bytes: the signature check fails
+  std::vector<std::uint8_t> bytes(
+      static_cast<std::size_t>(std::min(static_cast<std::uintmax_t>(info.st_size), kMaxBytesRead)));
+  // A file that could not be read leaves no bytes: the signature check fails.
+  if (ReadUpTo(fd.get(), bytes) != 0) bytes.clear();
+  fd.Close();
   LoadNbtBytes(p, codes, settings, texts, bytes);
 }
 

@@ -1,5 +1,7 @@
 // The project-file writer's sizes, the version-67 reader field by field,
 // every outcome of LoadNbt and the open-project command.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "project/loader.h"
@@ -213,7 +215,10 @@ TEST_F(LoadNbtTest, EveryOutcome) {
 TEST_F(LoadNbtTest, MissingFilesLeaveThePreviousProject) {
   std::filesystem::create_directory(dir / "folder.nbt");
   std::filesystem::create_symlink(dir / "gone.nbt", dir / "dangling.nbt");
-  for (const auto& path : {dir / "absent.nbt", dir / "folder.nbt", dir / "dangling.nbt", std::filesystem::path()}) {
+  // A FIFO is never opened: opening it would wait for a writer.
+  ASSERT_EQ(::mkfifo((dir / "fifo.nbt").c_str(), 0600), 0);
+  for (const auto& path :
+       {dir / "absent.nbt", dir / "folder.nbt", dir / "dangling.nbt", dir / "fifo.nbt", std::filesystem::path()}) {
     Prepare();
     p().NbtPath = path;
     LoadNbt(state.project, state.codes, state.shell, texts);

@@ -46,7 +46,7 @@ class PtyPortTest : public ::testing::Test {
     dir_ = tmp_.Path();
     ini_ = std::make_unique<IniFile>(dir_ / "Galdrin.ini");
     ASSERT_TRUE(ini_->WriteString("Ports", "COM5", ::ttyname(slave_)));
-    port_ = std::make_unique<TermiosPort>(ini_.get());
+    port_ = std::make_unique<TermiosPort>(PortMap::Read(ini_.get()));
     port_->SetPortNumber(5);
   }
   void TearDown() override {
@@ -84,11 +84,12 @@ TEST_F(PtyPortTest, PortNumbersNameDevicesThroughTheSettingsFile) {
   ASSERT_TRUE(ini_->WriteString("ports", "com6", (dir_ / "nothing").string()));
   EXPECT_EQ(TermiosPort::DevicePath(ini_.get(), 6), dir_ / "nothing");
 
-  TermiosPort missing(ini_.get());
+  TermiosPort missing(PortMap::Read(ini_.get()));
   missing.SetPortNumber(6);
   EXPECT_FALSE(missing.Open());
   std::ofstream(dir_ / "plain") << "x";
   ASSERT_TRUE(ini_->WriteString("Ports", "COM7", (dir_ / "plain").string()));
+  missing.SetPortMap(PortMap::Read(ini_.get()));
   missing.SetPortNumber(7);
   EXPECT_FALSE(missing.Open());  // not a serial line
 }
@@ -101,7 +102,7 @@ TEST_F(PtyPortTest, APortRemembersWhyItsLastOpenFailed) {
     int number;
     std::string reason;
   };
-  TermiosPort port(ini_.get());
+  TermiosPort port(PortMap::Read(ini_.get()));
   for (const Case& c : {Case{6, (dir_ / "nothing").string() + ": No such file or directory"},
                         Case{7, (dir_ / "plain").string() + ": not a serial line"}, Case{0, "COM0: no such port"}}) {
     port.SetPortNumber(c.number);
@@ -113,6 +114,7 @@ TEST_F(PtyPortTest, APortRemembersWhyItsLastOpenFailed) {
     std::ofstream(locked) << "x";
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     ASSERT_TRUE(ini_->WriteString("Ports", "COM8", locked.string()));
+    port.SetPortMap(PortMap::Read(ini_.get()));
     port.SetPortNumber(8);
     EXPECT_FALSE(port.Open());
     EXPECT_EQ(port.LastOpenError(), locked.string() + ": Permission denied");
@@ -199,7 +201,7 @@ TEST_F(PtyPortTest, ASecondOpenOfAHeldLineIsRefusedAsBusy) {
   EXPECT_EQ(exclusive, 1);
 
   for (int number : {5, 6}) {
-    TermiosPort second(ini_.get());
+    TermiosPort second(PortMap::Read(ini_.get()));
     second.SetPortNumber(number);
     EXPECT_FALSE(second.Open()) << number;
     EXPECT_FALSE(second.IsOpen());
@@ -212,7 +214,7 @@ TEST_F(PtyPortTest, ASecondOpenOfAHeldLineIsRefusedAsBusy) {
   port_->Close();
   ASSERT_EQ(::ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0) << "a terminal still held open elsewhere is not left exclusive";
-  TermiosPort second(ini_.get());
+  TermiosPort second(PortMap::Read(ini_.get()));
   second.SetPortNumber(6);
   EXPECT_TRUE(second.Open()) << second.LastOpenError();
 }

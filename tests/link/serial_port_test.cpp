@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/ini_file.h"
 #include "platform/serial_port.h"
@@ -92,6 +93,35 @@ TEST_F(PtyPortTest, PortNumbersNameDevicesThroughTheSettingsFile) {
   missing.SetPortMap(PortMap::Read(ini_.get()));
   missing.SetPortNumber(7);
   EXPECT_FALSE(missing.Open());  // not a serial line
+}
+
+// A port map is [Ports] read once, entry by entry as the file's lines name
+// them: keys in any case with blanks around them, the first line of a
+// number counting, a number only in its plain form, an empty value naming
+// no device, only the first [Ports] section.
+TEST(PortMapTest, ReadsEachNumbersFirstLineOfTheFirstPortsSection) {
+  vendolar::testing::TempDir dir;
+  std::ofstream(dir.Path() / "Galdrin.ini") << "[Global]\nCOM2=/dev/global\n"
+                                               "[ports]\n"
+                                               " com1 = /dev/ttyUSB0 \n"
+                                               "COM1=/dev/second\n"
+                                               "COM03=/dev/zero-led\n"
+                                               "COM-4=/dev/minus\n"
+                                               "COM5=\n"
+                                               ";COM6=/dev/comment\n"
+                                               "COM12=/dev/serial/by-id/usb-a b\n"
+                                               "COM13x=/dev/trailing\n"
+                                               "[Ports]\nCOM7=/dev/later-section\n";
+  const IniFile ini(dir.Path() / "Galdrin.ini");
+  const PortMap map = PortMap::Read(&ini);
+  const std::map<int, std::filesystem::path> expected{{1, "/dev/ttyUSB0"}, {12, "/dev/serial/by-id/usb-a b"}};
+  EXPECT_EQ(map.Entries(), expected);
+  // As a look-up of each key finds it.
+  for (int n = 1; n <= 13; ++n)
+    EXPECT_EQ(map.Mapped(n), ini.GetString("Ports", "COM" + std::to_string(n), "", 4096)) << n;
+  EXPECT_EQ(map.Device(3), "/dev/ttyS2");
+  EXPECT_EQ(map.Device(0), "");
+  EXPECT_EQ(PortMap::Read(nullptr).Device(200), "/dev/ttyS199");
 }
 
 TEST_F(PtyPortTest, APortRemembersWhyItsLastOpenFailed) {

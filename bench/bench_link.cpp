@@ -281,7 +281,7 @@ struct Rig {
     central = std::make_unique<sim::CentralSim>(k);
     central->Start();
     ini->WriteString("Ports", "COM1", central->Path());
-    port = std::make_unique<CountingPort>(ini.get());
+    port = std::make_unique<CountingPort>(PortMap::Read(ini.get()));
     waits = std::make_unique<PollWaits>(*port, &observer);
     project = ClockProject();
     project->SystemSettings.Baudrate = 19200;

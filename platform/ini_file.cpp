@@ -301,6 +301,21 @@ std::string IniFile::GetString(std::string_view section, std::string_view key, s
   return bufferSize == 0 ? std::string() : CutUtf8(found, bufferSize - 1);
 }
 
+std::vector<std::pair<std::string, std::string>> IniFile::GetSection(std::string_view section,
+                                                                      std::size_t bufferSize) const {
+  Load();
+  std::vector<std::pair<std::string, std::string>> out;
+  section = Trim(section);
+  const auto at = std::find_if(sections_.begin(), sections_.end(),
+                               [section](const Section& s) { return SameName(s.name, section); });
+  if (at == sections_.end()) return out;
+  for (std::size_t i = at->header + 1; i < at->end; ++i)
+    if (const auto key = KeyName(lines_.lines[i]))
+      out.emplace_back(std::string(*key),
+                       bufferSize == 0 ? std::string() : CutUtf8(ValueOf(lines_.lines[i]), bufferSize - 1));
+  return out;
+}
+
 IniWriteResult IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   return WriteStrings({IniEntry{std::string(section), std::string(key), std::string(value)}});
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_writer.h"
@@ -60,6 +61,13 @@ class IniFile {
   // sequence.
   std::string GetString(std::string_view section, std::string_view key, std::string_view def,
                         std::size_t bufferSize) const;
+
+  // Every key of section `section` with its value, in the file's order, as
+  // GetString finds them: the first section of that name, keys trimmed,
+  // values cut to bufferSize - 1 bytes. A key the section holds twice is
+  // listed twice (GetString gives the first).
+  std::vector<std::pair<std::string, std::string>> GetSection(std::string_view section,
+                                                              std::size_t bufferSize) const;
 
   // Sets every entry in one read-modify-write of the file, adding sections
   // and keys that are missing; the file and its folder are created on

@@ -116,22 +116,70 @@ std::chrono::nanoseconds CharacterTime(const PortSettings& s) {
 }
 
 // ---------------------------------------------------------------------------
+// PortMap
+
+namespace {
+
+// n of a key "COMn" as GetString("Ports", "COM" + std::to_string(n)) would
+// match it (letters in either case, n from 1 without leading zeros).
+std::optional<int> PortKeyNumber(std::string_view key) {
+  if (key.size() < 4 || key.size() > 12) return std::nullopt;
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  if (lower(key[0]) != 'c' || lower(key[1]) != 'o' || lower(key[2]) != 'm') return std::nullopt;
+  key.remove_prefix(3);
+  if (key.front() == '0') return std::nullopt;
+  std::int32_t n = 0;
+  for (const char c : key)
+    if (c < '0' || c > '9') return std::nullopt;
+  if (!ParseWhole(key, n)) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+PortMap PortMap::Read(const IniFile* ini) {
+  PortMap map;
+  if (!ini) return map;
+  for (const auto& [key, value] : ini->GetSection("Ports", 4096)) {
+    const std::optional<int> number = PortKeyNumber(key);
+    const std::string_view device = TrimAny(value, kBlankOrTab);
+    // The first line of a number counts, as for GetString; one without a
+    // device names none.
+    if (number && !map.entries_.contains(*number)) map.entries_.emplace(*number, std::string(device));
+  }
+  std::erase_if(map.entries_, [](const auto& entry) { return entry.second.empty(); });
+  return map;
+}
+
+std::filesystem::path PortMap::Mapped(int number) const {
+  const auto at = entries_.find(number);
+  return at == entries_.end() ? std::filesystem::path() : at->second;
+}
+
+std::filesystem::path PortMap::Device(int number) const {
+  if (number < 1) return {};
+  const std::filesystem::path mapped = Mapped(number);
+  return mapped.empty() ? std::filesystem::path("/dev/ttyS" + std::to_string(number - 1)) : mapped;
+}
+
+void PortMap::Map(int number, std::filesystem::path device) {
+  if (number < 1 || device.empty()) return;
+  entries_[number] = std::move(device);
+}
+
+// ---------------------------------------------------------------------------
 // TermiosPort
 
-TermiosPort::TermiosPort(const IniFile* ini) : ini_(ini) {}
+TermiosPort::TermiosPort(PortMap ports) : ports_(std::move(ports)) {}
 
 TermiosPort::~TermiosPort() { Close(); }
 
 std::filesystem::path TermiosPort::MappedDevice(const IniFile* ini, int number) {
-  if (!ini || number < 1) return {};
-  const std::string key = "COM" + std::to_string(number);
-  return std::filesystem::path(std::string(TrimAny(ini->GetString("Ports", key, "", 4096), kBlankOrTab)));
+  return PortMap::Read(ini).Mapped(number);
 }
 
 std::filesystem::path TermiosPort::DevicePath(const IniFile* ini, int number) {
-  if (number < 1) return {};
-  const std::filesystem::path mapped = MappedDevice(ini, number);
-  return mapped.empty() ? std::filesystem::path("/dev/ttyS" + std::to_string(number - 1)) : mapped;
+  return PortMap::Read(ini).Device(number);
 }
 
 bool TermiosPort::SetSettings(std::string_view text) {
@@ -177,7 +225,7 @@ bool TermiosPort::Apply(const PortSettings& s) {
 
 bool TermiosPort::Open() {
   if (fd_ >= 0) return true;
-  const std::filesystem::path device = DevicePath(ini_, number_);
+  const std::filesystem::path device = ports_.Device(number_);
   if (device.empty()) {
     lastError_ = "COM" + std::to_string(number_) + ": no such port";
     return false;

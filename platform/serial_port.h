@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,29 @@ struct termios;
 namespace vendolar {
 
 class IniFile;
+
+// Port numbers and the devices they name, as [Ports] of the settings file
+// held them when it was read: a port reads the settings file on no thread.
+class PortMap {
+ public:
+  PortMap() = default;
+  // [Ports] of `ini` (null: no entries) as `ini` has it now: every key COMn
+  // (n from 1, as GetString("Ports", "COMn") finds it) with its device.
+  static PortMap Read(const IniFile* ini);
+
+  // The device [Ports] COMn names; empty when it names none.
+  std::filesystem::path Mapped(int number) const;
+  // The device of a port number: the mapped one, else /dev/ttyS<n-1>;
+  // empty for a number below 1.
+  std::filesystem::path Device(int number) const;
+  // The numbers mapped, in ascending order, with their devices.
+  const std::map<int, std::filesystem::path>& Entries() const { return entries_; }
+  // Maps `number` to `device` (a line just written to the settings file).
+  void Map(int number, std::filesystem::path device);
+
+ private:
+  std::map<int, std::filesystem::path> entries_;
+};
 
 // Line settings parsed from a settings text.
 struct PortSettings {
@@ -50,6 +74,9 @@ class SerialPort {
   // The port number; taking effect at the next Open.
   virtual void SetPortNumber(int number) = 0;
   virtual int PortNumber() const = 0;
+  // The devices the port numbers name, for the next Open; a port that is
+  // not a device of the machine has no use for them.
+  virtual void SetPortMap(const PortMap& ports) { (void)ports; }
 
   // Stores the settings text; on an open port it takes effect at once.
   // False (and nothing changed) when the text or the rate is refused.
@@ -110,20 +137,21 @@ class SerialPort {
 // and gives the line back at Close with the settings it had at Open.
 class TermiosPort : public SerialPort {
  public:
-  // `ini` (may be null) maps port numbers to devices; it is read at Open.
-  explicit TermiosPort(const IniFile* ini = nullptr);
+  // `ports` maps port numbers to devices (SetPortMap replaces it); the
+  // port itself never reads the settings file.
+  explicit TermiosPort(PortMap ports = {});
   ~TermiosPort() override;
   TermiosPort(const TermiosPort&) = delete;
   TermiosPort& operator=(const TermiosPort&) = delete;
 
-  // The device of a port number: [Ports] COMn, else /dev/ttyS<n-1>; empty
-  // for a number below 1.
+  // The device of a port number as `ini` (may be null) has [Ports] now:
+  // PortMap::Read(ini).Device(number) and .Mapped(number).
   static std::filesystem::path DevicePath(const IniFile* ini, int number);
-  // The device [Ports] COMn names; empty when it names none.
   static std::filesystem::path MappedDevice(const IniFile* ini, int number);
 
   void SetPortNumber(int number) override { number_ = number; }
   int PortNumber() const override { return number_; }
+  void SetPortMap(const PortMap& ports) override { ports_ = ports; }
   bool SetSettings(std::string_view text) override;
   bool Open() override;
   void Close() override;
@@ -144,7 +172,7 @@ class TermiosPort : public SerialPort {
  private:
   bool Apply(const PortSettings& settings);
 
-  const IniFile* ini_;
+  PortMap ports_;
   int number_ = 1;
   PortSettings settings_;
   int fd_ = -1;

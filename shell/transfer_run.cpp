@@ -8,14 +8,26 @@ namespace vendolar {
 ComLinkSetup ProgramLinkSetup(IniFile& ini, const Clock& clock) {
   ComLinkSetup setup;
   setup.ini = &ini;
-  setup.constants = ReadLinkConstants(ini);
   setup.clock = &clock;
   return setup;
 }
 
-LinkLine TermiosLine(IniFile* ini) {
+LinkSettings ReadLinkSettings(const ComLinkSetup& setup) {
+  LinkSettings settings;
+  if (!setup.ini) {
+    settings.constants = setup.constants;
+    return settings;
+  }
+  // One reading of the file for both sections.
+  setup.ini->Reload();
+  settings.ports = PortMap::Read(setup.ini);
+  settings.constants = ReadLinkConstants(*setup.ini);
+  return settings;
+}
+
+LinkLine TermiosLine() {
   LinkLine line;
-  line.port = std::make_shared<TermiosPort>(ini);
+  line.port = std::make_shared<TermiosPort>();
   line.stopper = std::make_shared<PollWaits>(*line.port);
   return line;
 }
@@ -30,10 +42,11 @@ const Clock& RealTime() {
 }  // namespace
 
 TransferRun::TransferRun(const ComLinkSetup& setup, LinkObserver& window)
-    : setup_(setup), window_(window), displayLists_(std::make_unique<DisplayRoomLists>()) {
-  if (!setup_.clock) setup_.clock = &RealTime();
-  line_ = setup_.line ? setup_.line(setup_.ini) : TermiosLine(setup_.ini);
-  line_.stopper->SetTimeScale(setup_.timeScale);
+    : clock_(setup.clock ? setup.clock : &RealTime()),
+      window_(window),
+      line_(setup.line ? setup.line() : TermiosLine()),
+      displayLists_(std::make_unique<DisplayRoomLists>()) {
+  line_.stopper->SetTimeScale(setup.timeScale);
 }
 
 TransferRun::~TransferRun() {
@@ -48,7 +61,7 @@ AllTransferBuild TransferRun::PrepareSend(AppState& state, const Texts& texts, s
   LinkWaits().ArmSequenceTimer();
   VariationPools pools;
   return vendolar::PrepareSend(store_, state.clocks, DisplaySource{state.project, state.codes, texts}, pools,
-                               decimalSeparator, *displayLists_, *setup_.clock, choices, all);
+                               decimalSeparator, *displayLists_, *clock_, choices, all);
 }
 
 void TransferRun::PrepareReceive() {
@@ -58,16 +71,18 @@ void TransferRun::PrepareReceive() {
 
 void TransferRun::Abandon() { LinkWaits().DisableSequenceTimer(); }
 
-bool TransferRun::Start(TransferDirection direction, Project& project, int comPort, const TransferChoices& choices,
-                        const AllTransferChoice& all) {
+bool TransferRun::Start(TransferDirection direction, Project& project, int comPort, const LinkSettings& settings,
+                        const TransferChoices& choices, const AllTransferChoice& all) {
   if (worker_.joinable()) return false;
+  line_.port->SetPortMap(settings.ports);
+  constants_ = settings.constants;
   // A stop asked of the run before (or of none) does not stop this one.
   line_.stopper->ClearStop();
   connected_ = false;
   portRefused_ = false;
   all_ = all;
   worker_ = std::thread([this, direction, &project, comPort, choices] {
-    LinkSession session{*line_.port, LinkWaits(), *this, setup_.constants};
+    LinkSession session{*line_.port, LinkWaits(), *this, constants_};
     const LinkResult result = direction == TransferDirection::Send
                                   ? SendOverLine(session, store_, project, comPort, choices, all_)
                                   : ReceiveOverLine(session, store_, project, comPort, choices, all_);

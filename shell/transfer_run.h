@@ -35,28 +35,42 @@ struct LinkLine {
   std::shared_ptr<PollWaits> stopper;
   std::shared_ptr<Waits> waits;  // null: stopper
 };
-using LinkLineFactory = std::function<LinkLine(IniFile* ini)>;
+using LinkLineFactory = std::function<LinkLine()>;
 
 // Where the window's link goes and how fast its time runs.
 struct ComLinkSetup {
-  // The [Ports] mapping (null: /dev/ttyS<n-1>), read afresh at each opening
-  // of the window; choosing a device no number maps writes its line.
+  // The settings file (null: none): its [Ports] and [Link] are read afresh
+  // by the window (ReadLinkSettings); choosing a device no number maps
+  // writes its line.
   IniFile* ini = nullptr;
   std::filesystem::path deviceRoot = "/dev";  // where the machine's serial devices are listed from
-  LinkConstants constants = DefaultLinkConstants();
+  LinkConstants constants = DefaultLinkConstants();  // without a settings file
   const Clock* clock = nullptr;  // null: the real clock
   double timeScale = 1.0;        // every time-out and pause multiplied by it
-  // The port and waits (null: the termios port over `ini` and its poll
-  // waits). Tests put in a line they can count and play by events.
+  // The port and waits (null: the termios port and its poll waits). Tests
+  // put in a line they can count and play by events.
   LinkLineFactory line;
 };
 
-// The program's link: ports mapped by the settings file, the handshake
-// constants from its [Link] section, the program's clock, real time.
+// The program's link: the settings file for ports and handshake, the
+// program's clock, real time.
 ComLinkSetup ProgramLinkSetup(IniFile& ini, const Clock& clock);
 
+// What a transfer takes from the settings file, read at one moment: the
+// devices of the port numbers ([Ports]) and the handshake constants
+// ([Link]). The run gets them whole; it never reads the settings file.
+struct LinkSettings {
+  PortMap ports;
+  LinkConstants constants = DefaultLinkConstants();
+};
+
+// [Ports] and [Link] as the settings file holds them on disk now, from one
+// reading of it; without a settings file no number is mapped and the
+// setup's constants hold.
+LinkSettings ReadLinkSettings(const ComLinkSetup& setup);
+
 // The line as the program has it: a termios port and its poll waits.
-LinkLine TermiosLine(IniFile* ini);
+LinkLine TermiosLine();
 
 enum class TransferDirection { Send, Receive };
 
@@ -79,11 +93,12 @@ class TransferRun : private LinkObserver {
   // A build that stopped the send: the timer off again.
   void Abandon();
 
-  // The line work on the worker thread: connect on `comPort`, the tables
-  // of `all` and the clock table of `choices`. A stop asked before is
-  // forgotten: each run starts unstopped. False when a run is under way.
-  bool Start(TransferDirection direction, Project& project, int comPort, const TransferChoices& choices,
-             const AllTransferChoice& all);
+  // The line work on the worker thread: connect on `comPort`, whose device
+  // and handshake are those of `settings`, the tables of `all` and the
+  // clock table of `choices`. A stop asked before is forgotten: each run
+  // starts unstopped. False when a run is under way.
+  bool Start(TransferDirection direction, Project& project, int comPort, const LinkSettings& settings,
+             const TransferChoices& choices, const AllTransferChoice& all);
   // Once the end was reported: the worker is gone; what is still to do of
   // the choice the run started with.
   AllTransferChoice Finish();
@@ -112,9 +127,11 @@ class TransferRun : private LinkObserver {
   }
   Waits& LinkWaits() { return line_.waits ? *line_.waits : *line_.stopper; }
 
-  ComLinkSetup setup_;
+  // Of the setup only the clock and the line: the run has no settings file.
+  const Clock* clock_;
   LinkObserver& window_;
   LinkLine line_;
+  LinkConstants constants_;  // the worker's while it runs
   CentralTableStore store_;
   std::unique_ptr<DisplayRoomLists> displayLists_;
   std::atomic<bool> connected_{false};

@@ -8,7 +8,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/ini_file.h"
 #include "platform/serial_port.h"
 #include "platform/version.h"
 #include "project/function_types.h"
@@ -41,10 +40,10 @@ constexpr bool OffOnOr255(int v) { return v == 0 || v == 1 || v == 255; }
 
 }  // namespace
 
-bool PortNamesDevice(const IniFile* ini, int number) {
+bool PortNamesDevice(const PortMap& ports, int number) {
   if (number < 1) return false;
-  const std::filesystem::path fallback = TermiosPort::DevicePath(nullptr, number);
-  if (TermiosPort::DevicePath(ini, number) != fallback) return true;  // a [Ports] entry names it
+  const std::filesystem::path fallback = PortMap().Device(number);
+  if (ports.Device(number) != fallback) return true;  // a [Ports] entry names it
   std::error_code ec;
   return std::filesystem::exists(fallback, ec);
 }

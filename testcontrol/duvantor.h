@@ -28,7 +28,7 @@ namespace vendolar {
 
 class DcuEvents;
 class DcuHost;
-class IniFile;
+class PortMap;
 class SerialPort;
 
 inline constexpr int kDcuTickMs = 1000;
@@ -40,9 +40,9 @@ inline constexpr std::uint8_t kDcuGet = 2;
 // Whether a port number names a device: the check behind InitComm's -2.
 using DcuPortCheck = std::function<bool(int number)>;
 
-// The program's check: a number of 1 or more with a [Ports] COMn entry in
-// `ini` (may be null), or without one an existing /dev/ttyS<n-1>.
-bool PortNamesDevice(const IniFile* ini, int number);
+// The program's check: a number of 1 or more that `ports` maps, or an
+// existing /dev/ttyS<n-1>.
+bool PortNamesDevice(const PortMap& ports, int number);
 
 // The whole frame of a body: 02, LEN (body length + 2), the body, the sum
 // of every byte before the checksum modulo 256.

@@ -233,8 +233,9 @@ void FrmCom::SetUpMode() {
 }
 
 void FrmCom::FillPortList() {
-  // [Ports] as it is on disk now: an edit made while the program runs counts.
-  if (setup_.ini) setup_.ini->Reload();
+  // [Ports] and [Link] as they are on disk now: an edit made while the
+  // program runs counts, and the list shows the devices the run opens.
+  settings_ = ReadLinkSettings(setup_);
   devices_ = ListSerialDevices(setup_.deviceRoot);
   cboPort_->clear();
   std::vector<std::filesystem::path> mapped;
@@ -243,10 +244,9 @@ void FrmCom::FillPortList() {
     SetPortEntry(cboPort_->count() - 1, n, device);
     mapped.push_back(device);
   };
-  for (int n = 1; n <= kPortEntries; ++n) addNumber(n, TermiosPort::DevicePath(setup_.ini, n));
-  for (int n = kPortEntries + 1; n <= kLastPortNumber; ++n)
-    if (const std::filesystem::path device = TermiosPort::MappedDevice(setup_.ini, n); !device.empty())
-      addNumber(n, device);
+  for (int n = 1; n <= kPortEntries; ++n) addNumber(n, settings_.ports.Device(n));
+  for (const auto& [n, device] : settings_.ports.Entries())
+    if (n > kPortEntries && n <= kLastPortNumber) addNumber(n, device);
   // A device is chosen by mapping a number to it, which needs the settings
   // file.
   if (setup_.ini)
@@ -297,8 +297,9 @@ void FrmCom::cboPort_Change() {
     return;
   }
   setup_.ini->Reload();
+  const PortMap onDisk = PortMap::Read(setup_.ini);
   int number = kPortEntries + 1;
-  while (number <= kLastPortNumber && !TermiosPort::MappedDevice(setup_.ini, number).empty()) ++number;
+  while (number <= kLastPortNumber && !onDisk.Mapped(number).empty()) ++number;
   if (number > kLastPortNumber) {
     RefusePortChoice();
     MsgSelectOtherPort(texts_, FillText(texts_.LoadText(kTextPortNumbersTaken),
@@ -312,6 +313,7 @@ void FrmCom::cboPort_Change() {
                        kAppTitle);
     return;
   }
+  settings_.ports.Map(number, device);
   SetPortEntry(index, number, device);
   state_.shell.ComPort = static_cast<std::int16_t>(number);
 }
@@ -434,6 +436,14 @@ void FrmCom::UpdateState(ComState state) {
 
 void FrmCom::Run(TransferDirection direction) {
   if (Busy()) return;
+  if (comState_ == ComState::Failed) {
+    // A retry goes by the settings file as it is now (the user may have
+    // mended it after the failure), the list showing what it opens.
+    const QSignalBlocker quiet(cboPort_);
+    FillPortList();
+    cboPort_->setCurrentIndex(cboPort_->findData(static_cast<int>(state_.shell.ComPort)));
+    cboPort_->setToolTip(cboPort_->currentIndex() < 0 ? QString() : cboPort_->currentData(Qt::ToolTipRole).toString());
+  }
   outcome_ = TransferOutcome::Cancelled;
   direction_ = direction;
   choices_ = Choices();
@@ -461,7 +471,7 @@ void FrmCom::Run(TransferDirection direction) {
   }
   // The line work runs on the run's thread; the window goes on with its
   // own event loop and moves on when the run reports its end.
-  run_->Start(direction, state_.project, state_.shell.ComPort, choices_, before_);
+  run_->Start(direction, state_.project, state_.shell.ComPort, settings_, choices_, before_);
 }
 
 void FrmCom::RunEnded(LinkResult result) {

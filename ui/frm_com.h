@@ -121,8 +121,9 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void EndFailed();
   void ShowProgress(int percent, const std::string& suffix);
   void FitButtons();
-  // The port list: COM1 to COM8 and every higher number [Ports] maps, each
-  // with its device, then the machine's serial devices no number maps.
+  // The settings read afresh (settings_), and the port list from them:
+  // COM1 to COM8 and every higher number [Ports] maps, each with its
+  // device, then the machine's serial devices no number maps.
   void FillPortList();
   void SetPortEntry(int index, int number, const std::filesystem::path& device);
   void RefusePortChoice();
@@ -141,6 +142,9 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   const Texts& texts_;
   ActivationCaptions captions_;
   ComLinkSetup setup_;
+  // [Ports] and [Link] as read when the window opened (or at the last
+  // retry): the port list shows them and the run goes by them.
+  LinkSettings settings_;
   std::unique_ptr<TransferRun> run_;
   std::vector<SerialDevice> devices_;  // as listed at the opening
   std::string mode_;

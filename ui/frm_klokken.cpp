@@ -92,7 +92,7 @@ FrmKlokken::FrmKlokken(AppState& state, IniFile& ini, const Texts& texts, UiServ
   BuildMenus();
   BuildToolbar();
   BuildCentral();
-  testOcx_ = new TestOcx(ini_, this);
+  testOcx_ = new TestOcx(this);
   BuildStatusLine();
   globalTimer_ = new QTimer(this);
   globalTimer_->setObjectName(QStringLiteral("GlobalTimer"));
@@ -738,11 +738,16 @@ ComLinkSetup FrmKlokken::LinkSetup() const {
 // the test control's own port; the port is closed again on every path.
 void FrmKlokken::CmdTest_Click() {
   testReplies_.clear();
+  // [Ports] as it is on disk now, for the open and for the message of one
+  // that failed.
+  ini_.Reload();
+  const PortMap ports = PortMap::Read(&ini_);
+  testOcx_->SetPortMap(ports);
   const TestCommandResult r = TestSelectedClock(state_, testOcx_->Control(), ui_);
   const int port = state_.shell.ComPort;
   const std::string reason =
       r.init == 0 ? std::string()
-                  : TestOpenFailureReason(r.init, testOcx_->LastOpenError(), TermiosPort::DevicePath(&ini_, port),
+                  : TestOpenFailureReason(r.init, testOcx_->LastOpenError(), ports.Device(port),
                                           state_.project.SystemSettings.Baudrate);
   ShowStatus(TestStatusText(texts_, r, port, reason, testReplies_));
 }

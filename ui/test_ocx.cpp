@@ -10,8 +10,8 @@
 
 namespace vendolar {
 
-TestOcx::TestOcx(const IniFile& ini, QObject* parent)
-    : QObject(parent), port_(&ini), control_(port_, [&ini](int number) { return PortNamesDevice(&ini, number); }) {
+TestOcx::TestOcx(QObject* parent)
+    : QObject(parent), control_(port_, [this](int number) { return PortNamesDevice(ports_, number); }) {
   setObjectName(QStringLiteral("TestOcx"));
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("DcuTimer"));
@@ -25,6 +25,11 @@ TestOcx::~TestOcx() {
   control_.SetHost(nullptr);
   control_.SetEvents(nullptr);
   control_.EndComm();
+}
+
+void TestOcx::SetPortMap(const PortMap& ports) {
+  ports_ = ports;
+  port_.SetPortMap(ports);
 }
 
 void TestOcx::ErrMsg(std::int16_t err, const std::string& msg) { emit ErrMsgRaised(err, ToQ(msg)); }

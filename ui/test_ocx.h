@@ -6,7 +6,6 @@
 #include <QString>
 #include <memory>
 
-#include "platform/ini_file.h"
 #include "platform/serial_port.h"
 #include "testcontrol/dcu_events.h"
 #include "testcontrol/duvantor.h"
@@ -22,9 +21,12 @@ class TestOcx : public QObject, private DcuEvents, private DcuHost {
   Q_OBJECT
 
  public:
-  // `ini` maps port numbers to devices ([Ports]).
-  explicit TestOcx(const IniFile& ini, QObject* parent = nullptr);
+  explicit TestOcx(QObject* parent = nullptr);
   ~TestOcx() override;
+
+  // The devices of the port numbers for the next InitComm, as the window
+  // read [Ports] for it.
+  void SetPortMap(const PortMap& ports);
 
   Duvantor& Control() { return control_; }
   // Why the control's port did not open, with the device, as the system
@@ -76,6 +78,7 @@ class TestOcx : public QObject, private DcuEvents, private DcuHost {
   void TimerRunning(bool running) override;
   void PortDescriptor(int descriptor) override;
 
+  PortMap ports_;
   TermiosPort port_;
   Duvantor control_;
   QTimer* timer_ = nullptr;

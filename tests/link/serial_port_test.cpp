@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/ini_file.h"
 #include "platform/serial_port.h"
@@ -46,7 +47,7 @@ class PtyPortTest : public ::testing::Test {
     dir_ = tmp_.Path();
     ini_ = std::make_unique<IniFile>(dir_ / "Galdrin.ini");
     ASSERT_TRUE(ini_->WriteString("Ports", "COM5", ::ttyname(slave_)));
-    port_ = std::make_unique<TermiosPort>(ini_.get());
+    port_ = std::make_unique<TermiosPort>(PortMap::Read(ini_.get()));
     port_->SetPortNumber(5);
   }
   void TearDown() override {
@@ -84,13 +85,43 @@ TEST_F(PtyPortTest, PortNumbersNameDevicesThroughTheSettingsFile) {
   ASSERT_TRUE(ini_->WriteString("ports", "com6", (dir_ / "nothing").string()));
   EXPECT_EQ(TermiosPort::DevicePath(ini_.get(), 6), dir_ / "nothing");
 
-  TermiosPort missing(ini_.get());
+  TermiosPort missing(PortMap::Read(ini_.get()));
   missing.SetPortNumber(6);
   EXPECT_FALSE(missing.Open());
   std::ofstream(dir_ / "plain") << "x";
   ASSERT_TRUE(ini_->WriteString("Ports", "COM7", (dir_ / "plain").string()));
+  missing.SetPortMap(PortMap::Read(ini_.get()));
   missing.SetPortNumber(7);
   EXPECT_FALSE(missing.Open());  // not a serial line
+}
+
+// A port map is [Ports] read once, entry by entry as the file's lines name
+// them: keys in any case with blanks around them, the first line of a
+// number counting, a number only in its plain form, an empty value naming
+// no device, only the first [Ports] section.
+TEST(PortMapTest, ReadsEachNumbersFirstLineOfTheFirstPortsSection) {
+  vendolar::testing::TempDir dir;
+  std::ofstream(dir.Path() / "Galdrin.ini") << "[Global]\nCOM2=/dev/global\n"
+                                               "[ports]\n"
+                                               " com1 = /dev/ttyUSB0 \n"
+                                               "COM1=/dev/second\n"
+                                               "COM03=/dev/zero-led\n"
+                                               "COM-4=/dev/minus\n"
+                                               "COM5=\n"
+                                               ";COM6=/dev/comment\n"
+                                               "COM12=/dev/serial/by-id/usb-a b\n"
+                                               "COM13x=/dev/trailing\n"
+                                               "[Ports]\nCOM7=/dev/later-section\n";
+  const IniFile ini(dir.Path() / "Galdrin.ini");
+  const PortMap map = PortMap::Read(&ini);
+  const std::map<int, std::filesystem::path> expected{{1, "/dev/ttyUSB0"}, {12, "/dev/serial/by-id/usb-a b"}};
+  EXPECT_EQ(map.Entries(), expected);
+  // As a look-up of each key finds it.
+  for (int n = 1; n <= 13; ++n)
+    EXPECT_EQ(map.Mapped(n), ini.GetString("Ports", "COM" + std::to_string(n), "", 4096)) << n;
+  EXPECT_EQ(map.Device(3), "/dev/ttyS2");
+  EXPECT_EQ(map.Device(0), "");
+  EXPECT_EQ(PortMap::Read(nullptr).Device(200), "/dev/ttyS199");
 }
 
 TEST_F(PtyPortTest, APortRemembersWhyItsLastOpenFailed) {
@@ -101,7 +132,7 @@ TEST_F(PtyPortTest, APortRemembersWhyItsLastOpenFailed) {
     int number;
     std::string reason;
   };
-  TermiosPort port(ini_.get());
+  TermiosPort port(PortMap::Read(ini_.get()));
   for (const Case& c : {Case{6, (dir_ / "nothing").string() + ": No such file or directory"},
                         Case{7, (dir_ / "plain").string() + ": not a serial line"}, Case{0, "COM0: no such port"}}) {
     port.SetPortNumber(c.number);
@@ -113,6 +144,7 @@ TEST_F(PtyPortTest, APortRemembersWhyItsLastOpenFailed) {
     std::ofstream(locked) << "x";
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     ASSERT_TRUE(ini_->WriteString("Ports", "COM8", locked.string()));
+    port.SetPortMap(PortMap::Read(ini_.get()));
     port.SetPortNumber(8);
     EXPECT_FALSE(port.Open());
     EXPECT_EQ(port.LastOpenError(), locked.string() + ": Permission denied");
@@ -199,7 +231,7 @@ TEST_F(PtyPortTest, ASecondOpenOfAHeldLineIsRefusedAsBusy) {
   EXPECT_EQ(exclusive, 1);
 
   for (int number : {5, 6}) {
-    TermiosPort second(ini_.get());
+    TermiosPort second(PortMap::Read(ini_.get()));
     second.SetPortNumber(number);
     EXPECT_FALSE(second.Open()) << number;
     EXPECT_FALSE(second.IsOpen());
@@ -212,7 +244,7 @@ TEST_F(PtyPortTest, ASecondOpenOfAHeldLineIsRefusedAsBusy) {
   port_->Close();
   ASSERT_EQ(::ioctl(slave_, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0) << "a terminal still held open elsewhere is not left exclusive";
-  TermiosPort second(ini_.get());
+  TermiosPort second(PortMap::Read(ini_.get()));
   second.SetPortNumber(6);
   EXPECT_TRUE(second.Open()) << second.LastOpenError();
 }

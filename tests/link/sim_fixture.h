@@ -219,7 +219,7 @@ class SimFixture : public ::testing::Test {
     sim_ = std::make_unique<sim::CentralSim>(knobs);
     ASSERT_TRUE(sim_->Start());
     ASSERT_TRUE(ini_->WriteString("Ports", "COM" + std::to_string(kSimPort), sim_->Path()));
-    port_ = std::make_unique<CountingPort>(ini_.get());
+    port_ = std::make_unique<CountingPort>(PortMap::Read(ini_.get()));
     waits_ = std::make_unique<PollWaits>(*port_, &observer_);
     waits_->SetTimeScale(kTestTimeScale);
     simWaits_ = std::make_unique<SimWaits>(*waits_, *port_, *sim_);

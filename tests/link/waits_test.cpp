@@ -125,7 +125,7 @@ TEST(WaitsWake, AByteOrAStopFromAnotherThreadEndsTheWaitsOneSleep) {
     testing::TempDir dir;
     IniFile ini(dir / "Galdrin.ini");
     ASSERT_TRUE(ini.WriteString("Ports", "COM1", ::ttyname(slave)));
-    WatchedPort port(&ini);
+    WatchedPort port(PortMap::Read(&ini));
     port.SetPortNumber(1);
     ASSERT_TRUE(port.Open());
     PollWaits waits(port);

@@ -150,8 +150,8 @@ class DcuInitComm : public ::testing::Test {
     ASSERT_TRUE(ini_->WriteString("Ports", "COM3", sim_->Path()));
     ASSERT_TRUE(ini_->WriteString("Ports", "COM4", (dir_ / "no-such-device").string()));
     ASSERT_TRUE(ini_->WriteString("Ports", "COM5", (dir_ / "plain-file").string()));
-    port_ = std::make_unique<TermiosPort>(ini_.get());
-    control_ = std::make_unique<Duvantor>(*port_, [this](int n) { return PortNamesDevice(ini_.get(), n); });
+    port_ = std::make_unique<TermiosPort>(PortMap::Read(ini_.get()));
+    control_ = std::make_unique<Duvantor>(*port_, [this](int n) { return PortNamesDevice(PortMap::Read(ini_.get()), n); });
     control_->SetHost(&host_);
   }
   void TearDown() override {

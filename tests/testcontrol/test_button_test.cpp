@@ -49,8 +49,8 @@ class TestButton : public ::testing::Test {
     ASSERT_TRUE(sim_->Start());
     ASSERT_TRUE(ini_->WriteString("Ports", "COM3", sim_->Path()));
     ASSERT_TRUE(ini_->WriteString("Ports", "COM4", (dir_ / "no-such-device").string()));
-    port_ = std::make_unique<TermiosPort>(ini_.get());
-    control_ = std::make_unique<Duvantor>(*port_, [this](int n) { return PortNamesDevice(ini_.get(), n); });
+    port_ = std::make_unique<TermiosPort>(PortMap::Read(ini_.get()));
+    control_ = std::make_unique<Duvantor>(*port_, [this](int n) { return PortNamesDevice(PortMap::Read(ini_.get()), n); });
     control_->SetEvents(&events_);
     InitLevelTable(state_.project);
     state_.shell.ComPort = kSimPort;

@@ -35,8 +35,10 @@ inline void WhenReady(QObject* context, std::function<bool()> ready, std::functi
 
 class SimLine {
  public:
-  SimLine(IniFile* ini, sim::CentralSim& sim)
-      : port_(std::make_shared<CountingPort>(ini)), poll_(std::make_shared<PollWaits>(*port_)) {
+  // The port maps numbers as `ini` has [Ports] now, for a test that uses
+  // it outside a window; a window's run gives it the window's reading.
+  SimLine(const IniFile* ini, sim::CentralSim& sim)
+      : port_(std::make_shared<CountingPort>(PortMap::Read(ini))), poll_(std::make_shared<PollWaits>(*port_)) {
     poll_->SetTimeScale(kTestTimeScale);
     waits_ = std::make_shared<SimWaits>(*poll_, *port_, sim);
     port_->beforeClose = [w = waits_.get()] { w->Settle(); };
@@ -44,7 +46,7 @@ class SimLine {
 
   // For ComLinkSetup::line.
   LinkLineFactory Factory() const {
-    return [port = port_, poll = poll_, waits = waits_](IniFile*) { return LinkLine{port, poll, waits}; };
+    return [port = port_, poll = poll_, waits = waits_] { return LinkLine{port, poll, waits}; };
   }
 
   // A stop in a test never races a time-out: while the user is to stop a

@@ -572,6 +572,31 @@ TEST_F(TransferWindowTest, APortsLineWrittenOnDiskWhileTheProgramRunsShowsAtTheN
   EXPECT_EQ(ports->currentIndex(), 8);
 }
 
+// The run opens the device the list shows: the settings read when the
+// window opened, not the file as another program changed it since (which
+// choosing a new device reads, to find a free number).
+TEST_F(TransferWindowTest, TheRunOpensTheDeviceTheListShowsThoughTheFileChangedSinceTheOpening) {
+  StartSim();
+  std::filesystem::create_symlink(sim_->Path(), dev_ / "ttyUSB0");
+  FrmCom& w = Open("CLKTRANS");
+  auto* ports = Find<QComboBox>(w, "cboPort");
+  ASSERT_EQ(ports->currentData(Qt::ToolTipRole).toString().toStdString(), "COM3 (" + sim_->Path() + ")");
+
+  IniFile editor(ini_->Path());
+  ASSERT_TRUE(editor.WriteString("Ports", "COM" + std::to_string(kPort), (dir_.Path() / "unplugged").string()));
+  ports->setFocus();
+  QTest::keyClick(ports, Qt::Key_End);  // the device: COM9, written at once
+  ASSERT_EQ(state_.shell.ComPort, 9);
+  ports->setCurrentIndex(kPort - 1);
+  ASSERT_EQ(state_.shell.ComPort, kPort);
+  EXPECT_EQ(ports->toolTip().toStdString(), "COM3 (" + sim_->Path() + ")");
+
+  Click("cmdSendOK");
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_EQ(w.Outcome(), TransferOutcome::Sent);
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 1);
+}
+
 TEST_F(TransferWindowTest, AStableNameTooLongForTheListIsElidedInTheMiddleWithTheWholeTextAsTooltip) {
   StartSim();
   std::filesystem::create_symlink(sim_->Path(), dev_ / "ttyUSB0");
@@ -662,7 +687,7 @@ TEST_F(TransferWindowTest, ADeviceGoneBeforeItIsChosenIsToldWithItsReasonAndNoth
 // reason, and not one byte goes out.
 TEST_F(TransferWindowTest, AHeldPortIsRefusedAsBusyAndNothingIsWritten) {
   StartSim();
-  TermiosPort holder(ini_.get());
+  TermiosPort holder(PortMap::Read(ini_.get()));
   holder.SetPortNumber(kPort);
   ASSERT_TRUE(holder.Open());
   FrmCom& w = Open("CLKTRANS");

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -271,6 +272,84 @@ TEST_F(ComMenuWindow, StatusLineAfterCancelFailureAndARefusedPort) {
     Click(w, "cmdSendOK");
   });
   EXPECT_EQ(Status(), "Clock table sent to COM3: 1 line");
+}
+
+// [Link] and [Ports] count as the settings file holds them on disk when the
+// transfer window opens, and again at a retry in the same window: another
+// editor's change reaches the next transfer, not only the one after.
+TEST_F(ComMenuWindow, TheLinkSettingsOnDiskAtTheWindowsOpeningAndAtARetryAreTheOnesUsed) {
+  L(0) = WorkdayLine(7, 15);
+  IniFile editor(ini_.Path());  // another program's copy of the file
+  struct Identity {
+    const char* a;
+    const char* b;
+    const char* mask;
+    std::uint8_t maskValue;
+  };
+  const auto centralWith = [&](const Identity& id) {
+    sim::Knobs k = Knobs();
+    k.idConstantA = id.a;
+    k.idConstantB = id.b;
+    k.handshakeMask = id.maskValue;
+    RestartSim(k);
+  };
+  const auto writeOnDisk = [&](const Identity& id) {
+    ASSERT_TRUE(editor.WriteStrings({{"Link", "IdConstantA", id.a},
+                                     {"Link", "IdConstantB", id.b},
+                                     {"Link", "HandshakeMask", id.mask}}));
+  };
+  const auto sentIdentity = [&](const Identity& id) {
+    const Bytes pc = sim_->BytesFromPc();
+    const std::string text(pc.begin(), pc.end());
+    return text.find(id.a) != std::string::npos && text.find(id.b) != std::string::npos;
+  };
+
+  // Between two openings: the first finds no [Link] and fails against a
+  // central unit of its own identity; the file gets it; the next sends.
+  const Identity first{"QWERTY12", "ASDFGH34", "0x3C", 0x3C};
+  centralWith(first);
+  Run("mmuComSend", [&](FrmCom* w) { Click(w, "cmdSendOK"); });
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 0);
+  writeOnDisk(first);
+  Run("mmuComSend", [&](FrmCom* w) {
+    Click(w, "cmdSendOK");
+    EXPECT_EQ(w->Outcome(), TransferOutcome::Sent);
+  });
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 1);
+  EXPECT_TRUE(sentIdentity(first));
+  EXPECT_EQ(Status(), "Clock table sent to COM3: 1 line");
+
+  // Within one window: the send fails, the file is mended, Retry sends.
+  const Identity second{"ZXCVBN56", "POIUYT78", "201", 201};
+  centralWith(second);
+  ui_.boxes.clear();
+  Run("mmuComSend", [&](FrmCom* w) {
+    Click(w, "cmdSendOK");
+    ASSERT_EQ(w->State(), ComState::Failed);
+    writeOnDisk(second);
+    Click(w, "cmdSendOK");
+    EXPECT_EQ(w->Outcome(), TransferOutcome::Sent);
+  });
+  EXPECT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 1);
+  EXPECT_TRUE(sentIdentity(second));
+
+  // The same for the port: COM3 leads nowhere, the file is mended, Retry
+  // opens the device the list now shows.
+  ASSERT_TRUE(ini_.WriteString("Ports", "COM3", (dir_.Path() / "no-such-device").string()));
+  ui_.boxes.clear();
+  Run("mmuComSend", [&](FrmCom* w) {
+    Click(w, "cmdSendOK");
+    ASSERT_EQ(w->State(), ComState::Failed);
+    ASSERT_TRUE(editor.WriteString("Ports", "COM3", sim_->Path()));
+    Click(w, "cmdSendOK");
+    EXPECT_EQ(w->Outcome(), TransferOutcome::Sent);
+    EXPECT_EQ(Find<QComboBox>(*w, "cboPort")->currentData(Qt::ToolTipRole).toString().toStdString(),
+              "COM3 (" + sim_->Path() + ")");
+  });
+  EXPECT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 2);
 }
 
 // The test control's host for one press: it lets the send's wait read only

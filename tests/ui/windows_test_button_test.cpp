@@ -89,6 +89,28 @@ TEST_F(TestButtonWindow, NothingSelectedSendsNothingAndAMissingPortBeeps) {
   EXPECT_EQ(sim_->BytesFromPc(), (std::vector<std::uint8_t>{0x02, 0x06, 0x01, 0x01, 0x05, 0x01, 0x10}));
 }
 
+// Each press reads [Ports] as it is on disk: a line another program wrote
+// while the program runs is the device the press opens.
+TEST_F(TestButtonWindow, EachPressOpensThePortAsTheSettingsFileOnDiskMapsIt) {
+  L(0).FunctionType = 1;
+  L(0).FunctionNumber = 5;
+  L(0).Level = 1;
+  state_.clocks.SelectedClock = 1;
+  state_.shell.ComPort = 5;
+  IniFile editor(ini_.Path());
+  ASSERT_TRUE(editor.WriteString("Ports", "COM5", sim_->Path()));
+  ClickTest();
+  ASSERT_TRUE(Eventually([&] { return sim_->TestFrames().size() == 1; }));
+  EXPECT_EQ(ui_.beeps, 0);
+
+  ASSERT_TRUE(editor.WriteString("Ports", "COM5", (dir_.Path() / "unplugged").string()));
+  ClickTest();
+  EXPECT_EQ(ui_.beeps, 1);
+  EXPECT_EQ(window_->StatusText().toStdString(),
+            "Test: COM5 cannot be opened: " + (dir_.Path() / "unplugged").string() + ": No such file or directory");
+  EXPECT_EQ(sim_->TestFrames().size(), 1u);
+}
+
 // The communication menu's Transmit and Receive: the transfer window opens
 // modally over the main window in its mode, and the week is redrawn after.
 TEST_F(TestButtonWindow, TransmitAndReceiveFromTheMenuRunTheTransferWindow) {

@@ -55,6 +55,8 @@ class ScriptedWaits : public Waits, public LinkObserver {
   void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
   void BytePause() override { inner_.BytePause(); }
+  LinkResult Drain() override { return inner_.Drain(); }
+  bool Stopped() override { return inner_.Stopped(); }
   void Beep() override { connected_ = true; }  // the connection has been accepted
 
   std::vector<WaitCall> calls;

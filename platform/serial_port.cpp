@@ -257,10 +257,11 @@ bool TermiosPort::Output(std::string_view bytes) {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // The driver's buffer is full: sleep until it takes more, or a stop.
       // A line without flow control always drains; a second without room
-      // is a fault of the device.
+      // is a fault of the device, and what stands in the queue goes.
       pollfd p[2] = {{fd_, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
       const int r = ::poll(p, wakeFd_ >= 0 ? 2 : 1, 1000);
       if (r < 0 && errno == EINTR) continue;
+      if (r == 0 && OutBufferCount() > 0) ClearOutput();  // not on a pseudo-terminal: see Close
       if (r <= 0 || (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) || (p[1].revents & POLLIN)) return false;
       continue;
     }

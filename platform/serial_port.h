@@ -68,10 +68,10 @@ class SerialPort {
   virtual bool IsOpen() const = 0;
 
   // Hands the bytes to the driver, all of them. While the driver's queue
-  // has no room it waits for some, and a second without room is a fault.
-  // False on a fault (port not open, device gone, no room), and when the
-  // wake-up descriptor (SetWakeFd) polls readable during that wait: the
-  // bytes not yet taken are then dropped.
+  // has no room it waits for some; a second without room is a fault, and
+  // the queue is discarded. False on a fault (port not open, device gone,
+  // no room), and when the wake-up descriptor (SetWakeFd) polls readable
+  // during that wait: the bytes not yet taken are then dropped.
   virtual bool Output(std::string_view bytes) = 0;
   bool OutputByte(std::uint8_t byte) {
     const char c = static_cast<char>(byte);

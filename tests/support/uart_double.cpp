@@ -38,6 +38,7 @@ bool UartDouble::Output(std::string_view bytes) {
     return false;
   }
   ++writes_;
+  lastWrite_ = now_;
   for (const char c : bytes) {
     if (!WaitForRoom()) return false;
     if (hold_)
@@ -53,7 +54,11 @@ bool UartDouble::WaitForRoom() {
   if (room_ == 0) return true;
   const TimePoint deadline = now_ + std::chrono::seconds(1);
   while (OutBufferCount() >= static_cast<int>(room_)) {
-    if (Readable(wakeFd_) || now_ >= deadline) return false;
+    if (Readable(wakeFd_)) return false;
+    if (now_ >= deadline) {
+      ClearOutput();  // a second without room: the queue's bytes go
+      return false;
+    }
     // The queue moves a byte a character time (when it moves at all).
     SleepUntil(std::min(deadline, now_ + byteTime_), wakeFd_);
   }

@@ -98,7 +98,7 @@ class UartDouble : public SerialPort, public WaitTime {
   // The driver's queue takes at most `bytes` not yet started (0: no
   // limit); Output then waits for room as the termios port does: until the
   // queue has room, the wake-up descriptor (SetWakeFd) is readable (false),
-  // or a second has passed without room (false).
+  // or a second has passed without room (false; the queue is discarded).
   void SetQueueRoom(std::size_t bytes) { room_ = bytes; }
   // A slow far end: its flow control holds each byte the link writes from
   // now on this long before the byte may start (the PC's output stops
@@ -115,6 +115,7 @@ class UartDouble : public SerialPort, public WaitTime {
   // the previous byte's end.
   std::vector<Duration> Gaps() const;
   int Writes() const { return writes_; }
+  TimePoint LastWrite() const { return lastWrite_; }  // when Output was last called
   int RefusedWrites() const { return refusedWrites_; }
   int DrainCalls() const { return drainCalls_; }
   int Drains() const { return drains_; }  // those with bytes to wait for
@@ -157,6 +158,7 @@ class UartDouble : public SerialPort, public WaitTime {
   std::function<void(std::uint8_t)> peer_;
   std::multimap<TimePoint, std::function<void()>> events_;
   int writes_ = 0;
+  TimePoint lastWrite_{};
   int refusedWrites_ = 0;
   int drainCalls_ = 0;
   int drains_ = 0;

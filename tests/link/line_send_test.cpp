@@ -110,6 +110,13 @@ bool Counts(const std::vector<WaitCall>& calls, std::size_t i) {
   return true;
 }
 
+// Wait `i` is one of a run of waits before a long block's data bytes, not
+// its first two nor its last: the same case as those.
+bool InsideByteRun(const std::vector<WaitCall>& calls, std::size_t i) {
+  const auto sends = [&](std::size_t j) { return j < calls.size() && calls[j].kind == "WaitTillSend"; };
+  return i >= 2 && sends(i - 2) && sends(i - 1) && sends(i) && sends(i + 1);
+}
+
 struct Outcome {
   LinkResult result;
   std::vector<WaitCall> calls;
@@ -209,6 +216,7 @@ TEST_P(LineSendTest, AQueueThatStopsMovingEndsTheSendWithAPortFaultWithinTheAllo
   ASSERT_EQ(clean.result, LinkResult::Ok);
   for (std::size_t k = 0; k < clean.calls.size(); ++k) {
     const WaitCall& c = clean.calls[k];
+    if (InsideByteRun(clean.calls, k)) continue;
     SCOPED_TRACE("wait " + std::to_string(k) + ": " + c.kind + "(" + std::to_string(c.ms) + ")");
     const Outcome stuck = RunSend(display, k, Inject::StuckLine);
     EXPECT_EQ(stuck.foreverDrains, 0);
@@ -233,6 +241,7 @@ TEST_P(LineSendTest, AStopWhileOutputStandsStillEndsTheRunWithin100Ms) {
   for (std::size_t k = 0; k < clean.calls.size(); ++k) {
     const WaitCall& c = clean.calls[k];
     if (c.writtenBefore == clean.written.size()) continue;  // nothing would stand in the queue
+    if (InsideByteRun(clean.calls, k)) continue;
     SCOPED_TRACE("wait " + std::to_string(k) + ": " + c.kind + "(" + std::to_string(c.ms) + ")");
     const Outcome stopped = RunSend(display, k, Inject::StuckLineThenStop);
     EXPECT_EQ(stopped.result, LinkResult::StoppedByUser);

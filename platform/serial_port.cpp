@@ -234,9 +234,9 @@ void TermiosPort::Close() {
     found_.reset();
   }
   // The kernel's close would wait up to half a minute for output that does
-  // not move: what is still queued is discarded first. Only then: on a
-  // pseudo-terminal (whose queue always reads empty) the flush would take
-  // back what the other side has not read yet.
+  // not move: what is still queued is discarded first. Only when something
+  // is queued: on a pseudo-terminal (whose queue always reads empty) a
+  // flush would take back what the other side has not read yet.
   if (OutBufferCount() > 0) ::tcflush(fd_, TCOFLUSH);
   undrained_ = false;
   ::ioctl(fd_, TIOCNXCL);  // the terminal outlives this descriptor (another may hold it open)

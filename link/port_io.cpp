@@ -7,8 +7,10 @@
 
 namespace vendolar {
 
+// A write that a stop ended (the port gave up waiting for room in its
+// queue) is no fault: the next wait that counts reports the stop.
 void PortIo::Send(std::string_view bytes) {
-  if (!link_.port.Output(bytes)) throw PortFault{};
+  if (!link_.port.Output(bytes) && !link_.waits.Stopped()) throw PortFault{};
 }
 
 void PortIo::Send(std::span<const std::uint8_t> bytes) {
@@ -16,7 +18,7 @@ void PortIo::Send(std::span<const std::uint8_t> bytes) {
 }
 
 void PortIo::SendByte(std::uint8_t b) {
-  if (!link_.port.OutputByte(b)) throw PortFault{};
+  if (!link_.port.OutputByte(b) && !link_.waits.Stopped()) throw PortFault{};
 }
 
 std::uint8_t PortIo::Read() {

@@ -3,7 +3,8 @@
 // read and counting wait checked at once. A fault of the port (a refused
 // write, a byte that was announced and cannot be read, a wait that finds
 // the port closed or gone) throws PortFault, which ends the connection or
-// the transfer with 650 before anything more is written.
+// the transfer with 650 before anything more is written. A write refused
+// after a stop was asked is the stop's doing, no fault.
 #include <cstdint>
 #include <span>
 #include <string_view>

@@ -15,10 +15,11 @@ namespace vendolar {
 namespace {
 
 // The end of every path over the line: no timer left running, what was
-// written out on the line, the port shut.
+// written out on the line (within its time; a stuck queue is discarded),
+// the port shut.
 LinkResult CloseLine(LinkSession& link, LinkResult result) {
   link.waits.DisableSequenceTimer();
-  link.port.Drain();
+  link.waits.Drain();
   link.port.Close();
   return result;
 }
@@ -62,7 +63,7 @@ void PrepareReceive(CentralTableStore& store) {
 }
 
 LinkResult SendEndByte(LinkSession& link) {
-  if (!link.port.OutputByte(kEndByte)) return LinkResult::CommunicationProblem;
+  if (!link.port.OutputByte(kEndByte) && !link.waits.Stopped()) return LinkResult::CommunicationProblem;
   const LinkResult r = link.waits.WaitTillReceive(kEndEchoMs);
   if (r == LinkResult::NoAnswer) return LinkResult::NoEnding;
   if (r != LinkResult::Ok) return r;

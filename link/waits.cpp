@@ -50,9 +50,12 @@ PollWaits::PollWaits(SerialPort& port, LinkObserver* observer, WaitTime* time)
     : port_(port),
       observer_(observer),
       time_(time ? *time : systemTime_),
-      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  port_.SetWakeFd(wakeFd_);
+}
 
 PollWaits::~PollWaits() {
+  port_.SetWakeFd(-1);
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
@@ -78,8 +81,44 @@ bool PollWaits::Stopped() {
   return stop_.load();
 }
 
+std::chrono::nanoseconds PollWaits::QueueTime(int count) const {
+  std::chrono::nanoseconds byteTime = port_.ByteTime();
+  if (byteTime <= std::chrono::nanoseconds::zero()) byteTime = kDefaultByteTime;
+  return byteTime * std::max(count, 0);
+}
+
 LinkResult PollWaits::Quiet() {
-  if (port_.OutBufferCount() < 0) return LinkResult::CommunicationProblem;  // closed, or the device is gone
+  int count = port_.OutBufferCount();
+  if (count < 0) return LinkResult::CommunicationProblem;  // closed, or the device is gone
+  TimePoint now = time_.Now();
+  const TimePoint deadline = now + QueueTime(count) + kStuckOutput;
+  // Once stopped, a queue is let go on only while it moves: a byte leaves
+  // it at least every two bytes' time.
+  const auto still = std::max<std::chrono::nanoseconds>(kPollInterval, QueueTime(2));
+  int lastCount = count;
+  TimePoint lastMove = now;
+  while (count > 0) {
+    const bool stopped = Stopped();
+    if (now >= deadline || (stopped && now - lastMove >= still)) {
+      port_.ClearOutput();
+      return stopped ? LinkResult::StoppedByUser : LinkResult::CommunicationProblem;
+    }
+    // The queued bytes need their time on the line: sleep that long,
+    // looking at least every poll interval; a stop wakes it (once stopped,
+    // its descriptor stays readable and the sleep is on the time alone).
+    TimePoint until = std::min(now + std::min<std::chrono::nanoseconds>(QueueTime(count), kPollInterval), deadline);
+    if (stopped) until = std::min(until, lastMove + still);
+    time_.SleepUntil(until, stopped ? -1 : wakeFd_);
+    now = time_.Now();
+    count = port_.OutBufferCount();
+    if (count < 0) return LinkResult::CommunicationProblem;
+    if (count != lastCount) {
+      lastCount = count;
+      lastMove = now;
+    }
+  }
+  // Only what the device itself holds is left: the last byte's stop bit,
+  // a USB adapter's latency.
   port_.Drain();
   return LinkResult::Ok;
 }
@@ -146,14 +185,13 @@ LinkResult PollWaits::WaitTillSend() {
       lastMove = now;
     } else if (now - lastMove > kStuckOutput) {
       // Without flow control a line always drains; a queue that has not
-      // moved for seconds is a driver or device fault.
+      // moved for seconds is a driver or device fault. Its bytes go.
+      port_.ClearOutput();
       return LinkResult::CommunicationProblem;
     }
     // The queued bytes need their time on the line: sleep that long (a stop
     // wakes it), looking at least every poll interval.
-    std::chrono::nanoseconds byteTime = port_.ByteTime();
-    if (byteTime <= std::chrono::nanoseconds::zero()) byteTime = kDefaultByteTime;
-    const auto need = std::min<std::chrono::nanoseconds>(byteTime * count, kPollInterval);
+    const auto need = std::min<std::chrono::nanoseconds>(QueueTime(count), kPollInterval);
     time_.SleepUntil(now + need, wakeFd_);
   }
 }
@@ -168,9 +206,9 @@ void PollWaits::DisableSequenceTimer() { seqArmed_ = false; }
 
 void PollWaits::BytePause() {
   // The byte just handed over takes its time on the line; the receivers of
-  // long blocks need a gap after it before the next one.
+  // long blocks need a gap after it before the next one. A stop ends it.
   const std::chrono::nanoseconds byteTime = std::max(port_.ByteTime(), std::chrono::nanoseconds::zero());
-  time_.SleepUntil(time_.Now() + byteTime + kLongBlockGap, -1);
+  time_.SleepUntil(time_.Now() + byteTime + kLongBlockGap, wakeFd_);
 }
 
 }  // namespace vendolar

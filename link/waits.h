@@ -9,7 +9,9 @@
 // WaitTillSend first lets what was written leave the line (the last stop
 // bit), so an answer's time-out and a pause start when the bytes are out.
 // WaitTillSend only waits for the driver's queue to empty, which costs no
-// adapter latency.
+// adapter latency. No wait on the line is without a deadline or deaf to a
+// stop: a queue that stands still is a fault of the port, its bytes are
+// discarded.
 //
 // Two timers: each wait runs its own (the short timer), and the block-
 // sequence timer of 65,535 ms, which only WaitTillSend reads.
@@ -45,8 +47,19 @@ class Waits {
   virtual void DisableSequenceTimer() = 0;
   // The pause after a data byte of a long block: the byte's own time on
   // the line and at least 50 microseconds more, so that gap is on the line
-  // before the next byte. Not ended by a stop.
+  // before the next byte. A stop ends it (the bytes after it go without
+  // their gaps; its result is seen by the wait after the block).
   virtual void BytePause() = 0;
+  // Lets what was written leave the line, before the port is closed: Ok;
+  // CommunicationProblem when the port is closed or gone, or its queue did
+  // not empty in the bytes' time and the stuck-output allowance (what was
+  // left is discarded); StoppedByUser when a stop ended it (the same).
+  // Waits that do not own a line (a recording of another's) forward it;
+  // by default nothing is waited for.
+  virtual LinkResult Drain() { return LinkResult::Ok; }
+  // A stop was asked: a write the port refused was ended by the stop and
+  // is no fault. Waits that forward to others forward it.
+  virtual bool Stopped() { return false; }
 };
 
 // Where the waits take the time from and how they sleep when they have no
@@ -69,10 +82,12 @@ class SystemWaitTime : public WaitTime {
 };
 
 // The waits over a SerialPort with poll(2). RequestStop may be called from
-// any thread (or a signal handler): the wait in progress wakes at once. The
-// observer's StopRequested is read whenever a wait wakes, and at least every
-// 20 ms by the waits that sleep in intervals (carrier, output queue).
-// `time` (may be null: the system's) must outlive the waits.
+// any thread (or a signal handler): the wait in progress wakes at once, and
+// so does the port's wait for room in its queue (the waits hand the port
+// their wake-up descriptor). The observer's StopRequested is read whenever
+// a wait wakes, and at least every 20 ms by the waits that sleep in
+// intervals (carrier, output queue). The port and `time` (may be null: the
+// system's) must outlive the waits.
 class PollWaits : public Waits {
  public:
   explicit PollWaits(SerialPort& port, LinkObserver* observer = nullptr, WaitTime* time = nullptr);
@@ -87,6 +102,8 @@ class PollWaits : public Waits {
   void ArmSequenceTimer() override;
   void DisableSequenceTimer() override;
   void BytePause() override;
+  LinkResult Drain() override { return Quiet(); }
+  bool Stopped() override;
 
   void RequestStop();
   // Clears the stop request; each transfer starts with it.
@@ -101,10 +118,15 @@ class PollWaits : public Waits {
  private:
   using TimePoint = WaitTime::TimePoint;
   TimePoint DeadlineAfter(int ms);
-  bool Stopped();
-  // Lets what was written leave the line; CommunicationProblem when the
-  // port is closed or no longer answers.
+  // Lets what was written leave the line: the driver's queue is watched
+  // until it is empty, then the port drains what the device still holds.
+  // CommunicationProblem when the port is closed or no longer answers, or
+  // when the queue has not emptied in its bytes' time and the stuck-output
+  // allowance; after a stop the queue is given only as long as it keeps
+  // moving (StoppedByUser). Bytes left are discarded.
   LinkResult Quiet();
+  // The queued bytes' time on the line at the port's rate.
+  std::chrono::nanoseconds QueueTime(int count) const;
   bool SequenceTimerElapsed();
 
   SerialPort& port_;

@@ -281,6 +281,12 @@ void TermiosPort::Close() {
     ::tcsetattr(fd_, TCSANOW, found_.get());
     found_.reset();
   }
+  // The kernel's close would wait up to half a minute for output that does
+  // not move: what is still queued is discarded first. Only when something
+  // is queued: on a pseudo-terminal (whose queue always reads empty) a
+  // flush would take back what the other side has not read yet.
+  if (OutBufferCount() > 0) ::tcflush(fd_, TCOFLUSH);
+  undrained_ = false;
   ::ioctl(fd_, TIOCNXCL);  // the terminal outlives this descriptor (another may hold it open)
   ::close(fd_);            // and with it the lock
   fd_ = -1;
@@ -297,13 +303,14 @@ bool TermiosPort::Output(std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // The driver's buffer is full: sleep until it takes more. A line
-      // without flow control always drains; a second without room is a
-      // fault of the device.
-      pollfd p{fd_, POLLOUT, 0};
-      const int r = ::poll(&p, 1, 1000);
+      // The driver's buffer is full: sleep until it takes more, or a stop.
+      // A line without flow control always drains; a second without room
+      // is a fault of the device, and what stands in the queue goes.
+      pollfd p[2] = {{fd_, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
+      const int r = ::poll(p, wakeFd_ >= 0 ? 2 : 1, 1000);
       if (r < 0 && errno == EINTR) continue;
-      if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+      if (r == 0 && OutBufferCount() > 0) ClearOutput();  // not on a pseudo-terminal: see Close
+      if (r <= 0 || (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) || (p[1].revents & POLLIN)) return false;
       continue;
     }
     return false;
@@ -339,7 +346,9 @@ void TermiosPort::ClearInput() {
 }
 
 void TermiosPort::ClearOutput() {
-  if (fd_ >= 0) ::tcflush(fd_, TCOFLUSH);
+  if (fd_ < 0) return;
+  ::tcflush(fd_, TCOFLUSH);
+  undrained_ = false;  // nothing left to wait for
 }
 
 bool TermiosPort::CarrierDetect() const {

@@ -86,14 +86,19 @@ class SerialPort {
   // another program or is not a serial line, or the stored settings cannot
   // be applied.
   virtual bool Open() = 0;
+  // Never waits for the line: what the driver still holds is discarded
+  // (drain first where it must go out).
   virtual void Close() = 0;
   // Why the last failed Open (or a refused rate on an open port) failed, as
   // the system put it, with the device; empty after a successful Open.
   virtual std::string LastOpenError() const { return {}; }
   virtual bool IsOpen() const = 0;
 
-  // Hands the bytes to the driver, all of them. False on a fault (port not
-  // open, device gone).
+  // Hands the bytes to the driver, all of them. While the driver's queue
+  // has no room it waits for some; a second without room is a fault, and
+  // the queue is discarded. False on a fault (port not open, device gone,
+  // no room), and when the wake-up descriptor (SetWakeFd) polls readable
+  // during that wait: the bytes not yet taken are then dropped.
   virtual bool Output(std::string_view bytes) = 0;
   bool OutputByte(std::uint8_t byte) {
     const char c = static_cast<char>(byte);
@@ -116,12 +121,17 @@ class SerialPort {
   // Sleeps until a byte is waiting, `wakeFd` (when >= 0) is readable, or
   // the time has passed; returns at once when a byte is already waiting.
   virtual PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) = 0;
+  // The descriptor (-1: none) that ends the port's own wait for room in
+  // Output when it polls readable: the stop of the waits over the port.
+  virtual void SetWakeFd(int /*fd*/) {}
 
   // Blocks until what was handed over has left the line (the last byte's
-  // stop bit included, where the driver can tell). On a USB adapter this
+  // stop bit included, where the driver can tell). It has no time limit:
+  // the waits call it only once the driver's queue reads empty, when it
+  // waits for what the device itself still holds. On a USB adapter this
   // costs the adapter's latency, so the link calls it only where the line
   // must be quiet; a port may return at once when nothing was handed over
-  // since the last drain.
+  // since the last drain (or since ClearOutput).
   virtual void Drain() = 0;
 
   // The time of one character at the port's settings; zero when unknown.
@@ -165,6 +175,7 @@ class TermiosPort : public SerialPort {
   void ClearOutput() override;
   bool CarrierDetect() const override;
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
+  void SetWakeFd(int fd) override { wakeFd_ = fd; }
   void Drain() override;
   std::chrono::nanoseconds ByteTime() const override { return CharacterTime(settings_); }
   int Descriptor() const override { return fd_; }
@@ -181,6 +192,7 @@ class TermiosPort : public SerialPort {
   // Bytes were handed over since the last drain (a drain of an idle line
   // still costs a USB adapter its latency).
   bool undrained_ = false;
+  int wakeFd_ = -1;
 };
 
 // True when the rate is one termios can set on this system.

@@ -4,10 +4,14 @@
 // whose result counts (the pauses inside a table send and the waits before
 // its data bytes do not count; every wait of the connection and every pause
 // between display images does). Either way the port ends closed.
+// And a line whose output stops moving at each wait: a port fault once the
+// queued bytes had their time and the stuck-output allowance, or a stop
+// that ends the run at once; no drain waits for ever.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +32,11 @@ namespace {
 using testing::UartCentral;
 using testing::UartDouble;
 
-enum class Inject { Nothing, Stop, PortFault };
+// At the chosen wait: a stop, a port that fails, or a line whose output
+// stops moving (held from then on) -- alone, with a stop a second after a
+// wait first finds bytes queued, or with the driver's queue taking only
+// four bytes (with or without a stop half a second later).
+enum class Inject { Nothing, Stop, PortFault, StuckLine, StuckLineThenStop, StuckRoom, StuckRoomThenStop };
 
 // One wait the send made: what it was, and how many bytes were on the line
 // when it began.
@@ -55,9 +63,12 @@ class ScriptedWaits : public Waits, public LinkObserver {
   void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
   void BytePause() override { inner_.BytePause(); }
+  LinkResult Drain() override { return inner_.Drain(); }
+  bool Stopped() override { return inner_.Stopped(); }
   void Beep() override { connected_ = true; }  // the connection has been accepted
 
   std::vector<WaitCall> calls;
+  std::optional<WaitTime::TimePoint> stopAt;
 
  private:
   template <typename F>
@@ -65,9 +76,18 @@ class ScriptedWaits : public Waits, public LinkObserver {
     if (calls.size() == at_) {
       if (inject_ == Inject::Stop) inner_.RequestStop();
       if (inject_ == Inject::PortFault) line_.SetFault(true);
+      if (inject_ >= Inject::StuckLine) line_.HoldOutput(true);
+      if (inject_ >= Inject::StuckRoom) line_.SetQueueRoom(4);
+      if (inject_ == Inject::StuckRoomThenStop) StopAfter(std::chrono::milliseconds(500));
     }
+    if (inject_ == Inject::StuckLineThenStop && calls.size() >= at_ && !stopAt && line_.OutBufferCount() > 0)
+      StopAfter(std::chrono::seconds(1));
     calls.push_back({kind, ms, line_.Written().size(), !connected_});
     return wait();
+  }
+  void StopAfter(UartDouble::Duration d) {
+    stopAt = line_.Now() + d;
+    line_.At(*stopAt, [this] { inner_.RequestStop(); });
   }
 
   PollWaits& inner_;
@@ -90,6 +110,13 @@ bool Counts(const std::vector<WaitCall>& calls, std::size_t i) {
   return true;
 }
 
+// Wait `i` is one of a run of waits before a long block's data bytes, not
+// its first two nor its last: the same case as those.
+bool InsideByteRun(const std::vector<WaitCall>& calls, std::size_t i) {
+  const auto sends = [&](std::size_t j) { return j < calls.size() && calls[j].kind == "WaitTillSend"; };
+  return i >= 2 && sends(i - 2) && sends(i - 1) && sends(i) && sends(i + 1);
+}
+
 struct Outcome {
   LinkResult result;
   std::vector<WaitCall> calls;
@@ -97,6 +124,10 @@ struct Outcome {
   int refusedWrites;
   bool portOpen;
   std::vector<UartCentral::Table> tables;
+  // Virtual time: when the send ended, after the last write, after the stop.
+  UartDouble::Duration afterLastWrite;
+  std::optional<UartDouble::Duration> afterStop;
+  int foreverDrains;
 };
 
 // A send over the modelled line at 19,200 baud: the clock table of 20 bytes
@@ -128,7 +159,17 @@ Outcome RunSend(bool display, std::size_t injectAt, Inject inject) {
   TransferChoices choices;
   choices.clocks = true;
   const LinkResult r = SendOverLine(link, *store, *project, 1, choices, all);
-  return {r, waits.calls, line.Written(), line.RefusedWrites(), line.IsOpen(), central.Tables()};
+  std::optional<UartDouble::Duration> afterStop;
+  if (waits.stopAt) afterStop = line.Now() - *waits.stopAt;
+  return {r,
+          waits.calls,
+          line.Written(),
+          line.RefusedWrites(),
+          line.IsOpen(),
+          central.Tables(),
+          line.Now() - line.LastWrite(),
+          afterStop,
+          line.ForeverDrains()};
 }
 
 class LineSendTest : public ::testing::TestWithParam<bool> {};
@@ -165,10 +206,82 @@ TEST_P(LineSendTest, AStopOrAPortFaultAtEachWaitEndsTheSendAsDocumented) {
   }
 }
 
+// Output that stops moving at any point: the queued bytes get their time
+// and five seconds, then the send ends as a port fault, those bytes
+// discarded (only what went before is on the line) and the port closed.
+// Nothing is left behind when nothing more was to be written.
+TEST_P(LineSendTest, AQueueThatStopsMovingEndsTheSendWithAPortFaultWithinTheAllowance) {
+  const bool display = GetParam();
+  const Outcome clean = RunSend(display, SIZE_MAX, Inject::Nothing);
+  ASSERT_EQ(clean.result, LinkResult::Ok);
+  for (std::size_t k = 0; k < clean.calls.size(); ++k) {
+    const WaitCall& c = clean.calls[k];
+    if (InsideByteRun(clean.calls, k)) continue;
+    SCOPED_TRACE("wait " + std::to_string(k) + ": " + c.kind + "(" + std::to_string(c.ms) + ")");
+    const Outcome stuck = RunSend(display, k, Inject::StuckLine);
+    EXPECT_EQ(stuck.foreverDrains, 0);
+    EXPECT_FALSE(stuck.portOpen);
+    if (c.writtenBefore == clean.written.size()) {
+      EXPECT_EQ(stuck.result, LinkResult::Ok);
+      continue;
+    }
+    EXPECT_EQ(stuck.result, LinkResult::CommunicationProblem);
+    EXPECT_EQ(stuck.written, clean.written.substr(0, c.writtenBefore));
+    EXPECT_GE(stuck.afterLastWrite, std::chrono::seconds(5));
+    EXPECT_LE(stuck.afterLastWrite, std::chrono::seconds(5) + std::chrono::milliseconds(50));
+  }
+}
+
+// A stop while output stands still (in a drain, the wait for the queue or
+// a long block's byte pauses) ends the run within 100 ms, the port closed.
+TEST_P(LineSendTest, AStopWhileOutputStandsStillEndsTheRunWithin100Ms) {
+  const bool display = GetParam();
+  const Outcome clean = RunSend(display, SIZE_MAX, Inject::Nothing);
+  ASSERT_EQ(clean.result, LinkResult::Ok);
+  for (std::size_t k = 0; k < clean.calls.size(); ++k) {
+    const WaitCall& c = clean.calls[k];
+    if (c.writtenBefore == clean.written.size()) continue;  // nothing would stand in the queue
+    if (InsideByteRun(clean.calls, k)) continue;
+    SCOPED_TRACE("wait " + std::to_string(k) + ": " + c.kind + "(" + std::to_string(c.ms) + ")");
+    const Outcome stopped = RunSend(display, k, Inject::StuckLineThenStop);
+    EXPECT_EQ(stopped.result, LinkResult::StoppedByUser);
+    ASSERT_TRUE(stopped.afterStop.has_value());
+    EXPECT_GE(*stopped.afterStop, UartDouble::Duration::zero());
+    EXPECT_LE(*stopped.afterStop, std::chrono::milliseconds(100));
+    EXPECT_EQ(stopped.foreverDrains, 0);
+    EXPECT_FALSE(stopped.portOpen);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ShortAndLongBlocks, LineSendTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) {
                            return i.param ? std::string("DisplayImageThenClocks") : std::string("Clocks");
                          });
+
+// The driver's queue full and standing still as a block is written: the
+// wait for room gives up after a second, a port fault; a stop during it
+// ends the run as a stop, within 100 ms.
+TEST(LineSendStuck, AStopEndsTheWaitForRoomInTheDriversQueue) {
+  const Outcome clean = RunSend(false, SIZE_MAX, Inject::Nothing);
+  ASSERT_EQ(clean.result, LinkResult::Ok);
+  // The wait for the clock table command's echo; its block is written next.
+  std::size_t echo = 0;
+  while (echo < clean.calls.size() && (clean.calls[echo].inConnection || clean.calls[echo].ms != 480)) ++echo;
+  ASSERT_LT(echo, clean.calls.size());
+
+  const Outcome full = RunSend(false, echo, Inject::StuckRoom);
+  EXPECT_EQ(full.result, LinkResult::CommunicationProblem);
+  EXPECT_GE(full.afterLastWrite, std::chrono::seconds(1));
+  EXPECT_LE(full.afterLastWrite, std::chrono::seconds(1) + std::chrono::milliseconds(50));
+  EXPECT_FALSE(full.portOpen);
+
+  const Outcome stopped = RunSend(false, echo, Inject::StuckRoomThenStop);
+  EXPECT_EQ(stopped.result, LinkResult::StoppedByUser);
+  ASSERT_TRUE(stopped.afterStop.has_value());
+  EXPECT_LE(*stopped.afterStop, std::chrono::milliseconds(100));
+  EXPECT_FALSE(stopped.portOpen);
+  EXPECT_EQ(stopped.foreverDrains, 0);
+}
 
 // On the line: a short block goes back to back, each long-block data byte
 // has its gap after it, and the line is drained only before the answer

@@ -159,6 +159,8 @@ class SimWaits : public Waits {
   void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
   void BytePause() override { inner_.BytePause(); }
+  LinkResult Drain() override { return inner_.Drain(); }
+  bool Stopped() override { return inner_.Stopped(); }
 
   // Until the simulator sends nothing more of its own and every byte has
   // arrived (see above).
@@ -216,6 +218,8 @@ class SimFixture : public ::testing::Test {
 
   // Starts the simulator with `knobs` and maps port 3 to it.
   void StartSim(const sim::Knobs& knobs = DefaultSimKnobs()) {
+    simWaits_.reset();
+    waits_.reset();  // before its port: it takes its wake-up descriptor back from it
     sim_ = std::make_unique<sim::CentralSim>(knobs);
     ASSERT_TRUE(sim_->Start());
     ASSERT_TRUE(ini_->WriteString("Ports", "COM" + std::to_string(kSimPort), sim_->Path()));

@@ -38,13 +38,30 @@ bool UartDouble::Output(std::string_view bytes) {
     return false;
   }
   ++writes_;
+  lastWrite_ = now_;
   for (const char c : bytes) {
+    if (!WaitForRoom()) return false;
     if (hold_)
       held_.push_back(c);
     else
       Schedule(static_cast<std::uint8_t>(c));
   }
   if (!bytes.empty()) undrained_ = true;
+  return true;
+}
+
+bool UartDouble::WaitForRoom() {
+  if (room_ == 0) return true;
+  const TimePoint deadline = now_ + std::chrono::seconds(1);
+  while (OutBufferCount() >= static_cast<int>(room_)) {
+    if (Readable(wakeFd_)) return false;
+    if (now_ >= deadline) {
+      ClearOutput();  // a second without room: the queue's bytes go
+      return false;
+    }
+    // The queue moves a byte a character time (when it moves at all).
+    SleepUntil(std::min(deadline, now_ + byteTime_), wakeFd_);
+  }
   return true;
 }
 
@@ -96,6 +113,7 @@ void UartDouble::ClearInput() { input_.clear(); }
 
 void UartDouble::ClearOutput() {
   held_.clear();
+  undrained_ = false;
   // Bytes not yet started never reach the line (their events find them gone).
   while (!line_.empty() && line_.back().start > now_) {
     line_.pop_back();
@@ -163,6 +181,13 @@ void UartDouble::Drain() {
   if (!open_ || fault_ || !undrained_) return;
   undrained_ = false;
   ++drains_;
+  // A held line: tcdrain sleeps until it is let go, deaf to any stop.
+  while (!held_.empty() && !events_.empty()) RunNextEvent();
+  if (!held_.empty()) {
+    ++foreverDrains_;
+    now_ += std::chrono::hours(24);
+    return;
+  }
   AdvanceTo(lineFree_ + latency_);
 }
 

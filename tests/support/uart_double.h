@@ -9,7 +9,8 @@
 // (back to back after the bytes before it) and takes one character time; the
 // driver's queue counts the bytes not yet started. A drain returns when the
 // last byte's stop bit has passed plus the adapter's latency (at once when
-// nothing was handed over since the last drain). A byte of the far end is
+// nothing was handed over since the last drain or the last ClearOutput); it
+// has no time limit and hears no stop, as tcdrain. A byte of the far end is
 // readable once its stop bit and the adapter's latency have passed. Virtual
 // time moves only when the link sleeps, waits or drains.
 //
@@ -64,6 +65,7 @@ class UartDouble : public SerialPort, public WaitTime {
   void ClearOutput() override;
   bool CarrierDetect() const override { return open_ && !fault_ && carrier_; }
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
+  void SetWakeFd(int fd) override { wakeFd_ = fd; }
   void Drain() override;
   Duration ByteTime() const override { return byteTime_; }
 
@@ -89,8 +91,15 @@ class UartDouble : public SerialPort, public WaitTime {
   void PushInput(std::string_view bytes);
   // Holds the line still: bytes handed over from now on stay in the
   // driver's queue (OutBufferCount does not move) until it is let go, when
-  // they go on the line back to back. A drain does not wait for them.
+  // they go on the line back to back. A drain waits for them: it runs the
+  // events until one lets the line go; when none does, it would never
+  // return (counted in ForeverDrains, and time jumps a day).
   void HoldOutput(bool hold);
+  // The driver's queue takes at most `bytes` not yet started (0: no
+  // limit); Output then waits for room as the termios port does: until the
+  // queue has room, the wake-up descriptor (SetWakeFd) is readable (false),
+  // or a second has passed without room (false; the queue is discarded).
+  void SetQueueRoom(std::size_t bytes) { room_ = bytes; }
   // A slow far end: its flow control holds each byte the link writes from
   // now on this long before the byte may start (the PC's output stops
   // between bytes, as on a line throttled by the receiver).
@@ -106,9 +115,11 @@ class UartDouble : public SerialPort, public WaitTime {
   // the previous byte's end.
   std::vector<Duration> Gaps() const;
   int Writes() const { return writes_; }
+  TimePoint LastWrite() const { return lastWrite_; }  // when Output was last called
   int RefusedWrites() const { return refusedWrites_; }
   int DrainCalls() const { return drainCalls_; }
   int Drains() const { return drains_; }  // those with bytes to wait for
+  int ForeverDrains() const { return foreverDrains_; }  // those on a held line never let go
   int Sleeps() const { return sleeps_; }  // waits and sleeps that had to sleep
   int OpenCount() const { return openCount_; }
 
@@ -121,6 +132,8 @@ class UartDouble : public SerialPort, public WaitTime {
   void RunNextEvent();
   // Moves time to `to`, running every event due on the way.
   void AdvanceTo(TimePoint to);
+  // Output's wait for room for one more byte: false when it gave up.
+  bool WaitForRoom();
 
   Duration latency_;
   Duration throttle_{};  // SetHold: the far end's hold before each byte
@@ -133,6 +146,8 @@ class UartDouble : public SerialPort, public WaitTime {
   bool refuseOpen_ = false;
   bool hold_ = false;
   std::string held_;
+  std::size_t room_ = 0;
+  int wakeFd_ = -1;
   bool fault_ = false;
   bool carrier_ = false;
   bool undrained_ = false;
@@ -143,9 +158,11 @@ class UartDouble : public SerialPort, public WaitTime {
   std::function<void(std::uint8_t)> peer_;
   std::multimap<TimePoint, std::function<void()>> events_;
   int writes_ = 0;
+  TimePoint lastWrite_{};
   int refusedWrites_ = 0;
   int drainCalls_ = 0;
   int drains_ = 0;
+  int foreverDrains_ = 0;
   int sleeps_ = 0;
   int openCount_ = 0;
 };

@@ -87,6 +87,15 @@ std::chrono::nanoseconds PollWaits::QueueTime(int count) const {
   return byteTime * std::max(count, 0);
 }
 
+std::chrono::nanoseconds PollWaits::NextSlice(std::chrono::nanoseconds slice, int count, bool moved) const {
+  // A queue that moves is looked at again when its bytes should be out; one
+  // that stood still since the last look gets twice the sleep, up to the
+  // poll interval, so a stalled line costs a few hundred wake-ups over the
+  // stuck-output allowance, not one a byte time.
+  if (moved || slice <= std::chrono::nanoseconds::zero()) return QueueTime(count);
+  return std::min<std::chrono::nanoseconds>(std::max(slice * 2, QueueTime(count)), kPollInterval);
+}
+
 LinkResult PollWaits::Quiet() {
   int count = port_.OutBufferCount();
   if (count < 0) return LinkResult::CommunicationProblem;  // closed, or the device is gone
@@ -97,6 +106,7 @@ LinkResult PollWaits::Quiet() {
   const auto still = std::max<std::chrono::nanoseconds>(kPollInterval, QueueTime(2));
   int lastCount = count;
   TimePoint lastMove = now;
+  std::chrono::nanoseconds slice = QueueTime(count);
   while (count > 0) {
     const bool stopped = Stopped();
     if (now >= deadline || (stopped && now - lastMove >= still)) {
@@ -106,12 +116,13 @@ LinkResult PollWaits::Quiet() {
     // The queued bytes need their time on the line: sleep that long,
     // looking at least every poll interval; a stop wakes it (once stopped,
     // its descriptor stays readable and the sleep is on the time alone).
-    TimePoint until = std::min(now + std::min<std::chrono::nanoseconds>(QueueTime(count), kPollInterval), deadline);
+    TimePoint until = std::min(now + std::min<std::chrono::nanoseconds>(slice, kPollInterval), deadline);
     if (stopped) until = std::min(until, lastMove + still);
     time_.SleepUntil(until, stopped ? -1 : wakeFd_);
     now = time_.Now();
     count = port_.OutBufferCount();
     if (count < 0) return LinkResult::CommunicationProblem;
+    slice = NextSlice(slice, count, count != lastCount);
     if (count != lastCount) {
       lastCount = count;
       lastMove = now;
@@ -173,6 +184,7 @@ bool PollWaits::SequenceTimerElapsed() {
 LinkResult PollWaits::WaitTillSend() {
   int lastCount = -1;
   TimePoint lastMove = time_.Now();
+  std::chrono::nanoseconds slice{};
   for (;;) {
     if (SequenceTimerElapsed()) return LinkResult::TooLong;
     if (Stopped()) return LinkResult::StoppedByUser;
@@ -180,6 +192,7 @@ LinkResult PollWaits::WaitTillSend() {
     if (count < 0) return LinkResult::CommunicationProblem;
     if (count == 0) return LinkResult::Ok;
     const TimePoint now = time_.Now();
+    slice = NextSlice(slice, count, count != lastCount);
     if (count != lastCount) {
       lastCount = count;
       lastMove = now;
@@ -191,8 +204,7 @@ LinkResult PollWaits::WaitTillSend() {
     }
     // The queued bytes need their time on the line: sleep that long (a stop
     // wakes it), looking at least every poll interval.
-    const auto need = std::min<std::chrono::nanoseconds>(QueueTime(count), kPollInterval);
-    time_.SleepUntil(now + need, wakeFd_);
+    time_.SleepUntil(now + std::min<std::chrono::nanoseconds>(slice, kPollInterval), wakeFd_);
   }
 }
 

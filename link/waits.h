@@ -127,6 +127,9 @@ class PollWaits : public Waits {
   LinkResult Quiet();
   // The queued bytes' time on the line at the port's rate.
   std::chrono::nanoseconds QueueTime(int count) const;
+  // The next sleep while watching a queue of `count` bytes, after `slice`;
+  // `moved`: the queue changed since the last look.
+  std::chrono::nanoseconds NextSlice(std::chrono::nanoseconds slice, int count, bool moved) const;
   bool SequenceTimerElapsed();
 
   SerialPort& port_;

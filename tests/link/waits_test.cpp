@@ -244,6 +244,9 @@ TEST_F(LineWaitsTest, AnOutputQueueThatStandsStillForFiveSecondsIsAFault) {
   EXPECT_EQ(waits_.WaitTillSend(), LinkResult::CommunicationProblem);
   EXPECT_GT(line_.Now() - start, std::chrono::seconds(5));
   EXPECT_LE(line_.Now() - start, std::chrono::seconds(5) + std::chrono::milliseconds(20));
+  // Watching a queue that stands still sleeps up to 20 ms at a time, not one
+  // byte time (over 3,000 wake-ups for these three bytes).
+  EXPECT_LE(line_.Sleeps(), 5000 / 20 + 20);
 
   // 250 bytes at 300 baud take more than eight seconds, moving all along.
   line_.ClearOutput();
@@ -253,6 +256,22 @@ TEST_F(LineWaitsTest, AnOutputQueueThatStandsStillForFiveSecondsIsAFault) {
   const auto slow = line_.Now();
   EXPECT_EQ(waits_.WaitTillSend(), LinkResult::Ok);
   EXPECT_GT(line_.Now() - slow, std::chrono::seconds(8));
+}
+
+// The same for the drain before an answer wait or the close: a held queue
+// is a fault after its bytes' time and the allowance, its bytes discarded,
+// watched in sleeps of up to 20 ms.
+TEST_F(LineWaitsTest, ADrainOfAQueueThatStandsStillEndsAsAFault) {
+  line_.HoldOutput(true);
+  ASSERT_TRUE(line_.Output("abc"));
+  const auto start = line_.Now();
+  line_.At(start + std::chrono::seconds(10), [this] { line_.HoldOutput(false); });
+  EXPECT_EQ(waits_.Drain(), LinkResult::CommunicationProblem);
+  EXPECT_GE(line_.Now() - start, std::chrono::seconds(5));
+  EXPECT_LE(line_.Now() - start, std::chrono::seconds(5) + std::chrono::milliseconds(20));
+  EXPECT_LE(line_.Sleeps(), 5000 / 20 + 20);
+  EXPECT_EQ(line_.OutBufferCount(), 0);
+  EXPECT_EQ(line_.ForeverDrains(), 0);
 }
 
 TEST_F(LineWaitsTest, TheLongBlockBytePauseLeavesAtLeastFiftyMicrosecondsOnTheLine) {

@@ -129,8 +129,9 @@ LinkResult PollWaits::Quiet() {
     }
   }
   // Only what the device itself holds is left: the last byte's stop bit,
-  // a USB adapter's latency.
-  port_.Drain();
+  // a USB adapter's latency. A device that does not let it go within the
+  // allowance, or a stop meanwhile, ends the drain with its bytes gone.
+  if (!port_.Drain()) return Stopped() ? LinkResult::StoppedByUser : LinkResult::CommunicationProblem;
   return LinkResult::Ok;
 }
 

@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -23,6 +27,62 @@ namespace {
 
 // What surrounds a settings value and is not part of it.
 constexpr std::string_view kBlankOrTab = " \t";
+
+// The signal that interrupts a drain: a real-time one, whose handler does
+// nothing and restarts nothing, so the drain returns EINTR. It is taken only
+// while its disposition is the default one.
+void IgnoreInterrupt(int) {}
+
+int DrainSignal() {
+  static const int signal = [] {
+    const int s = SIGRTMIN + 4;
+    struct sigaction old {};
+    if (::sigaction(s, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return -1;
+    struct sigaction act {};
+    act.sa_handler = IgnoreInterrupt;
+    ::sigemptyset(&act.sa_mask);
+    act.sa_flags = 0;  // no SA_RESTART
+    return ::sigaction(s, &act, nullptr) == 0 ? s : -1;
+  }();
+  return signal;
+}
+
+// A timer that sends the drain signal to the calling thread every 50 ms
+// while it lives. A signal sent before its deletion reaches the thread on
+// the way out of the deleting call, so none is left to cut a later call.
+class DrainInterrupter {
+ public:
+  DrainInterrupter() {
+    const int signal = DrainSignal();
+    if (signal < 0) return;
+    sigset_t set;
+    ::sigemptyset(&set);
+    ::sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = signal;
+    event._sigev_un._tid = static_cast<pid_t>(::gettid());
+    if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) return;
+    constexpr timespec kEvery{0, 50'000'000};
+    const itimerspec spec{kEvery, kEvery};
+    if (::timer_settime(timer_, 0, &spec, nullptr) != 0) {
+      ::timer_delete(timer_);
+      return;
+    }
+    armed_ = true;
+  }
+  ~DrainInterrupter() {
+    if (armed_) ::timer_delete(timer_);
+  }
+  DrainInterrupter(const DrainInterrupter&) = delete;
+  DrainInterrupter& operator=(const DrainInterrupter&) = delete;
+  bool Armed() const { return armed_; }
+
+ private:
+  timer_t timer_{};
+  bool armed_ = false;
+};
 
 bool ParseWhole(std::string_view s, std::int32_t& value) {
   if (s.empty()) return false;
@@ -370,11 +430,28 @@ PortWake TermiosPort::WaitInput(std::chrono::milliseconds timeout, int wakeFd) {
   return PollTwo(fd_, wakeFd, timeout);
 }
 
-void TermiosPort::Drain() {
-  if (fd_ < 0 || !undrained_) return;
+int TermiosPort::DrainDevice(int fd) { return ::tcdrain(fd); }
+
+bool TermiosPort::Drain() {
+  if (fd_ < 0 || !undrained_) return true;
   undrained_ = false;
-  while (::tcdrain(fd_) != 0 && errno == EINTR) {
+  // tcdrain has no time limit of its own: a USB adapter whose buffer stands
+  // still (flow control switched on behind our back, a stalled chip) would
+  // hold it for ever. A timer aimed at this thread interrupts it every
+  // 50 ms, so a stop is seen and the allowance kept.
+  const auto deadline = std::chrono::steady_clock::now() + drainAllowance_;
+  DrainInterrupter interrupt;
+  for (;;) {
+    if (DrainDevice(fd_) == 0) return true;
+    if (errno != EINTR || !interrupt.Armed()) break;  // a fault, or no timer to bound it
+    if (wakeFd_ >= 0) {
+      pollfd p{wakeFd_, POLLIN, 0};
+      if (::poll(&p, 1, 0) > 0) break;  // stopped
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
   }
+  ::tcflush(fd_, TCOFLUSH);
+  return false;
 }
 
 }  // namespace vendolar

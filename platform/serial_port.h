@@ -126,13 +126,16 @@ class SerialPort {
   virtual void SetWakeFd(int /*fd*/) {}
 
   // Blocks until what was handed over has left the line (the last byte's
-  // stop bit included, where the driver can tell). It has no time limit:
-  // the waits call it only once the driver's queue reads empty, when it
-  // waits for what the device itself still holds. On a USB adapter this
+  // stop bit included, where the driver can tell). The waits call it only
+  // once the driver's queue reads empty, when it waits for what the device
+  // itself still holds (a USB adapter's own buffer). On a USB adapter this
   // costs the adapter's latency, so the link calls it only where the line
   // must be quiet; a port may return at once when nothing was handed over
-  // since the last drain (or since ClearOutput).
-  virtual void Drain() = 0;
+  // since the last drain (or since ClearOutput). False when the device did
+  // not let its bytes go within kDeviceDrainAllowance, or the wake-up
+  // descriptor (SetWakeFd) became readable first: what it held is
+  // discarded.
+  virtual bool Drain() = 0;
 
   // The time of one character at the port's settings; zero when unknown.
   virtual std::chrono::nanoseconds ByteTime() const { return {}; }
@@ -141,6 +144,10 @@ class SerialPort {
   // a window's socket notifier; -1 when the port is closed or has none.
   virtual int Descriptor() const { return -1; }
 };
+
+// How long a drain waits for what the device itself still holds once the
+// driver's queue is empty: the stuck-output allowance of the link.
+inline constexpr std::chrono::milliseconds kDeviceDrainAllowance{5000};
 
 // The termios port. It holds its device for itself alone while open (an
 // exclusive flock on the device, then TIOCEXCL, which root is not bound by),
@@ -176,9 +183,16 @@ class TermiosPort : public SerialPort {
   bool CarrierDetect() const override;
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
   void SetWakeFd(int fd) override { wakeFd_ = fd; }
-  void Drain() override;
+  bool Drain() override;
   std::chrono::nanoseconds ByteTime() const override { return CharacterTime(settings_); }
   int Descriptor() const override { return fd_; }
+
+ protected:
+  // The system's drain of the line (tcdrain), interrupted by a signal to
+  // bound it; tests put in a device that never lets go.
+  virtual int DrainDevice(int fd);
+  // How long Drain waits for the device (tests shorten it).
+  void SetDrainAllowance(std::chrono::milliseconds allowance) { drainAllowance_ = allowance; }
 
  private:
   bool Apply(const PortSettings& settings);
@@ -193,6 +207,7 @@ class TermiosPort : public SerialPort {
   // still costs a USB adapter its latency).
   bool undrained_ = false;
   int wakeFd_ = -1;
+  std::chrono::milliseconds drainAllowance_ = kDeviceDrainAllowance;
 };
 
 // True when the rate is one termios can set on this system.

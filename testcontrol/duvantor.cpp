@@ -196,10 +196,7 @@ std::int16_t Duvantor::SendFrame(std::span<const int> body) {
   for (;;) {
     const int waiting = port_.OutBufferCount();
     if (waiting < 0) return -1;  // closed under the send: the frame may be cut off
-    if (waiting == 0) {
-      port_.Drain();
-      return port_.IsOpen() ? 0 : -1;
-    }
+    if (waiting == 0) return port_.Drain() && port_.IsOpen() ? 0 : -1;
     if ((host_ ? host_->Now() : std::chrono::steady_clock::now()) >= deadline) return -1;
     WaitSlice(kSendSlice);
   }

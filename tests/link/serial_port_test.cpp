@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -216,6 +217,55 @@ TEST_F(PtyPortTest, CountsEmptyingAndCarrier) {
   port_->Close();
   EXPECT_FALSE(port_->IsOpen());
   EXPECT_FALSE(port_->Input().has_value());
+}
+
+// A device whose own buffer never empties (a USB adapter whose chip holds
+// its bytes): the system's drain would wait for ever.
+class StuckDevicePort : public TermiosPort {
+ public:
+  using TermiosPort::TermiosPort;
+  using TermiosPort::SetDrainAllowance;
+  int calls = 0;
+
+ protected:
+  int DrainDevice(int) override {
+    ++calls;
+    // Sleeps until a signal comes, as tcdrain on such a device does.
+    return ::ppoll(nullptr, 0, nullptr, nullptr);
+  }
+};
+
+// The drain of a device that does not let go ends after the allowance, or
+// at a stop, with false and the bytes discarded; no signal of it is left to
+// cut short a later call.
+TEST_F(PtyPortTest, ADrainOfADeviceThatNeverLetsGoEndsAtItsAllowanceOrAStop) {
+  const int stop = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  ASSERT_GE(stop, 0);
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "allowance");
+    StuckDevicePort port(PortMap::Read(ini_.get()));
+    port.SetPortNumber(5);
+    port.SetDrainAllowance(std::chrono::milliseconds(stopped ? 60'000 : 200));
+    port.SetWakeFd(stop);
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(port.Output("abc"));
+    if (stopped) ASSERT_EQ(::eventfd_write(stop, 1), 0);
+    EXPECT_FALSE(port.Drain());
+    EXPECT_GE(port.calls, stopped ? 1 : 2);  // interrupted, and asked again till the allowance ran out
+    EXPECT_EQ(port.OutBufferCount(), 0);
+    EXPECT_TRUE(port.Drain());  // nothing handed over since
+    // A sleep after it sleeps its whole time.
+    pollfd none{-1, 0, 0};
+    EXPECT_EQ(::poll(&none, 1, 120), 0);
+    port.Close();
+  }
+  ::close(stop);
+
+  // A device that lets go drains as before.
+  ASSERT_TRUE(port_->Open());
+  ASSERT_TRUE(port_->Output("abc"));
+  EXPECT_TRUE(port_->Drain());
+  EXPECT_EQ(ReadMaster(3), "abc");
 }
 
 // Two programs on one line would mix their frames: the second open is refused

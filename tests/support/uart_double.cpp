@@ -176,9 +176,9 @@ void UartDouble::SleepUntil(TimePoint until, int wakeFd) {
   now_ = until;
 }
 
-void UartDouble::Drain() {
+bool UartDouble::Drain() {
   ++drainCalls_;
-  if (!open_ || fault_ || !undrained_) return;
+  if (!open_ || fault_ || !undrained_) return true;
   undrained_ = false;
   ++drains_;
   // A held line: tcdrain sleeps until it is let go, deaf to any stop.
@@ -186,9 +186,10 @@ void UartDouble::Drain() {
   if (!held_.empty()) {
     ++foreverDrains_;
     now_ += std::chrono::hours(24);
-    return;
+    return true;
   }
   AdvanceTo(lineFree_ + latency_);
+  return true;
 }
 
 void UartDouble::Reply(std::string_view bytes, Duration delay) {

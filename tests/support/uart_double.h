@@ -66,7 +66,7 @@ class UartDouble : public SerialPort, public WaitTime {
   bool CarrierDetect() const override { return open_ && !fault_ && carrier_; }
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
   void SetWakeFd(int fd) override { wakeFd_ = fd; }
-  void Drain() override;
+  bool Drain() override;
   Duration ByteTime() const override { return byteTime_; }
 
   // WaitTime.

@@ -288,27 +288,27 @@ bool IniFile::TooLarge() const {
   return state_ == State::TooLarge;
 }
 
-std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view def,
-                               std::size_t bufferSize) const {
+const IniFile::Section* IniFile::IndexedSection(std::string_view section) const {
   Load();
-  std::string_view found = def;
-  // The first section of that name, as FindSection has it, from the index.
   section = Trim(section);
   const auto at = std::find_if(sections_.begin(), sections_.end(),
                                [section](const Section& s) { return SameName(s.name, section); });
-  if (at != sections_.end())
+  return at == sections_.end() ? nullptr : &*at;
+}
+
+std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view def,
+                               std::size_t bufferSize) const {
+  std::string_view found = def;
+  if (const Section* at = IndexedSection(section))
     if (auto line = FindKey(lines_, SectionSpan{at->header, at->end}, key)) found = ValueOf(lines_.lines[*line]);
   return bufferSize == 0 ? std::string() : CutUtf8(found, bufferSize - 1);
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::GetSection(std::string_view section,
                                                                       std::size_t bufferSize) const {
-  Load();
   std::vector<std::pair<std::string, std::string>> out;
-  section = Trim(section);
-  const auto at = std::find_if(sections_.begin(), sections_.end(),
-                               [section](const Section& s) { return SameName(s.name, section); });
-  if (at == sections_.end()) return out;
+  const Section* at = IndexedSection(section);
+  if (!at) return out;
   for (std::size_t i = at->header + 1; i < at->end; ++i)
     if (const auto key = KeyName(lines_.lines[i]))
       out.emplace_back(std::string(*key),

@@ -107,6 +107,9 @@ class IniFile {
   void Load() const;
   // Lists the sections of lines_, which look-ups then search.
   void IndexSections() const;
+  // The first section of that name (as FindSection has it), from the
+  // index; null when there is none. The file is loaded first.
+  const Section* IndexedSection(std::string_view section) const;
 
   std::filesystem::path path_;
   mutable State state_ = State::Unread;

@@ -65,8 +65,8 @@ class DrainInterrupter {
     event._sigev_un._tid = static_cast<pid_t>(::gettid());
     if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) return;
     constexpr timespec kEvery{0, 50'000'000};
-    const itimerspec spec{kEvery, kEvery};
-    if (::timer_settime(timer_, 0, &spec, nullptr) != 0) {
+    const itimerspec every{kEvery, kEvery};
+    if (::timer_settime(timer_, 0, &every, nullptr) != 0) {
       ::timer_delete(timer_);
       return;
     }

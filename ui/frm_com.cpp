@@ -292,7 +292,7 @@ void FrmCom::cboPort_Change() {
       const QSignalBlocker quiet(cboPort_);
       cboPort_->removeItem(index);
     }
-    RefusePortChoice();
+    SelectPortInForce();
     MsgSelectOtherPort(texts_, problem);
     return;
   }
@@ -301,14 +301,14 @@ void FrmCom::cboPort_Change() {
   int number = kPortEntries + 1;
   while (number <= kLastPortNumber && !onDisk.Mapped(number).empty()) ++number;
   if (number > kLastPortNumber) {
-    RefusePortChoice();
+    SelectPortInForce();
     MsgSelectOtherPort(texts_, FillText(texts_.LoadText(kTextPortNumbersTaken),
                                         {texts_.Isolated(device.string()), std::to_string(kLastPortNumber)}));
     return;
   }
   if (const IniWriteResult written = setup_.ini->WriteString("Ports", "COM" + std::to_string(number), device.string());
       !written) {
-    RefusePortChoice();
+    SelectPortInForce();
     texts_.Ui().MsgBox(SettingsWriteFailedText(*setup_.ini, written), MsgButtons::Ok, MsgIcon::Critical, 0,
                        kAppTitle);
     return;
@@ -318,8 +318,9 @@ void FrmCom::cboPort_Change() {
   state_.shell.ComPort = static_cast<std::int16_t>(number);
 }
 
-void FrmCom::RefusePortChoice() {
-  // Back to the port in force, without choosing anew.
+void FrmCom::SelectPortInForce() {
+  // The port in force selected, without choosing anew (a refused choice
+  // goes back to it; a refilled list shows it).
   const QSignalBlocker quiet(cboPort_);
   cboPort_->setCurrentIndex(cboPort_->findData(static_cast<int>(state_.shell.ComPort)));
   cboPort_->setToolTip(cboPort_->currentIndex() < 0 ? QString() : cboPort_->currentData(Qt::ToolTipRole).toString());
@@ -439,10 +440,11 @@ void FrmCom::Run(TransferDirection direction) {
   if (comState_ == ComState::Failed) {
     // A retry goes by the settings file as it is now (the user may have
     // mended it after the failure), the list showing what it opens.
-    const QSignalBlocker quiet(cboPort_);
-    FillPortList();
-    cboPort_->setCurrentIndex(cboPort_->findData(static_cast<int>(state_.shell.ComPort)));
-    cboPort_->setToolTip(cboPort_->currentIndex() < 0 ? QString() : cboPort_->currentData(Qt::ToolTipRole).toString());
+    {
+      const QSignalBlocker quiet(cboPort_);
+      FillPortList();
+    }
+    SelectPortInForce();
   }
   outcome_ = TransferOutcome::Cancelled;
   direction_ = direction;

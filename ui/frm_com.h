@@ -126,7 +126,7 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   // device, then the machine's serial devices no number maps.
   void FillPortList();
   void SetPortEntry(int index, int number, const std::filesystem::path& device);
-  void RefusePortChoice();
+  void SelectPortInForce();
   TransferChoices Choices() const;
   // The mode "ALL"'s part of the choice: the two boxes and the touch
   // screens selected in the display list, in list order.

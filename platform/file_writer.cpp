@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -16,14 +17,49 @@ namespace {
 
 bool WriteAllFd(int fd, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
+    const ssize_t n = g_writeFile(fd, data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    // A write that takes nothing would be asked again for ever (a FUSE file
+    // system may answer so); it is an I/O error.
+    if (n == 0) {
+      errno = EIO;
       return false;
     }
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// Puts `old` back at the start of the file `fd` and cuts the file to it,
+// after a write over it failed part-way. Written with pwrite straight, in
+// blocks the file already had. False when even that fails.
+bool Restore(int fd, std::string_view old) {
+  off_t at = 0;
+  while (!old.empty()) {
+    const ssize_t n = ::pwrite(fd, old.data(), old.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    old.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
+  return ::ftruncate(fd, at) == 0 && ::fsync(fd) == 0;
+}
+
+// The whole of the open file `fd` of `size` bytes, read from its start;
+// nothing when it cannot be read.
+std::optional<std::string> ReadWhole(int fd, off_t size) {
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
+  return text;
 }
 
 // Creates "<name>.XXXXXX" beside `path` with the given permissions (before
@@ -46,29 +82,74 @@ int CreateTemporary(const std::filesystem::path& path, mode_t mode, std::filesys
 
 int OpenFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
+int ReserveSpace(int fd, off_t size) {
+  int r;
+  do r = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+  while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : errno;
+}
+
+ssize_t WriteFile(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+
 // Writes `data` over the existing file `target`, found as `old`, keeping
 // the file itself (see ReplaceFileContents).
 int WriteInPlace(const std::filesystem::path& target, std::string_view data, const struct stat& old) {
   // O_NOFOLLOW: a link planted in the file's place is not followed;
   // O_NONBLOCK, O_NOCTTY: nor does a FIFO or terminal put there hang or
   // take the program. Whatever is found must be the file checked before.
-  Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  // Opened for reading too where the file allows it, so that its old text
+  // can be put back if the write fails.
+  const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int opened = ::open(target.c_str(), O_RDWR | flags);
+  if (opened < 0 && errno == EACCES) opened = ::open(target.c_str(), O_WRONLY | flags);
+  Fd fd(opened);
   if (fd.get() < 0) return errno;
   struct stat now {};
   if (::fstat(fd.get(), &now) != 0) return errno;
   if (!S_ISREG(now.st_mode)) return kErrorNotRegularFile;
   if (now.st_dev != old.st_dev || now.st_ino != old.st_ino) return EAGAIN;
+  // The room for the new text is taken before its first byte, so a full
+  // disk refuses the write while the file is still whole. A file system
+  // that cannot reserve room is written without.
+  if (!data.empty()) {
+    const int refused = g_reserveFileSpace(fd.get(), static_cast<off_t>(data.size()));
+    if (refused != 0 && refused != EOPNOTSUPP) return refused;
+  }
+  const std::optional<std::string> before = ReadWhole(fd.get(), now.st_size);
   // Written first and cut afterwards, so the file is never found empty.
-  if (!WriteAllFd(fd.get(), data)) return errno;
-  if (::ftruncate(fd.get(), static_cast<off_t>(data.size())) != 0) return errno;
+  if (!WriteAllFd(fd.get(), data)) {
+    const int error = errno;
+    if (before) (void)Restore(fd.get(), *before);
+    return error;
+  }
+  if (::ftruncate(fd.get(), static_cast<off_t>(data.size())) != 0) {
+    const int error = errno;
+    if (before) (void)Restore(fd.get(), *before);
+    return error;
+  }
   if (::fsync(fd.get()) != 0) return errno;
   if (!fd.Close()) return errno;
   return 0;
 }
 
+// Whether the kernel would refuse to follow the link `link`, found as
+// `info`: a link in a sticky folder that everyone may write, owned neither
+// by the user nor by the folder's owner, is someone else's trap, and
+// following it ourselves would write wherever it points.
+bool LinkRefusedInFolder(const std::filesystem::path& link, const struct stat& info) {
+  if (info.st_uid == ::geteuid()) return false;
+  const std::filesystem::path dir = link.parent_path();
+  struct stat folder {};
+  if (::stat(dir.empty() ? "." : dir.c_str(), &folder) != 0) return true;
+  if ((folder.st_mode & S_ISVTX) == 0 || (folder.st_mode & S_IWOTH) == 0) return false;
+  return info.st_uid != folder.st_uid;
+}
+
 }  // namespace
 
 int (*g_openTemporaryFile)(const char* path, int flags, mode_t mode) = OpenFile;
+int (*g_reserveFileSpace)(int fd, off_t size) = ReserveSpace;
+ssize_t (*g_writeFile)(int fd, const void* data, std::size_t size) = WriteFile;
 
 std::string FileWriteResult::Reason() const {
   if (error == kErrorNotRegularFile) return "Not a regular file";
@@ -88,6 +169,10 @@ std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& pa
     if (!S_ISLNK(info.st_mode)) return at;
     if (hops == kMaxLinks) {
       error = ELOOP;
+      return std::nullopt;
+    }
+    if (LinkRefusedInFolder(at, info)) {
+      error = EACCES;
       return std::nullopt;
     }
     std::error_code ec;

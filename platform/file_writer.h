@@ -9,9 +9,20 @@
 // Where a rename would lose something, the existing file is written in place
 // instead, as editors do: a file with more than one hard link (the other
 // names would keep the old text), or a folder that refuses the temporary
-// file while the file itself may be written.
+// file while the file itself may be written. The room for the new text is
+// reserved first, so a full disk refuses the write with the file whole, and
+// a write that fails part-way puts the old text back. What remains: an I/O
+// error while the old text is put back, a file the user may write but not
+// read (its old text cannot be kept aside), a file system that cannot
+// reserve room, and a copy-on-write one, where overwriting needs new room
+// that the reservation does not promise; any of these may leave the file
+// part written, as may a crash in the middle of the write.
+// Links are followed only where the kernel would follow them: another
+// user's link in a sticky folder that everyone may write (/tmp) is refused.
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,7 +44,9 @@ struct FileWriteResult {
 
 // The file a write must replace: `path` itself, or the end of the chain of
 // symbolic links that starts there (which need not exist yet). Nothing, with
-// `error` set, for a loop or a link that cannot be read.
+// `error` set, for a loop, a link that cannot be read, or (EACCES) a link
+// in a sticky, world-writable folder whose owner is neither the user nor
+// the folder's owner, which the kernel refuses to follow.
 std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& path, int& error);
 
 // Whether the existing file `target`, found as `info`, may be written over:
@@ -52,14 +65,23 @@ int CheckWritable(const std::filesystem::path& target, const struct stat& info);
 // temporary file (EACCES, EPERM), is written in place: opened for writing
 // without following a link (ELOOP for one planted there since), checked to
 // be still the file `old` describes (EAGAIN when another file took its
-// name), written whole, cut to the new length and synced. Its mode, owner
-// and links stay; a failure may leave it part written.
+// name), the room for `data` reserved (its error ends the write with the
+// file untouched; EOPNOTSUPP goes on without), written whole, cut to the
+// new length and synced. Its mode, owner and links stay; a write that fails
+// part-way puts the old text back (see above for what may still be lost).
 int ReplaceFileContents(const std::filesystem::path& target, std::string_view data, const struct stat* old);
 
 // The open(2) that creates the temporary file. Tests put a function here
 // that fails, to play a folder that refuses new files (they run as root,
 // whom no folder refuses); the program never changes it.
 extern int (*g_openTemporaryFile)(const char* path, int flags, mode_t mode);
+
+// The reservation of room before a file is written in place (fallocate(2)
+// keeping the size; 0 or the errno value) and the write(2) of a file's new
+// text. Tests put functions here that fail, to play a full disk or a file
+// system that takes nothing; the program never changes them.
+extern int (*g_reserveFileSpace)(int fd, off_t size);
+extern ssize_t (*g_writeFile)(int fd, const void* data, std::size_t size);
 
 // The whole write of a file: links followed, an existing file checked with
 // CheckWritable, then ReplaceFileContents. The folder is not created.

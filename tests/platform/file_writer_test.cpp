@@ -8,7 +8,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -180,6 +182,161 @@ TEST(FileWriter, WhatCannotBeWrittenInPlaceIsRefusedAndLeftAsItWas) {
   }
   EXPECT_FALSE(fs::exists(dir / "new.clk"));
   EXPECT_EQ(Contents(dir / "moved.clk"), "old text");
+}
+
+// Plays a file system that fails while it lives: the reservation of room
+// answers `refusal` (0: granted); the writes of the new text take `taken`
+// bytes for real and then answer `result` (-1 with `error`, or 0).
+class FailingDisk {
+ public:
+  FailingDisk(int refusal, std::size_t taken, ssize_t result, int error) {
+    refusal_ = refusal;
+    taken_ = taken;
+    result_ = result;
+    error_ = error;
+    g_reserveFileSpace = &Reserve;
+    g_writeFile = &Write;
+  }
+  ~FailingDisk() {
+    g_reserveFileSpace = savedReserve_;
+    g_writeFile = savedWrite_;
+  }
+  FailingDisk(const FailingDisk&) = delete;
+  FailingDisk& operator=(const FailingDisk&) = delete;
+
+ private:
+  static int Reserve(int, off_t) { return refusal_; }
+  static ssize_t Write(int fd, const void* data, std::size_t size) {
+    if (taken_ > 0) {
+      const ssize_t n = ::write(fd, data, std::min(size, taken_));
+      if (n > 0) taken_ -= static_cast<std::size_t>(n);
+      return n;
+    }
+    errno = error_;
+    return result_;
+  }
+  static inline int refusal_ = 0;
+  static inline std::size_t taken_ = 0;
+  static inline ssize_t result_ = 0;
+  static inline int error_ = 0;
+  int (*savedReserve_)(int, off_t) = g_reserveFileSpace;
+  ssize_t (*savedWrite_)(int, const void*, std::size_t) = g_writeFile;
+};
+
+TEST(FileWriter, AWriteInPlaceThatFailsLeavesTheOldFileWholeUnderEveryName) {
+  const std::string old = "[Ports]\nCOM1=/dev/ttyUSB0\n[Link]\nIdConstantA=ABCDEFGH\nHandshakeMask=0x5A\n";
+  const std::string longer(9000, 'x');
+  struct Case {
+    const char* what;
+    int refusal;
+    std::size_t taken;
+    ssize_t result;
+    int error;
+    std::string text;
+    int expected;
+  } cases[] = {
+      // The disk has no room for the new text: refused before its first byte.
+      {"no room", ENOSPC, 0, 0, 0, longer, ENOSPC},
+      {"quota", EDQUOT, 0, 0, 0, longer, EDQUOT},
+      // The disk fills part-way all the same: the old text is put back.
+      {"full part-way", 0, 4096, -1, ENOSPC, longer, ENOSPC},
+      {"I/O error at once", 0, 0, -1, EIO, kTexts[1], EIO},
+      // A file system whose write takes nothing: an I/O error, not a loop.
+      {"write takes nothing", 0, 10, 0, 0, longer, EIO},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Put(dir / "Galdrin.ini", old);
+    fs::create_hard_link(dir / "Galdrin.ini", dir / "backup.ini");
+    const struct stat before = Stat(dir / "Galdrin.ini");
+    const FailingDisk disk(c.refusal, c.taken, c.result, c.error);
+
+    const FileWriteResult r = WriteWholeFile(dir / "Galdrin.ini", c.text);
+
+    EXPECT_EQ(r.error, c.expected) << c.what << ": " << r.Reason();
+    EXPECT_FALSE(r.Reason().empty()) << c.what;
+    for (const char* name : {"Galdrin.ini", "backup.ini"}) {
+      const std::string left = Contents(dir / name);
+      EXPECT_TRUE(left == old) << c.what << ", " << name << ": " << left.size() << " bytes, starting "
+                               << left.substr(0, 20);
+      const struct stat after = Stat(dir / name);
+      EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+      EXPECT_EQ(after.st_size, before.st_size) << c.what;
+    }
+    EXPECT_EQ(Entries(dir.Path()), 2u) << c.what;
+  }
+}
+
+TEST(FileWriter, AFileSystemThatCannotReserveRoomIsWrittenWithout) {
+  TempDir dir;
+  Put(dir / "house.clk", "old text");
+  fs::create_hard_link(dir / "house.clk", dir / "backup.clk");
+  const FailingDisk disk(EOPNOTSUPP, SIZE_MAX, 0, 0);
+
+  ASSERT_TRUE(WriteWholeFile(dir / "house.clk", kTexts[0]));
+  EXPECT_EQ(Contents(dir / "backup.clk"), kTexts[0]);
+}
+
+TEST(FileWriter, AWriteThatTakesNothingEndsAlsoThroughATemporaryFile) {
+  TempDir dir;
+  Put(dir / "house.clk", "old text");
+  const ino_t before = Stat(dir / "house.clk").st_ino;
+  const FailingDisk disk(0, 3, 0, 0);
+
+  EXPECT_EQ(WriteWholeFile(dir / "house.clk", kTexts[0]).error, EIO);
+  EXPECT_EQ(Contents(dir / "house.clk"), "old text");
+  EXPECT_EQ(Stat(dir / "house.clk").st_ino, before);
+  EXPECT_EQ(Entries(dir.Path()), 1u) << "the temporary file is removed";
+}
+
+// The kernel does not follow a link in a sticky folder that everyone may
+// write (/tmp) when the link belongs neither to the user nor to the folder's
+// owner; nor does the writer, which follows links itself.
+TEST(FileWriter, ALinkTheKernelWouldNotFollowIsRefusedAndItsTargetKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  const uid_t me = ::geteuid();
+  const uid_t other = 1234;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in /tmp", 01777, me, other, false},
+      {"the user's own link in /tmp", 01777, me, me, true},
+      {"the folder owner's link", 01777, other, other, true},
+      {"a folder that is not sticky", 0777, me, other, true},
+      {"a sticky folder only its owner writes", 01755, me, other, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Put(dir / "secret", "root only");
+    ::chmod((dir / "secret").c_str(), 0600);
+    fs::create_directory(dir / "shared");
+    ASSERT_EQ(::chmod((dir / "shared").c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown((dir / "shared").c_str(), c.folderOwner, 0), 0);
+    fs::create_symlink(dir / "secret", dir / "shared" / "house.clk");
+    ASSERT_EQ(::lchown((dir / "shared" / "house.clk").c_str(), c.linkOwner, 0), 0);
+
+    const FileWriteResult r = WriteWholeFile(dir / "shared" / "house.clk", kTexts[0]);
+
+    EXPECT_EQ(r.error, c.followed ? 0 : EACCES) << c.what << ": " << r.Reason();
+    EXPECT_EQ(Contents(dir / "secret"), c.followed ? kTexts[0] : "root only") << c.what;
+    EXPECT_TRUE(fs::is_symlink(dir / "shared" / "house.clk")) << c.what;
+  }
+
+  // Nor is such a link followed as a later step of a chain that starts with
+  // the user's own link.
+  TempDir dir;
+  Put(dir / "secret", "root only");
+  fs::create_directory(dir / "shared");
+  ::chmod((dir / "shared").c_str(), 01777);
+  fs::create_symlink(dir / "secret", dir / "shared" / "planted");
+  ASSERT_EQ(::lchown((dir / "shared" / "planted").c_str(), other, 0), 0);
+  fs::create_symlink(dir / "shared" / "planted", dir / "mine.clk");
+  EXPECT_EQ(WriteWholeFile(dir / "mine.clk", kTexts[0]).error, EACCES);
+  EXPECT_EQ(Contents(dir / "secret"), "root only");
 }
 
 TEST(FileWriter, ANameThatIsNoRegularFileIsRefusedWithItsOwnReason) {

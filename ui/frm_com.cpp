@@ -113,8 +113,8 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   lstDisp_->setGeometry(10, 112, 260, 98);
 
   // The progress label has room for two lines: a modem step's text is
-  // wider than the label in some languages and wraps. Its text stands on
-  // the progress bar, the second line above the first.
+  // wider than the label in some languages and wraps. A text of one line
+  // stands right above the progress bar.
   lblProgress_ = new QLabel(QStringLiteral("Progress:"), this);
   lblProgress_->setObjectName(QStringLiteral("lblProgress"));
   lblProgress_->setWordWrap(true);

@@ -160,6 +160,9 @@ inline constexpr int kTextReceiveCancelled = 2013;
 inline constexpr int kTextPartOfATable = 2014;        // follows a send that did not end
 inline constexpr int kTextPortCannotOpen = 2015;      // %2: the system's reason
 inline constexpr int kTextNothingTransferred = 2016;
+// The clock table added to what an installation sent or received (chosen
+// at a retry). %1: what went before it ("21 tables, 1 touch screen").
+inline constexpr int kTextAndClockTable = 2017;
 
 // What the on-line test did. %1 is the port.
 inline constexpr int kTextTestSent = 2020;
@@ -202,7 +205,7 @@ inline constexpr int kTextPortNumbersTaken = 2209;
 // Every base id of the program's own texts, as inclusive ranges; the string
 // table's build and tests check that each block holds exactly these.
 inline constexpr std::pair<int, int> kOwnTextIdRanges[] = {
-    {2000, 2016},
+    {2000, 2017},
     {2020, 2026},
     {2100, 2101},
     {2200, 2209},

@@ -49,9 +49,14 @@ std::string TransferStatusText(const Texts& texts, const TransferReport& r) {
   }
   const std::string tables = FillText(texts.LoadText(kTextTables), {Number(texts, r.tables)});
   if (r.installation) {
-    if (!r.send) return FillText(texts.LoadText(kTextInstallationReceived), {port, tables});
+    // The clock table (ticked at a retry) went in the last attempt, which
+    // succeeded: it is named after the rest.
+    const auto withClocks = [&](const std::string& rest) {
+      return r.clocks ? FillText(texts.LoadText(kTextAndClockTable), {rest}) : rest;
+    };
+    if (!r.send) return FillText(texts.LoadText(kTextInstallationReceived), {port, withClocks(tables)});
     return FillText(texts.LoadText(kTextInstallationSent),
-                    {port, tables, Count(texts, r.touchScreens, kTextTouchScreen, kTextTouchScreens)});
+                    {port, tables, withClocks(Count(texts, r.touchScreens, kTextTouchScreen, kTextTouchScreens))});
   }
   if (!r.clocks) return texts.LoadText(kTextNothingTransferred);
   return FillText(texts.LoadText(r.send ? kTextClocksSent : kTextClocksReceived),

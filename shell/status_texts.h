@@ -32,7 +32,7 @@ struct TransferReport {
   Kind kind = Kind::NotTried;
   bool send = true;           // the last attempt's direction
   bool installation = false;  // the mode "ALL": memory tables and images
-  bool clocks = false;        // the clock table was chosen
+  bool clocks = false;        // the clock table was chosen in the last attempt
   int port = 0;
   int clockLines = 0;    // clock lines in use in the table sent or received
   int tables = 0;        // memory tables sent or received in this showing

@@ -112,14 +112,20 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   lstDisp_->setSelectionMode(QAbstractItemView::MultiSelection);
   lstDisp_->setGeometry(10, 112, 260, 98);
 
+  // The progress label has room for two lines: a modem step's text is
+  // wider than the label in some languages and wraps. A text of one line
+  // stands right above the progress bar.
   lblProgress_ = new QLabel(QStringLiteral("Progress:"), this);
   lblProgress_->setObjectName(QStringLiteral("lblProgress"));
-  lblProgress_->setGeometry(10, 168, 330, 22);
+  lblProgress_->setWordWrap(true);
+  lblProgress_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  const int progressHeight = std::max(22, 2 * lblProgress_->fontMetrics().lineSpacing());
+  lblProgress_->setGeometry(10, 164, 330, progressHeight);
   panProgress_ = new QProgressBar(this);
   panProgress_->setObjectName(QStringLiteral("PanProgress"));
   panProgress_->setRange(0, 100);
   panProgress_->setValue(0);
-  panProgress_->setGeometry(10, 196, 330, 22);
+  panProgress_->setGeometry(10, std::max(196, 168 + progressHeight), 330, 22);
 
   cmdSendOK_ = NamedButton(this, "cmdSendOK", "OK", kButtonLeft[0], kButtonsTop);
   cmdSendOK_->setDefault(true);

@@ -81,7 +81,7 @@ TEST(LanguageFile, RefusesBrokenFiles) {
       {"id below the table", BlockFile(0, {{3, "2\tName"}}), 0},
       {"id in a gap", BlockFile(0, {{3, "113\tName"}}), 0},
       {"id past the table", BlockFile(0, {{3, "1077\tName"}}), 0},
-      {"id between the program's own", BlockFile(0, {{3, "2017\tName"}}), 0},
+      {"id between the program's own", BlockFile(0, {{3, "2018\tName"}}), 0},
       {"id at the top of the base ids", BlockFile(0, {{3, "4999\tName"}}), 0},
       {"own id missing", BlockFile(0, {{2000, ""}}), 0},
       {"own id missing in the Dutch block", BlockFile(10000, {{2026, ""}}), 10000},

@@ -65,9 +65,17 @@ TEST(TransferStatusText, EveryOutcomeInEnglish) {
   add(r, "Installation sent to COM3: 21 tables, 2 touch screens");
   r.touchScreens = 1;
   add(r, "Installation sent to COM3: 21 tables, 1 touch screen");
+  // The clock table ticked at a retry goes last and is named last.
+  r.touchScreens = 0;
+  r.clocks = true;
+  add(r, "Installation sent to COM3: 21 tables, 0 touch screens and the clock table");
+  r.touchScreens = 1;
+  add(r, "Installation sent to COM3: 21 tables, 1 touch screen and the clock table");
   r = Report(Kind::Done, false, true);
   r.tables = 21;
   add(r, "Installation received from COM3: 21 tables");
+  r.clocks = true;
+  add(r, "Installation received from COM3: 21 tables and the clock table");
   r = Report(Kind::Done, true);
   r.clocks = false;  // only the end byte went
   add(r, "Nothing was sent or received");
@@ -129,6 +137,27 @@ TEST(TransferStatusText, NoFailureOrStopReadsAsASuccessInAnyLanguage) {
             EXPECT_NE(text.rfind(lead, 0), 0u) << offset << ": \"" << text << "\" reads as \"" << success << "\"";
           }
         }
+    EXPECT_TRUE(lang.ui.boxes.empty()) << offset;
+  }
+}
+
+// In every language an installation that took the clock table along says
+// so after the rest of what went, and without it says nothing of it.
+TEST(TransferStatusText, AnInstallationNamesTheClockTableInEveryLanguage) {
+  for (std::int32_t offset : testing::kBlockOffsets) {
+    Language lang;
+    lang.offset = offset;
+    const std::string clockTable = FillText(lang.texts.LoadText(kTextAndClockTable), {""});
+    for (bool send : {true, false}) {
+      TransferReport r = Report(Kind::Done, send, true);
+      r.tables = 21;
+      r.touchScreens = 2;
+      const std::string without = TransferStatusText(lang.texts, r);
+      r.clocks = true;
+      const std::string with = TransferStatusText(lang.texts, r);
+      EXPECT_EQ(without.find(clockTable), std::string::npos) << offset << ": " << without;
+      EXPECT_EQ(with, without + clockTable) << offset << (send ? " send" : " receive");
+    }
     EXPECT_TRUE(lang.ui.boxes.empty()) << offset;
   }
 }

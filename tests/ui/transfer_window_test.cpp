@@ -487,6 +487,59 @@ TEST_F(TransferWindowTest, TheButtonsFitTheirCaptionsInEveryLanguage) {
   }
 }
 
+// The text of `label` when it does not show whole inside the label: laid
+// out as the label lays it out (wrapped or on one line), wider or taller
+// than its contents; "" when it shows whole.
+std::string CutOff(const QLabel& label) {
+  const QRect room = label.contentsRect();
+  const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+  const QRect need = label.fontMetrics().boundingRect(room, flags, label.text());
+  if (need.width() <= room.width() && need.height() <= room.height()) return {};
+  return label.text().toStdString();
+}
+
+// Every text the progress label shows, whole on it in every language: its
+// caption, a percentage, the tables being built and each of the modem's
+// steps ("Progreso: Esperando la devolución de llamada del módem" is wider
+// than the label).
+TEST_F(TransferWindowTest, TheProgressLabelShowsEveryProgressTextWholeInEveryLanguage) {
+  const struct {
+    ProgressLabel label;
+    int percent;
+    int step;  // the text after "Progress: "; 0: the percentage
+  } reports[] = {
+      {ProgressLabel::Percent, 100, 0},
+      {ProgressLabel::ModemInit, 0, kTextModemInit},
+      {ProgressLabel::ModemCarrierWait, 0, kTextModemCarrierWait},
+      {ProgressLabel::ModemCallbackWait, 0, kTextModemCallbackWait},
+  };
+  for (std::int32_t offset : testing::kBlockOffsets) {
+    SCOPED_TRACE(offset);
+    state_.project.SystemSettings.LanguageOffset = offset;
+    FrmCom& w = Open("ALL");
+    auto* label = Find<QLabel>(w, "lblProgress");
+    EXPECT_EQ(CutOff(*label), "");
+    const auto shown = [&](const std::string& step) {
+      return LabelTextFromCaption(ToQ(texts_.LoadText(kTextProgress) + ": " + step));
+    };
+    // As the run reports them, through the window's observer.
+    for (const auto& r : reports) {
+      const QString text = shown(r.step ? texts_.LoadText(r.step) : std::to_string(r.percent) + "%");
+      w.Progress(r.percent, r.label);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == text; }, testing::kEventPatienceMs))
+          << text.toStdString();
+      EXPECT_EQ(CutOff(*label), "");
+    }
+    // As the window sets it when a transfer starts, while the tables are built.
+    label->setText(shown(texts_.LoadText(kTextCreatingTables)));
+    EXPECT_EQ(CutOff(*label), "");
+    // The progress bar keeps its place below the label, above the buttons.
+    const QRect bar = Find<QProgressBar>(w, "PanProgress")->geometry();
+    EXPECT_GT(bar.top(), label->geometry().bottom());
+    EXPECT_LT(bar.bottom(), Button("cmdSendOK")->geometry().top());
+  }
+}
+
 // A failed send in German: OK becomes "Erneut versuchen", and shows it whole.
 TEST_F(TransferWindowTest, RetryCaptionAfterAFailureFitsItsButton) {
   sim::Knobs knobs = DefaultSimKnobs();

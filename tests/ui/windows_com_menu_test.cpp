@@ -172,6 +172,31 @@ TEST_F(ComMenuWindow, InstallationFromTheMenuSendsTheDemoProjectsTablesAndImage)
     if (t < 100) EXPECT_TRUE(Eventually([&] { return sim_->TablesGiven(t) == 1; })) << t;
 }
 
+// "Clocks", ticked for the retry of an installation that failed after its
+// tables: the retry sends the image and the clock table, and the status
+// line names the clock table beside the tables and the touch screen.
+TEST_F(ComMenuWindow, AnInstallationRetriedWithClocksNamesTheClockTable) {
+  L(0) = WorkdayLine(7, 15);
+  sim::Knobs k = Knobs();
+  k.refuseImage = 0;  // the first image only: the retry's goes through
+  RestartSim(k);
+  Run("mmuComAll", [&](FrmCom* w) {
+    Click(w, "cmdSendOK");
+    ASSERT_EQ(w->State(), ComState::Failed);
+    auto* clocks = Find<QCheckBox>(*w, "ChkClocks");
+    ASSERT_TRUE(clocks->isEnabled());
+    ASSERT_FALSE(clocks->isChecked());
+    clocks->click();
+    Click(w, "cmdSendOK");
+    EXPECT_EQ(w->Outcome(), TransferOutcome::Sent);
+  });
+  EXPECT_EQ(sim_->TablesReceived(kClockTableNumber), 1);
+  EXPECT_EQ(sim_->ImagesReceived(2), 1);
+  EXPECT_EQ(Status(), "Installation sent to COM3: 21 tables, 1 touch screen and the clock table");
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Communication problem:\nNo Ack");
+}
+
 TEST_F(ComMenuWindow, StatusLineAfterSendAndReceiveOfTheClockTable) {
   EXPECT_EQ(Status(), "");
   L(0) = WorkdayLine(7, 15);

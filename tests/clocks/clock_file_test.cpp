@@ -476,6 +476,7 @@ TEST_F(ClockFileTest, SaveReplacesOnlyAClockFileThisRunHasReadOrWritten) {
     SCOPED_TRACE(c.what);
     doc = ClockDoc{};
     doc.ClkVersion = 1;
+    ui.saveAnswers.clear();
     std::filesystem::current_path(dir.Path());
     for (const std::filesystem::path& folder : {dir.Path(), archive}) {
       WriteBytes(folder / "p0.clk", users);
@@ -498,8 +499,8 @@ TEST_F(ClockFileTest, SaveReplacesOnlyAClockFileThisRunHasReadOrWritten) {
 
     if (c.asks) {
       EXPECT_EQ(r.status, ClockFileStatus::Cancelled);
-      ASSERT_EQ(ui.saveRequests.size(), 1u);
-      EXPECT_EQ(ui.saveRequests[0].defaultName, "p0.clk");
+      EXPECT_EQ(ui.saveRequests.size(), 1u) << "the Save As dialog";
+      if (!ui.saveRequests.empty()) EXPECT_EQ(ui.saveRequests[0].defaultName, "p0.clk");
       EXPECT_EQ(ReadBytes(c.folder / "p0.clk"), users) << "replaced without the user's word";
       EXPECT_TRUE(doc.ClocksChanged);
       EXPECT_EQ(doc.ClkPath, "p0.clk");

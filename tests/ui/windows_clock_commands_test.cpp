@@ -507,8 +507,8 @@ TEST_F(DefaultNameSaveTest, EveryWayOfSavingAsksBeforeReplacingAClockFileNeverCh
 
     way.save();
 
-    ASSERT_EQ(ui_.saveRequests.size(), 1u) << "the Save As dialog";
-    EXPECT_EQ(ui_.saveRequests[0].defaultName, name + ".clk");
+    EXPECT_EQ(ui_.saveRequests.size(), 1u) << "the Save As dialog";
+    if (!ui_.saveRequests.empty()) EXPECT_EQ(ui_.saveRequests[0].defaultName, name + ".clk");
     EXPECT_EQ(testing::ReadBytes(dir_.Path() / (name + ".clk")), users) << "replaced without the user's word";
     EXPECT_EQ(testing::ReadBytes(dir_.Path() / "a.clk"), a);
     EXPECT_TRUE(state_.clocks.ClocksChanged);

@@ -332,7 +332,10 @@ TEST_P(StartupSaveTest, CtrlSAfterTheStartActionsAsksBeforeReplacingTheProjectsC
 }
 
 INSTANTIATE_TEST_SUITE_P(CancelOrEmptyTable, StartupSaveTest,
-                         ::testing::Values(StartAction{"CmdCancel", false}, StartAction{"CmdNew_1", true}));
+                         ::testing::Values(StartAction{"CmdCancel", false}, StartAction{"CmdNew_1", true}),
+                         [](const ::testing::TestParamInfo<StartAction>& info) {
+                           return std::string(info.param.button);
+                         });
 
 }  // namespace
 }  // namespace vendolar

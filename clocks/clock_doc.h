@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 namespace vendolar {
 
@@ -75,6 +76,10 @@ struct ClockDoc {
   std::int16_t SelectedClock = 0;
   // Path of the current clock file; empty: Save asks for a name.
   std::filesystem::path ClkPath;
+  // The clock files this run has read or written, each absolute with its
+  // links resolved (ClockFileIdentity): Save replaces one of these without
+  // a question, any other existing file only through Save As.
+  std::vector<std::filesystem::path> ClkFilesUsed;
   // Version byte of the current clock file; 1 for the files we write.
   std::uint8_t ClkVersion = 0;
   bool ClocksChanged = false;

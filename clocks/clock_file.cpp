@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -93,7 +94,10 @@ ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Text
   const FileWriteResult written = WriteWholeFile(
       doc.ClkPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   ClockFileResult result;
-  if (!written) result = Failure(NotSavedText(texts, doc.ClkPath, written.error));
+  if (written)
+    NoteClockFileUsed(doc, doc.ClkPath);
+  else
+    result = Failure(NotSavedText(texts, doc.ClkPath, written.error));
   // The version question is answered: a write that failed afterwards does
   // not ask it again.
   doc.ClkVersion = kClockFileVersion;
@@ -142,7 +146,11 @@ ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables&
     doc.ClkPath.clear();
     return failed;
   }
-  return ReadClockBytes(doc, project, codes, texts, bytes);
+  const std::filesystem::path file = doc.ClkPath;
+  ClockFileResult result = ReadClockBytes(doc, project, codes, texts, bytes);
+  if (result.status == ClockFileStatus::Done || result.status == ClockFileStatus::Damaged)
+    NoteClockFileUsed(doc, file);
+  return result;
 }
 
 MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts) {
@@ -153,7 +161,7 @@ MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts) {
 }
 
 ClockFileResult SaveClocks(ClockDoc& doc, const Project& project, const Texts& texts) {
-  if (doc.ClkPath.empty()) return SaveClocksAs(doc, project, texts);
+  if (!SaveWritesWithoutAsking(doc)) return SaveClocksAs(doc, project, texts);
   ClockFileResult result;
   {
     const BusyPointer busy(texts.Ui());
@@ -199,6 +207,34 @@ ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& co
   if (result.status != ClockFileStatus::Failed) doc.ClocksChanged = false;
   ShowFailure(texts, result);
   return result;
+}
+
+std::filesystem::path ClockFileIdentity(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  if (ec) full = file;  // no working directory left
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(full, ec);
+  // A part that cannot be looked at (a folder without search permission):
+  // the name as written.
+  return ec ? full.lexically_normal() : resolved;
+}
+
+void NoteClockFileUsed(ClockDoc& doc, const std::filesystem::path& file) {
+  if (file.empty()) return;
+  std::filesystem::path identity = ClockFileIdentity(file);
+  if (std::find(doc.ClkFilesUsed.begin(), doc.ClkFilesUsed.end(), identity) == doc.ClkFilesUsed.end())
+    doc.ClkFilesUsed.push_back(std::move(identity));
+}
+
+bool SaveWritesWithoutAsking(const ClockDoc& doc) {
+  if (doc.ClkPath.empty()) return false;
+  const std::filesystem::path identity = ClockFileIdentity(doc.ClkPath);
+  if (std::find(doc.ClkFilesUsed.begin(), doc.ClkFilesUsed.end(), identity) != doc.ClkFilesUsed.end())
+    return true;
+  // Anything under the name, a dangling link included, is a file the user
+  // has not chosen here.
+  std::error_code ec;
+  return std::filesystem::symlink_status(doc.ClkPath, ec).type() == std::filesystem::file_type::not_found;
 }
 
 std::filesystem::path ClockFileNameFor(const std::filesystem::path& projectFile) {

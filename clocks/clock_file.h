@@ -65,13 +65,18 @@ ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables
 // no regular file (a folder, a FIFO, a terminal) gives Failed at once, with
 // the table and ClkPath as they were; a file that cannot be opened or read
 // gives Failed with the table cleared and ClkPath empty. A failure's
-// errorText names the file and the reason.
+// errorText names the file and the reason. A file read (Done or Damaged)
+// counts as used: Save may write it again without a question.
 ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
 
 // "File <path> is changed!" / "Save now?" with Yes, No and Cancel.
 MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts);
 
-// Save: with an empty ClkPath, Save As; otherwise WriteClockFile.
+// Save: with an empty ClkPath, Save As; Save As too when a file of that
+// name exists that this run has neither read nor written (the project's
+// default name may be another project's file, or lie in whichever folder
+// the dialogs showed last), so that its dialog asks before replacing it;
+// otherwise WriteClockFile. A completed write counts the file as used.
 // Save As: the save dialog (default name ClkPath); a chosen name becomes
 // ClkPath and is written. Only a completed write clears ClocksChanged: a
 // cancelled dialog or version question, or a failed write, leaves the table
@@ -84,6 +89,21 @@ ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts&
 // marked unchanged. A cancelled dialog changes nothing, nor does a chosen
 // name that is no regular file, besides its message.
 ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
+
+// A clock file's name as Save compares names: absolute from the working
+// directory now, with ".", ".." and the links of the part that exists
+// resolved, so that one file reached by another spelling (relative or
+// absolute, after a change of the working directory, through a link) is one
+// name. Never throws.
+std::filesystem::path ClockFileIdentity(const std::filesystem::path& file);
+
+// Counts `file` as read or written by this run.
+void NoteClockFileUsed(ClockDoc& doc, const std::filesystem::path& file);
+
+// Whether Save writes ClkPath without a question: a name is set, and this
+// run has read or written that file or nothing exists under that name. A
+// name that cannot be looked at counts as existing.
+bool SaveWritesWithoutAsking(const ClockDoc& doc);
 
 // The clock file that goes with a project file: its bare name without the
 // extension, followed by ".clk" (no folder). Never throws.

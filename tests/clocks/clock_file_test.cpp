@@ -9,9 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
+#include "clocks/clock_edit.h"
 #include "tests/clocks/clock_fixture.h"
 
 namespace vendolar::testing {
@@ -193,6 +195,7 @@ TEST_F(ClockFileTest, FailedSaveKeepsTheOldFileAndTheChangedMark) {
   } cases[] = {{dir / "taken.clk"}, {dir / "no" / "such" / "folder.clk"}};
   for (const Case& c : cases) {
     doc.ClkPath = c.path;
+    NoteClockFileUsed(doc, c.path);  // chosen earlier: Save writes without asking
     doc.ClkVersion = 1;
     doc.ClocksChanged = true;
     ui.boxes.clear();
@@ -223,6 +226,7 @@ TEST_F(ClockFileTest, SaveFollowsLinksKeepsTheModeAndRefusesReadOnlyFiles) {
   using std::filesystem::perms;
   const auto save = [&](const std::filesystem::path& path) {
     doc.ClkPath = path;
+    NoteClockFileUsed(doc, path);  // chosen earlier: Save writes without asking
     doc.ClkVersion = 1;
     doc.ClocksChanged = true;
     ui.boxes.clear();
@@ -350,6 +354,7 @@ TEST_F(ClockFileTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndChangesNothing) 
 TEST_F(ClockFileTest, SaveOntoANameThatIsNoRegularFileSaysSo) {
   ASSERT_EQ(::mkfifo((dir / "pipe.clk").c_str(), 0644), 0);
   doc.ClkPath = dir / "pipe.clk";
+  NoteClockFileUsed(doc, doc.ClkPath);  // chosen earlier: Save writes without asking
   doc.ClkVersion = 1;
   doc.ClocksChanged = true;
 
@@ -370,6 +375,7 @@ TEST_F(ClockFileTest, SaveUpdatesAClockFileUnderEveryNameItHas) {
   ASSERT_EQ(::stat((dir / "house.clk").c_str(), &before), 0);
   L(0) = Line(14, 12, 26, 7, 0, 1, 3, 1);
   doc.ClkPath = dir / "house.clk";
+  NoteClockFileUsed(doc, doc.ClkPath);  // chosen earlier: Save writes without asking
   doc.ClkVersion = 1;
   doc.ClocksChanged = true;
 
@@ -413,6 +419,110 @@ TEST_F(ClockFileTest, SaveAsWritesUnderTheChosenNameAndACancelChangesNothing) {
   EXPECT_EQ(doc.ClkPath, dir / "villa.clk");
   EXPECT_FALSE(std::filesystem::exists(dir / "other.clk"));
   EXPECT_TRUE(doc.ClocksChanged);
+}
+
+// The file dialogs move the working directory; a test that chooses files
+// goes back to where it started.
+struct BackToWorkingDirectory {
+  std::filesystem::path was = std::filesystem::current_path();
+  ~BackToWorkingDirectory() { std::filesystem::current_path(was); }
+};
+
+// New names the clock file after the project, in the working directory.
+// Save writes that name without a question once this run has read or
+// written that very file, or when no file of that name exists; an existing
+// file the user never chose here goes through Save As and stays byte for
+// byte as it was until the user confirms the dialog. After that, Save
+// writes it without a question again.
+TEST_F(ClockFileTest, SaveReplacesOnlyAClockFileThisRunHasReadOrWritten) {
+  const BackToWorkingDirectory back;
+  const std::filesystem::path archive = dir / "archive";
+  std::filesystem::create_directory(archive);
+  // The user's own file: six lines.
+  const std::vector<std::array<std::uint8_t, 13>> six(6, {0, 8, 1, 2, 26, 1, 3, 1, 1, 1, 255, 0xFF, 0xFE});
+  const auto users = ClkFile(1, 0, six);
+  const auto other = ClkFile(1, 0, {{30, 6, 1, 2, 26, 0, 0, 0, 2, 3, 128, 0xFF, 0xFE}});
+  const auto open = [&](const std::filesystem::path& file) {
+    ui.AnswerOpen(file);
+    ASSERT_EQ(OpenClocks(doc, *project, codes, texts).status, ClockFileStatus::Done) << file;
+  };
+
+  struct Case {
+    const char* what;
+    std::filesystem::path folder;  // where the default name is saved
+    bool fileThere;                // the user's p0.clk lies there
+    std::function<void()> before;  // what this run did first
+    bool asks;
+  } cases[] = {
+      {"nothing read or written", dir.Path(), true, [] {}, true},
+      {"another clock file opened beside it", dir.Path(), true, [&] { open(dir / "a.clk"); }, true},
+      {"a file of that name opened in another folder", dir.Path(), true, [&] {
+         std::filesystem::current_path(archive);
+         open("p0.clk");
+         std::filesystem::current_path(dir.Path());
+       }, true},
+      {"the open dialog moved the working directory to it", archive, true, [&] { open(archive / "old.clk"); },
+       true},
+      {"the file opened by its full path", dir.Path(), true, [&] { open(dir / "p0.clk"); }, false},
+      {"the file opened by another spelling", dir.Path(), true, [&] { open(archive / ".." / "p0.clk"); }, false},
+      {"the file written by Save As", dir.Path(), true, [&] {
+         ui.AnswerSave(dir / "p0.clk");
+         ASSERT_EQ(SaveClocksAs(doc, *project, texts).status, ClockFileStatus::Done);
+       }, false},
+      {"no file of that name", dir.Path(), false, [] {}, false},
+      {"no file of that name where the dialog went", archive, false, [&] { open(archive / "old.clk"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc = ClockDoc{};
+    doc.ClkVersion = 1;
+    ui.saveAnswers.clear();
+    std::filesystem::current_path(dir.Path());
+    for (const std::filesystem::path& folder : {dir.Path(), archive}) {
+      WriteBytes(folder / "p0.clk", users);
+      WriteBytes(folder / "a.clk", other);
+      WriteBytes(folder / "old.clk", other);
+    }
+    if (!c.fileThere) std::filesystem::remove(c.folder / "p0.clk");
+    const auto initial = ReadBytes(c.folder / "p0.clk");
+    project->NbtPath = dir / "p0.nbt";
+    c.before();
+    ui.saveRequests.clear();
+    ui.boxes.clear();
+
+    // New, one line, Save.
+    StartNewClockTable(doc, *project);
+    ASSERT_EQ(doc.ClkPath, "p0.clk");
+    L(0) = Line(14, 12, 26, 7, 0, 1, 3, 1);
+    doc.ClocksChanged = true;
+    const ClockFileResult r = SaveClocks(doc, *project, texts);  // a dialog is cancelled
+
+    if (c.asks) {
+      EXPECT_EQ(r.status, ClockFileStatus::Cancelled);
+      EXPECT_EQ(ui.saveRequests.size(), 1u) << "the Save As dialog";
+      if (!ui.saveRequests.empty()) EXPECT_EQ(ui.saveRequests[0].defaultName, "p0.clk");
+      EXPECT_EQ(ReadBytes(c.folder / "p0.clk"), users) << "replaced without the user's word";
+      EXPECT_TRUE(doc.ClocksChanged);
+      EXPECT_EQ(doc.ClkPath, "p0.clk");
+      // Confirmed in the dialog: written, and from now on Save asks nothing.
+      ui.AnswerSave(c.folder / "p0.clk");
+      EXPECT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Done);
+      EXPECT_EQ(ReadBytes(c.folder / "p0.clk"), ClockFileBytes(doc, 1, project->SystemType));
+      EXPECT_FALSE(doc.ClocksChanged);
+      ui.saveRequests.clear();
+    } else {
+      EXPECT_EQ(r.status, ClockFileStatus::Done);
+      EXPECT_TRUE(ui.saveRequests.empty());
+      EXPECT_FALSE(doc.ClocksChanged);
+    }
+    L(1) = Line(15, 12, 26, 8, 0, 1, 3, 1);
+    doc.ClocksChanged = true;
+    EXPECT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Done);
+    EXPECT_TRUE(ui.saveRequests.empty());
+    EXPECT_EQ(ReadBytes(c.folder / "p0.clk"), ClockFileBytes(doc, 1, project->SystemType));
+    EXPECT_NE(ReadBytes(c.folder / "p0.clk"), initial);
+    EXPECT_TRUE(ui.boxes.empty());
+  }
 }
 
 TEST_F(ClockFileTest, OpenReadsTheChosenFileAndMarksItUnchanged) {

@@ -25,6 +25,7 @@
 
 #include "clocks/clock_edit.h"
 #include "clocks_window_fixture.h"
+#include "tests/clocks/clock_fixture.h"
 
 namespace vendolar {
 namespace {
@@ -402,6 +403,169 @@ TEST_F(ClockCommandsTest, AFileChosenInADialogMakesItsFolderTheWorkingDirectory)
   Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
   ASSERT_EQ(ui_.openRequests.size(), 2u);
   EXPECT_EQ(ui_.openRequests[1].initialDir, x);
+}
+
+// ---------------------------------------------------------------------------
+// Saving under the project's clock-file name
+
+class DefaultNameSaveTest : public ClockCommandsTest {
+ protected:
+  // One raw line (minute, hour, day, month, year, table, unit, count, type,
+  // number, level, next, head) as the clock file holds it.
+  static constexpr std::array<std::uint8_t, 13> kEdit = {15, 7, 14, 12, 26, 1, 3, 1, 1, 2, 255, 0xFF, 0xFE};
+
+  DefaultNameSaveTest() {
+    std::filesystem::current_path(dir_.Path());
+    testing::WriteBytes(dir_.Path() / "a.clk", testing::ClkFile(1, state_.project.SystemType,
+                                                       {{0, 6, 14, 12, 26, 0, 0, 0, 1, 1, 255, 0xFF, 0xFE}}));
+  }
+
+  // The user's own clock file beside the project `name`.nbt: six lines.
+  std::vector<std::uint8_t> PutProjectAndClockFile(const std::string& name) {
+    testing::DemoProject().Save(dir_.Path() / (name + ".nbt"));
+    const std::vector<std::array<std::uint8_t, 13>> six(6, {0, 8, 15, 12, 26, 1, 3, 1, 1, 1, 255, 0xFF, 0xFE});
+    const auto bytes = testing::ClkFile(1, state_.project.SystemType, six);
+    testing::WriteBytes(dir_.Path() / (name + ".clk"), bytes);
+    return bytes;
+  }
+  void ReadProject(const std::string& name) {
+    ui_.AnswerOpen(dir_.Path() / (name + ".nbt"));
+    Find<QAction>(*window_, "mmuFileOpenNBT")->trigger();
+    ASSERT_EQ(state_.clocks.ClkPath, name + ".clk");
+  }
+  void Edit() {
+    L(0) = GetClockLine(kEdit);
+    state_.clocks.ClocksChanged = true;
+  }
+  void CtrlS() { QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier); }
+
+  const testing::KeepWorkingDirectory keep_;
+};
+
+// Open a.clk, an edit, File › Read project file of a project whose clock
+// file lies beside it, never opened in this run: every way of saving shows
+// the Save As dialog (offering that name) and writes nothing until the user
+// confirms there; cancelled, the command that asked goes on as after any
+// cancelled save, and a.clk keeps its lines.
+TEST_F(DefaultNameSaveTest, EveryWayOfSavingAsksBeforeReplacingAClockFileNeverChosen) {
+  const struct Way {
+    const char* what;
+    std::function<void()> save;
+    std::function<void()> check;  // what the cancelled save left of the command
+  } ways[] = {
+      {"File › Save", [&] { Find<QAction>(*window_, "mmuFileSave")->trigger(); }, [] {}},
+      {"Ctrl+S", [&] { CtrlS(); }, [] {}},
+      {"the toolbar's Save",
+       [&] {
+         testing::TickStatusTimer(*window_);
+         QTest::mouseClick(ToolButton("Tlb_5"), Qt::LeftButton);
+       },
+       [] {}},
+      {"Yes at New",
+       [&] {
+         ui_.boxAnswers.push_back(MsgResult::Yes);
+         Find<QAction>(*window_, "mmuFileNew")->trigger();
+       },
+       [&] { EXPECT_EQ(L(0), GetClockLine(kEdit)) << "the lines were not cleared"; }},
+      {"Yes at Open",
+       [&] {
+         ui_.boxAnswers.push_back(MsgResult::Yes);
+         Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
+       },
+       [&] { EXPECT_TRUE(ui_.openRequests.empty()) << "no open dialog"; }},
+      {"Yes at Receive",
+       [&] {
+         ui_.boxAnswers.push_back(MsgResult::Yes);
+         EXPECT_EQ(ModalsDuring([&] { Find<QAction>(*window_, "mmuComGet")->trigger(); }), 0)
+             << "no transfer window";
+       },
+       [] {}},
+      {"Yes at closing",
+       [&] {
+         ui_.boxAnswers.push_back(MsgResult::Yes);
+         Find<QAction>(*window_, "mmuClose")->trigger();
+       },
+       [&] {
+         EXPECT_TRUE(window_->isVisible());
+         EXPECT_EQ(ends_, 0);
+       }},
+  };
+  int n = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    const std::string name = "p" + std::to_string(n++);
+    const auto users = PutProjectAndClockFile(name);
+    const auto a = testing::ReadBytes(dir_.Path() / "a.clk");
+    ui_.AnswerOpen(dir_.Path() / "a.clk");
+    Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
+    ASSERT_EQ(state_.clocks.ClkPath, dir_.Path() / "a.clk");
+    Edit();
+    ReadProject(name);
+    ui_.boxes.clear();
+    ui_.openRequests.clear();
+    ui_.saveRequests.clear();
+
+    way.save();
+
+    EXPECT_EQ(ui_.saveRequests.size(), 1u) << "the Save As dialog";
+    if (!ui_.saveRequests.empty()) EXPECT_EQ(ui_.saveRequests[0].defaultName, name + ".clk");
+    EXPECT_EQ(testing::ReadBytes(dir_.Path() / (name + ".clk")), users) << "replaced without the user's word";
+    EXPECT_EQ(testing::ReadBytes(dir_.Path() / "a.clk"), a);
+    EXPECT_TRUE(state_.clocks.ClocksChanged);
+    EXPECT_EQ(state_.clocks.ClkPath, name + ".clk");
+    way.check();
+    state_.clocks.ClocksChanged = false;  // the next round starts without a question
+  }
+}
+
+// Once the user has opened or saved the project's clock file in this run,
+// or confirmed it in the Save As dialog that Save showed, Ctrl+S writes it
+// without a question; so it does when no file of that name exists.
+TEST_F(DefaultNameSaveTest, SaveWritesTheNameWithoutAQuestionOnceTheUserChoseIt) {
+  const struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> choose;
+  } cases[] = {
+      {"opened with Open",
+       [&](const std::filesystem::path& clk) {
+         ui_.AnswerOpen(clk);
+         Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
+       }},
+      {"written with Save As",
+       [&](const std::filesystem::path& clk) {
+         ui_.AnswerSave(clk);
+         Find<QAction>(*window_, "mmuFileSaveAs")->trigger();
+       }},
+      {"confirmed in the dialog Save showed",
+       [&](const std::filesystem::path& clk) {
+         ui_.AnswerSave(clk);
+         CtrlS();
+         ASSERT_EQ(ui_.saveRequests.size(), 1u);
+       }},
+      {"no file of that name", [&](const std::filesystem::path& clk) { std::filesystem::remove(clk); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "q" + std::to_string(n++);
+    PutProjectAndClockFile(name);
+    const std::filesystem::path clk = dir_.Path() / (name + ".clk");
+    ReadProject(name);
+    c.choose(clk);
+    ASSERT_EQ(state_.clocks.ClkPath.filename(), name + ".clk");
+    ui_.boxes.clear();
+    ui_.saveRequests.clear();
+
+    Edit();
+    CtrlS();
+
+    EXPECT_TRUE(ui_.saveRequests.empty());
+    EXPECT_TRUE(ui_.boxes.empty());
+    EXPECT_FALSE(state_.clocks.ClocksChanged);
+    const auto written = testing::ReadBytes(clk);
+    ASSERT_EQ(written.size(), 1308u);
+    EXPECT_TRUE(std::equal(kEdit.begin(), kEdit.end(), written.begin() + 5)) << "line 1 as edited";
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/fake_ui.h"
 #include "support/id_table.h"
 #include "support/nbt_writer.h"
+#include "tests/clocks/clock_fixture.h"
 #include "ui/frm_klokken.h"
 #include "ui/frm_select_clk_act.h"
 #include "ui/frm_start.h"
@@ -274,6 +275,67 @@ TEST_F(StartupWindowsTest, ProjectChosenAtThePromptLoadsAndSetsTheDayPictures) {
   EXPECT_EQ(main->cursor().shape(), Qt::ArrowCursor);
   main->SetProgramEnd([] {});
 }
+
+// A folder holding a project and the user's clock file of the same name;
+// the program starts there (the remembered working directory), the user
+// ends the start actions with CANCEL or "Start with empty table" and
+// presses Ctrl+S, with or without an edit. That clock file was never read
+// in this run: Save shows the Save As dialog and the file keeps its six
+// lines; confirmed in the dialog, it is written.
+struct StartAction {
+  const char* button;
+  bool edit;
+};
+
+class StartupSaveTest : public StartupWindowsTest, public ::testing::WithParamInterface<StartAction> {};
+
+TEST_P(StartupSaveTest, CtrlSAfterTheStartActionsAsksBeforeReplacingTheProjectsClockFile) {
+  const std::filesystem::path folder = dir_.Path() / "house";
+  std::filesystem::create_directory(folder);
+  WriteGoodProject(folder / "p0.nbt", {1, 1, 1, 1, 1, 0, 0});
+  const std::vector<std::array<std::uint8_t, 13>> six(6, {0, 8, 15, 12, 26, 1, 3, 1, 1, 1, 255, 0xFF, 0xFE});
+  const auto users = testing::ClkFile(1, 1, six);
+  testing::WriteBytes(folder / "p0.clk", users);
+  std::ofstream(ini_.Path(), std::ios::binary) << "[Global]\r\nLanguage=0\r\nPath=" << folder.string()
+                                               << "\r\n[Clock]\r\nNBTFile=" << (folder / "p0.nbt").string()
+                                               << "\r\n";
+  const char* button = GetParam().button;
+  testing::WhenModalOf<FrmSelectClkAct>([button](FrmSelectClkAct* d) {
+    QTest::mouseClick(d->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+  });
+  ASSERT_EQ(Main(state_, ini_, ui_, host_), MainOutcome::Running);
+  FrmKlokken* main = host_.MainWindow();
+  main->SetProgramEnd([] {});
+  ASSERT_EQ(std::filesystem::current_path(), folder);
+  ASSERT_EQ(state_.clocks.ClkPath, "p0.clk");
+  if (GetParam().edit) {
+    state_.clocks.ClockLines[0] = GetClockLine(six[0]);
+    state_.clocks.ClocksChanged = true;
+  }
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+  QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
+
+  ASSERT_EQ(ui_.saveRequests.size(), 1u) << "the Save As dialog";
+  EXPECT_EQ(ui_.saveRequests[0].defaultName, "p0.clk");
+  EXPECT_EQ(testing::ReadBytes(folder / "p0.clk"), users) << "replaced without the user's word";
+  EXPECT_TRUE(ui_.boxes.empty());
+
+  ui_.AnswerSave(folder / "p0.clk");
+  QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ui_.saveRequests.size(), 2u);
+  const auto written = testing::ReadBytes(folder / "p0.clk");
+  EXPECT_EQ(written.size(), 1308u);
+  EXPECT_NE(written, users);
+  EXPECT_FALSE(state_.clocks.ClocksChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelOrEmptyTable, StartupSaveTest,
+                         ::testing::Values(StartAction{"CmdCancel", false}, StartAction{"CmdNew_1", true}),
+                         [](const ::testing::TestParamInfo<StartAction>& info) {
+                           return std::string(info.param.button);
+                         });
 
 }  // namespace
 }  // namespace vendolar

@@ -55,8 +55,8 @@ class Waits {
   // byte went onto an idle line, so the pause is timed from the byte time,
   // as BytePause is, without draining the line (a drain costs a USB
   // adapter's latency, twice a block). It lasts a few milliseconds and
-  // keeps its length after a stop, which the next wait that counts sees;
-  // so does it a fault of the port.
+  // keeps its length after a stop; the next wait that counts sees the stop
+  // or a fault of the port.
   virtual void HeaderPause(int ms) = 0;
   // Lets what was written leave the line, before the port is closed: Ok;
   // CommunicationProblem when the port is closed or gone, or its queue did

@@ -6,7 +6,10 @@
 // all-tables send of the largest project (every memory table, the display
 // image to two touch screens, the clock table) against a reference sender
 // written apart from the link, at two rates and two adapter latencies.
-// Each figure is a ratio of two sends measured in the same run.
+// Each figure is a ratio of two sends measured in the same run. Senders
+// that move different bytes stop the run with an error, and so does a gap
+// on the modelled line that is shorter than the reference's (a documented
+// pause left out or cut).
 // The clock table is a real one: 100 used lines built into table 18 with
 // the PC's time. Building it is measured on its own as well.
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <stdlib.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,8 +26,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "link/all_transfer.h"
@@ -339,10 +345,32 @@ bool MinimalTableSend(SerialPort& port, int table, const std::uint8_t* data, std
          (write(reference::ShortFrame(block, nullptr, 0)) && answer(reference::kAccepted));
 }
 
+// The CPU and the sleeps (voluntary context switches) of the calling thread.
+struct ThreadUse {
+  double cpu = 0;
+  long wakeUps = 0;
+  static ThreadUse Now() {
+    rusage u{};
+    ::getrusage(RUSAGE_THREAD, &u);
+    timespec cpu{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return {static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9, u.ru_nvcsw};
+  }
+};
+
+// What the simulated central unit saw of a send: every byte, each way.
+std::vector<std::pair<bool, std::uint8_t>> Seen(const sim::CentralSim& central) {
+  std::vector<std::pair<bool, std::uint8_t>> seen;
+  for (const sim::TraceByte& b : central.Trace()) seen.emplace_back(b.fromPc, b.byte);
+  return seen;
+}
+
 // The clock table sent by the link and by the minimal sender, one after the
 // other on the same connection to the simulated central unit, paced at the
-// baud rate or not: their times, their ratio, their writes. Drains are not
-// counted here (the modelled line counts them).
+// baud rate or not: their times, their ratio, their writes, the CPU of the
+// sending thread. Both must move the same bytes each way. Drains and gaps
+// are not looked at here (real time on a pseudo-terminal has no line; the
+// modelled line counts and checks them).
 void ClockTableSend(benchmark::State& state, int baud) {
   Rig rig(baud);
   if (ConnectCentral(*rig.session, *rig.project, 1, false) != LinkResult::Ok) {
@@ -352,6 +380,8 @@ void ClockTableSend(benchmark::State& state, int baud) {
   const CentralTable& table = rig.store.CentralTables[kClockTableNumber];
   double linkSeconds = 0;
   double minimalSeconds = 0;
+  double linkCpu = 0;
+  double minimalCpu = 0;
   int linkWrites = 0;
   int minimalWrites = 0;
   double wireBytes = 0;
@@ -359,17 +389,21 @@ void ClockTableSend(benchmark::State& state, int baud) {
   for (auto _ : state) {
     rig.central->ClearTrace();
     int w0 = rig.port->writes;
+    ThreadUse u0 = ThreadUse::Now();
     auto t0 = Steady::now();
     if (SendTable(*rig.session, rig.store, kClockTableNumber, table) != LinkResult::Ok) {
       state.SkipWithError("the link's send failed");
       return;
     }
     linkSeconds += std::chrono::duration<double>(Steady::now() - t0).count();
+    linkCpu += ThreadUse::Now().cpu - u0.cpu;
     linkWrites += rig.port->writes - w0;
-    wireBytes = static_cast<double>(rig.central->Trace().size());
+    const auto linkSeen = Seen(*rig.central);
+    wireBytes = static_cast<double>(linkSeen.size());
 
     rig.central->ClearTrace();
     w0 = rig.port->writes;
+    u0 = ThreadUse::Now();
     t0 = Steady::now();
     if (!MinimalTableSend(*rig.port, kClockTableNumber, table.SendBytes.data(),
                           static_cast<std::size_t>(table.SendCount))) {
@@ -377,8 +411,9 @@ void ClockTableSend(benchmark::State& state, int baud) {
       return;
     }
     minimalSeconds += std::chrono::duration<double>(Steady::now() - t0).count();
+    minimalCpu += ThreadUse::Now().cpu - u0.cpu;
     minimalWrites += rig.port->writes - w0;
-    if (static_cast<double>(rig.central->Trace().size()) != wireBytes) {
+    if (Seen(*rig.central) != linkSeen) {
       state.SkipWithError("the link and the minimal sender moved different bytes");
       return;
     }
@@ -391,25 +426,14 @@ void ClockTableSend(benchmark::State& state, int baud) {
   state.counters["link_s"] = linkSeconds / sends;
   state.counters["ideal_s"] = minimalSeconds / sends;
   state.counters["ratio"] = linkSeconds / minimalSeconds;
+  state.counters["link_cpu_ms"] = linkCpu * 1000.0 / sends;
+  state.counters["ideal_cpu_ms"] = minimalCpu * 1000.0 / sends;
   state.counters["link_writes"] = static_cast<double>(linkWrites) / sends;
   state.counters["ideal_writes"] = static_cast<double>(minimalWrites) / sends;
 }
 
 void BM_ClockTableSendPaced19200(benchmark::State& state) { ClockTableSend(state, 19200); }
 void BM_ClockTableSendUnpaced(benchmark::State& state) { ClockTableSend(state, 0); }
-
-// The CPU and the sleeps (voluntary context switches) of the calling thread.
-struct ThreadUse {
-  double cpu = 0;
-  long wakeUps = 0;
-  static ThreadUse Now() {
-    rusage u{};
-    ::getrusage(RUSAGE_THREAD, &u);
-    return {static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-                static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6,
-            u.ru_nvcsw};
-  }
-};
 
 // The waits of a run, recorded for the whole-sleep ideal.
 class RecordedWaits : public Waits {
@@ -422,6 +446,7 @@ class RecordedWaits : public Waits {
   void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
   void BytePause() override { inner_.BytePause(); }
+  void HeaderPause(int ms) override { inner_.HeaderPause(ms); }
   std::vector<int> waitsMs;
 
  private:
@@ -455,6 +480,7 @@ class IdealWaits : public Waits {
   void ArmSequenceTimer() override {}
   void DisableSequenceTimer() override {}
   void BytePause() override {}
+  void HeaderPause(int) override {}
 
  private:
   SerialPort& port_;
@@ -599,6 +625,16 @@ std::unique_ptr<SendJob> MakeJob(bool all) {
   return job;
 }
 
+// What the rounding of a pause to the microsecond may take off a gap.
+constexpr std::chrono::nanoseconds kGapRounding = std::chrono::microseconds(1);
+
+// The error of a gap on the link's line that differs from the reference's.
+std::string GapError(const char* how, std::size_t i, std::chrono::nanoseconds link, std::chrono::nanoseconds ideal) {
+  const auto us = [](std::chrono::nanoseconds d) { return std::to_string(d.count() / 1000); };
+  return "the gap before byte " + std::to_string(i + 1) + " of the link's line is " + how + " than the reference's (" +
+         us(link) + " us against " + us(ideal) + " us)";
+}
+
 reference::Bytes SendBytesOf(const CentralTable& table) {
   return {table.SendBytes.begin(), table.SendBytes.begin() + table.SendCount};
 }
@@ -644,6 +680,8 @@ void LineSend(benchmark::State& state, bool all) {
   }
   LineRun link;
   LineRun ideal;
+  double linkCpu = 0;
+  double idealCpu = 0;
   for (auto _ : state) {
     {
       LineRig rig(baud, latency);
@@ -651,7 +689,9 @@ void LineSend(benchmark::State& state, bool all) {
         state.SkipWithError("no connection");
         return;
       }
+      const ThreadUse u0 = ThreadUse::Now();
       link = LinkRun(rig, *job);
+      linkCpu = ThreadUse::Now().cpu - u0.cpu;
       if (link.bytes.empty()) {
         state.SkipWithError("the link's send failed");
         return;
@@ -663,7 +703,9 @@ void LineSend(benchmark::State& state, bool all) {
         state.SkipWithError("no connection");
         return;
       }
+      const ThreadUse u0 = ThreadUse::Now();
       ideal = ReferenceRun(rig, *job);
+      idealCpu = ThreadUse::Now().cpu - u0.cpu;
       if (ideal.bytes.empty() || rig.central.EndBytes() != 1) {
         state.SkipWithError("the reference send did not reach its end");
         return;
@@ -673,14 +715,21 @@ void LineSend(benchmark::State& state, bool all) {
       state.SkipWithError("the link and the reference put different bytes on the line");
       return;
     }
-    // The reference gains only drains: no gap on its line is shorter than
-    // the link's, or than 1 ms where the link's is longer (a pause after
-    // written bytes), and none is shorter than the link's by more than the
-    // adapter's latency.
+    // No gap on the link's line is shorter than the reference's: a pause
+    // left out or cut. Time on the modelled line is virtual, so only the
+    // rounding of a pause to the microsecond is allowed for.
+    for (std::size_t i = 0; i < link.gaps.size(); ++i)
+      if (link.gaps[i] + kGapRounding < ideal.gaps[i]) {
+        state.SkipWithError(GapError("shorter", i, link.gaps[i], ideal.gaps[i]).c_str());
+        return;
+      }
+    // Nor is one longer by more than a drain: where the link's gap is 1 ms
+    // or longer (a pause after written bytes) the reference's is too, and
+    // none is longer than the reference's by more than the adapter's latency.
     for (std::size_t i = 0; i < link.gaps.size(); ++i)
       if (ideal.gaps[i] < std::min(link.gaps[i], std::chrono::nanoseconds(std::chrono::milliseconds(1))) ||
           ideal.gaps[i] + latency < link.gaps[i]) {
-        state.SkipWithError("the reference left another gap on the line than the link");
+        state.SkipWithError(GapError("longer", i, link.gaps[i], ideal.gaps[i]).c_str());
         return;
       }
   }
@@ -689,6 +738,8 @@ void LineSend(benchmark::State& state, bool all) {
   state.counters["link_s"] = link.seconds;
   state.counters["ideal_s"] = ideal.seconds;
   state.counters["ratio"] = link.seconds / ideal.seconds;
+  state.counters["link_cpu_ms"] = linkCpu * 1000.0;
+  state.counters["ideal_cpu_ms"] = idealCpu * 1000.0;
   state.counters["link_drains"] = link.drains;
   state.counters["ideal_drains"] = ideal.drains;
   state.counters["link_writes"] = link.writes;

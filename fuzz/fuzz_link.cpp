@@ -178,6 +178,7 @@ class ScriptWaits : public vendolar::Waits {
   }
   void DisableSequenceTimer() override { armed_ = false; }
   void BytePause() override {}
+  void HeaderPause(int) override {}
 
   void Reset() { armed_ = false; }
 

@@ -79,14 +79,14 @@ LinkResult SendTableCommand(PortIo& io, std::uint8_t command) {
 // A short block goes back to back: header, data and checksum in one write.
 void WriteShortFrame(PortIo& io, std::span<const std::uint8_t> frame) { io.Send(frame); }
 
-// A long block: block number and count, each followed by a pause on a quiet
+// A long block: block number and count, each followed by its pause on the
 // line; then each data byte on its own, with a gap after it that the touch
 // screen's receiver needs; then the checksum.
 void WriteLongFrame(PortIo& io, std::span<const std::uint8_t> frame) {
   Waits& waits = io.Link().waits;
   for (std::size_t i = 0; i < 2; ++i) {
     io.SendByte(frame[i]);
-    io.Pass(waits.Wait(kLongHeaderByteMs));
+    waits.HeaderPause(kLongHeaderByteMs);
   }
   for (std::size_t i = 2; i + 1 < frame.size(); ++i) {
     io.Pass(waits.WaitTillSend());
@@ -184,7 +184,7 @@ LinkResult SendLongBlocks(PortIo& io, SendImage& image) {
     const auto closeByteByByte = [](PortIo& out, std::span<const std::uint8_t> frame) {
       for (const std::uint8_t b : frame) {
         out.SendByte(b);
-        out.Pass(out.Link().waits.Wait(kLongHeaderByteMs));
+        out.Link().waits.HeaderPause(kLongHeaderByteMs);
       }
     };
     if (const LinkResult r = CloseWithEmptyBlock(io, BlockMode::Long, block, closeByteByByte); r != LinkResult::Ok)

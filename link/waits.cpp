@@ -224,4 +224,10 @@ void PollWaits::BytePause() {
   time_.SleepUntil(time_.Now() + byteTime + kLongBlockGap, wakeFd_);
 }
 
+void PollWaits::HeaderPause(int ms) {
+  // The byte just handed over starts at once on the idle line; the gap
+  // after it is measured from its stop bit.
+  time_.SleepUntil(DeadlineAfter(ms) + QueueTime(1), -1);
+}
+
 }  // namespace vendolar

@@ -50,6 +50,14 @@ class Waits {
   // before the next byte. A stop ends it (the bytes after it go without
   // their gaps; its result is seen by the wait after the block).
   virtual void BytePause() = 0;
+  // The pause after a long block's block number and after its count: the
+  // byte's own time on the line and `ms` more (scaled as every pause). The
+  // byte went onto an idle line, so the pause is timed from the byte time,
+  // as BytePause is, without draining the line (a drain costs a USB
+  // adapter's latency, twice a block). It lasts a few milliseconds and
+  // keeps its length after a stop; the next wait that counts sees the stop
+  // or a fault of the port.
+  virtual void HeaderPause(int ms) = 0;
   // Lets what was written leave the line, before the port is closed: Ok;
   // CommunicationProblem when the port is closed or gone, or its queue did
   // not empty in the bytes' time and the stuck-output allowance (what was
@@ -102,6 +110,7 @@ class PollWaits : public Waits {
   void ArmSequenceTimer() override;
   void DisableSequenceTimer() override;
   void BytePause() override;
+  void HeaderPause(int ms) override;
   LinkResult Drain() override { return Quiet(); }
   bool Stopped() override;
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -142,6 +143,9 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   comtimer1_->setObjectName(QStringLiteral("comtimer1"));
   comtimer1_->setSingleShot(true);
   connect(comtimer1_, &QTimer::timeout, this, &FrmCom::NextFailureBeep);
+  progressFrame_ = new QTimer(this);
+  progressFrame_->setSingleShot(true);
+  connect(progressFrame_, &QTimer::timeout, this, &FrmCom::ShowLatestProgress);
 
   SetLink(ComLinkSetup{});
 }
@@ -477,6 +481,13 @@ void FrmCom::Run(TransferDirection direction) {
     UpdateState(ComState::Failed);
     return;
   }
+  {
+    // The run's first report shows, whatever the last run's was.
+    const std::lock_guard lock(progressMutex_);
+    reported_ = {};
+    progressPending_ = false;
+  }
+  progressFrame_->stop();
   // The line work runs on the run's thread; the window goes on with its
   // own event loop and moves on when the run reports its end.
   run_->Start(direction, state_.project, state_.shell.ComPort, settings_, choices_, before_);
@@ -487,6 +498,10 @@ void FrmCom::RunEnded(LinkResult result) {
 }
 
 void FrmCom::Ended(LinkResult result) {
+  // The run's last report shows now, before what the end shows: no frame
+  // timer may bring it back afterwards.
+  progressFrame_->stop();
+  ShowLatestProgress();
   const AllTransferChoice after = run_->Finish();
   const bool send = direction_ == TransferDirection::Send;
   if (result != LinkResult::Ok) {
@@ -566,25 +581,49 @@ void FrmCom::EndFailed() {
 }
 
 void FrmCom::Progress(int percent, ProgressLabel label) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, percent, label] {
-        switch (label) {
-          case ProgressLabel::Percent:
-            ShowProgress(percent, ": " + std::to_string(percent) + "%");
-            break;
-          case ProgressLabel::ModemInit:
-            ShowProgress(percent, ": " + texts_.LoadText(kTextModemInit));
-            break;
-          case ProgressLabel::ModemCarrierWait:
-            ShowProgress(percent, ": " + texts_.LoadText(kTextModemCarrierWait));
-            break;
-          case ProgressLabel::ModemCallbackWait:
-            ShowProgress(percent, ": " + texts_.LoadText(kTextModemCallbackWait));
-            break;
-        }
-      },
-      Qt::QueuedConnection);
+  // The link reports twice a block, and once a byte when it receives; most
+  // reports repeat the last. One post at a time carries whatever is latest
+  // when the window's thread gets to it.
+  {
+    const std::lock_guard lock(progressMutex_);
+    const ProgressReport report{percent, label};
+    if (report == reported_) return;
+    reported_ = report;
+    if (std::exchange(progressPending_, true)) return;
+  }
+  QMetaObject::invokeMethod(this, [this] { ShowLatestProgress(); }, Qt::QueuedConnection);
+}
+
+void FrmCom::ShowLatestProgress() {
+  // At most once a frame: within one, the frame's end shows the latest.
+  if (progressFrame_->isActive()) return;
+  ProgressReport latest;
+  {
+    const std::lock_guard lock(progressMutex_);
+    if (!std::exchange(progressPending_, false)) return;
+    latest = reported_;
+  }
+  ShowReport(latest.percent, latest.label);
+  const QScreen* shown = screen();
+  const double hz = shown && shown->refreshRate() > 1.0 ? shown->refreshRate() : 60.0;
+  progressFrame_->start(std::max(1, static_cast<int>(std::lround(1000.0 / hz))));
+}
+
+void FrmCom::ShowReport(int percent, ProgressLabel label) {
+  switch (label) {
+    case ProgressLabel::Percent:
+      ShowProgress(percent, ": " + std::to_string(percent) + "%");
+      break;
+    case ProgressLabel::ModemInit:
+      ShowProgress(percent, ": " + texts_.LoadText(kTextModemInit));
+      break;
+    case ProgressLabel::ModemCarrierWait:
+      ShowProgress(percent, ": " + texts_.LoadText(kTextModemCarrierWait));
+      break;
+    case ProgressLabel::ModemCallbackWait:
+      ShowProgress(percent, ": " + texts_.LoadText(kTextModemCallbackWait));
+      break;
+  }
 }
 
 void FrmCom::AllTransferStepDone(AllTransferStep step, int interfaceIndex) {

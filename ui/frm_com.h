@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "link/all_transfer.h"
@@ -92,7 +93,8 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void SetCaption(const std::string& control, int index, const std::string& text) override;
 
   // LinkObserver: called from the transfer's thread, each moved onto the
-  // window's.
+  // window's. A progress report that shows nothing new posts nothing; the
+  // window shows the latest report at most once a frame of its screen.
   void Progress(int percent, ProgressLabel label) override;
   void PortRefused() override;
   void Beep() override;
@@ -120,6 +122,11 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   void NextFailureBeep();
   void EndFailed();
   void ShowProgress(int percent, const std::string& suffix);
+  // The latest progress the run reported, if not shown yet, unless the
+  // frame timer runs (its end shows it); the timer then starts.
+  void ShowLatestProgress();
+  // A progress report as the bar and the label show it.
+  void ShowReport(int percent, ProgressLabel label);
   void FitButtons();
   // The settings read afresh (settings_), and the port list from them:
   // COM1 to COM8 and every higher number [Ports] maps, each with its
@@ -177,6 +184,19 @@ class FrmCom : public QDialog, public CaptionTarget, public LinkObserver {
   QPushButton* cmdRcv_;
   QPushButton* cmdSendCancel_;
   QTimer* comtimer1_;
+  // The run's progress on its way to the window's thread: the latest
+  // report, and whether a post or the frame timer is to show it. Guarded by
+  // progressMutex_ (the run reports from its own thread).
+  struct ProgressReport {
+    int percent = -1;
+    ProgressLabel label = ProgressLabel::Percent;
+    bool operator==(const ProgressReport&) const = default;
+  };
+  std::mutex progressMutex_;
+  ProgressReport reported_;
+  bool progressPending_ = false;
+  // One frame of the screen after each progress shown.
+  QTimer* progressFrame_;
 };
 
 // The transfer window in `mode` shown modally over `parent`. The main

@@ -153,6 +153,7 @@ class StepLog : public LinkObserver, public Waits {
   void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
   void BytePause() override { inner_.BytePause(); }
+  void HeaderPause(int ms) override { inner_.HeaderPause(ms); }
   std::vector<std::string> log;
 
  private:

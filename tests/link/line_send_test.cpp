@@ -63,6 +63,7 @@ class ScriptedWaits : public Waits, public LinkObserver {
   void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
   void BytePause() override { inner_.BytePause(); }
+  void HeaderPause(int ms) override { inner_.HeaderPause(ms); }
   LinkResult Drain() override { return inner_.Drain(); }
   bool Stopped() override { return inner_.Stopped(); }
   void Beep() override { connected_ = true; }  // the connection has been accepted
@@ -285,7 +286,9 @@ TEST(LineSendStuck, AStopEndsTheWaitForRoomInTheDriversQueue) {
 
 // On the line: a short block goes back to back, each long-block data byte
 // has its gap after it, and the line is drained only before the answer
-// waits, the pauses after written bytes and the close.
+// waits, the pauses after written bytes and the close. A long block's
+// header pauses are timed from the byte time, without a drain: on an
+// adapter of 16 ms latency a drain there would leave 17 ms, not 1 ms.
 TEST(LineSendTiming, ShortBlocksBackToBackLongBlockBytesApartAndOneDrainPerQuietPoint) {
   UartDouble line(std::chrono::milliseconds(16));
   const LinkConstants constants = DefaultLinkConstants();
@@ -312,18 +315,32 @@ TEST(LineSendTiming, ShortBlocksBackToBackLongBlockBytesApartAndOneDrainPerQuiet
   const std::vector<UartDouble::Duration> gaps = line.Gaps();
   for (std::size_t i = before + 1; i < before + 17; ++i) EXPECT_EQ(gaps[i], UartDouble::Duration::zero()) << i;
 
-  // A long-block image of 3 bytes: block number, 1 ms, count, 1 ms, three
-  // data bytes each apart, checksum.
-  store->DisplayImage.SendCount = 3;
-  const std::size_t longStart = line.Line().size() + 1;  // after the command byte
-  const int longDrains = line.Drains();
-  ASSERT_EQ(SendTable(link, *store, 3, store->DisplayImage, BlockMode::Long), LinkResult::Ok);
-  // Echo, the two header pauses, the acknowledgement.
-  EXPECT_EQ(line.Drains() - longDrains, 4);
-  const std::vector<UartDouble::Duration> longGaps = line.Gaps();
-  EXPECT_GE(longGaps[longStart], std::chrono::milliseconds(1));      // after the block number
-  EXPECT_GE(longGaps[longStart + 1], std::chrono::milliseconds(1));  // after the count
-  for (std::size_t i = longStart + 2; i < longStart + 5; ++i) EXPECT_GE(longGaps[i], std::chrono::microseconds(50)) << i;
+  // Long-block images: block number, 1 ms, count, 1 ms, the data bytes each
+  // apart, checksum. One of 3 bytes; one of 255, a full block and then the
+  // empty block that closes the table, whose number and count have the
+  // 1 ms after them (and its checksum, before the acknowledgement's drain).
+  struct LongCase {
+    int size;
+    std::size_t bytes;                // on the line, from the first block number on
+    int drains;                       // before the echo and each acknowledgement
+    std::vector<std::size_t> pauses;  // the bytes (from the block number on) with 1 ms after them
+  };
+  for (const LongCase& c : {LongCase{3, 6, 2, {0, 1}}, LongCase{255, 261, 3, {0, 1, 258, 259}}}) {
+    SCOPED_TRACE(c.size);
+    store->DisplayImage.SendCount = c.size;
+    const std::size_t longStart = line.Line().size() + 1;  // after the command byte
+    const int longDrains = line.Drains();
+    ASSERT_EQ(SendTable(link, *store, 3, store->DisplayImage, BlockMode::Long), LinkResult::Ok);
+    EXPECT_EQ(line.Drains() - longDrains, c.drains);
+    const std::vector<UartDouble::Duration> longGaps = line.Gaps();
+    ASSERT_EQ(longGaps.size(), longStart + c.bytes - 1);
+    for (const std::size_t i : c.pauses) {
+      EXPECT_GE(longGaps[longStart + i], std::chrono::milliseconds(1)) << i;
+      EXPECT_LT(longGaps[longStart + i], std::chrono::milliseconds(2)) << i;
+    }
+    for (std::size_t i = 2; i < static_cast<std::size_t>(c.size) + 2; ++i)
+      EXPECT_GE(longGaps[longStart + i], std::chrono::microseconds(50)) << i;
+  }
 }
 
 }  // namespace

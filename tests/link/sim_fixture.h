@@ -159,6 +159,7 @@ class SimWaits : public Waits {
   void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
   void BytePause() override { inner_.BytePause(); }
+  void HeaderPause(int ms) override { inner_.HeaderPause(ms); }
   LinkResult Drain() override { return inner_.Drain(); }
   bool Stopped() override { return inner_.Stopped(); }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGlyphRun>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "link/all_transfer.h"
 #include "link/clock_image.h"
@@ -179,6 +181,64 @@ TEST_F(TransferWindowTest, OkSendsTheClockImageAndTheEndByteThenClosesAndKeepsTi
   EXPECT_TRUE(ui_.boxes.empty());
   EXPECT_EQ(ui_.beeps, 1) << "the one beep of the accepted connection";
   EXPECT_TRUE(sim_->Violations().empty());
+}
+
+// The calls the window's thread gets from elsewhere (progress, the steps,
+// the end), counted as they are delivered.
+class PostedCalls : public QObject {
+ public:
+  explicit PostedCalls(QObject& target) { target.installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+    if (e->type() == QEvent::MetaCall) ++count;
+    return false;
+  }
+};
+
+// The run reports progress from its own thread twice a block (once a byte
+// when it receives), mostly what the window shows already. Only a report
+// that changes what it shows is posted, one post at a time, which shows
+// the latest report when the window's thread gets to it.
+TEST_F(TransferWindowTest, ProgressReportsPostOnlyWhatChangesAndTheWindowShowsTheLatest) {
+  FrmCom& w = Open("CLKTRANS");
+  auto* bar = Find<QProgressBar>(w, "PanProgress");
+  auto* label = Find<QLabel>(w, "lblProgress");
+  PostedCalls posted(w);
+  const auto report = [&](const std::function<void()>& reports) {
+    posted.count = 0;
+    std::thread run(reports);
+    run.join();
+    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
+  };
+
+  report([&] {
+    for (int i = 0; i < 500; ++i) w.Progress(40, ProgressLabel::Percent);
+  });
+  EXPECT_EQ(posted.count, 1);
+  EXPECT_EQ(bar->value(), 40);
+  EXPECT_EQ(label->text().toStdString(), "Progress: 40%");
+
+  // Many new values before the window's thread looks: one post, the last
+  // value shown (within a frame of the last one shown).
+  report([&] {
+    for (int p = 41; p <= 99; ++p)
+      for (int i = 0; i < 3; ++i) w.Progress(p, ProgressLabel::Percent);
+    w.Progress(99, ProgressLabel::ModemCallbackWait);
+  });
+  EXPECT_LE(posted.count, 1);
+  const std::string modem = "Progress: " + texts_.LoadText(kTextModemCallbackWait);
+  EXPECT_TRUE(Eventually([&] {
+    QCoreApplication::processEvents();
+    return label->text().toStdString() == modem;
+  }));
+  EXPECT_EQ(bar->value(), 99);
+
+  // The same report again: nothing posted, nothing changed.
+  report([&] { w.Progress(99, ProgressLabel::ModemCallbackWait); });
+  EXPECT_EQ(posted.count, 0);
+  EXPECT_EQ(label->text().toStdString(), modem);
 }
 
 TEST_F(TransferWindowTest, ReceiveReplacesTheLinesWithTheCentralUnitsTableWithoutAnEndByte) {

@@ -224,7 +224,6 @@ TEST_F(PtyPortTest, CountsEmptyingAndCarrier) {
 class StuckDevicePort : public TermiosPort {
  public:
   using TermiosPort::TermiosPort;
-  using TermiosPort::SetDrainAllowance;
   int calls = 0;
 
  protected:
@@ -245,12 +244,11 @@ TEST_F(PtyPortTest, ADrainOfADeviceThatNeverLetsGoEndsAtItsAllowanceOrAStop) {
     SCOPED_TRACE(stopped ? "stopped" : "allowance");
     StuckDevicePort port(PortMap::Read(ini_.get()));
     port.SetPortNumber(5);
-    port.SetDrainAllowance(std::chrono::milliseconds(stopped ? 60'000 : 200));
     port.SetWakeFd(stop);
     ASSERT_TRUE(port.Open());
     ASSERT_TRUE(port.Output("abc"));
     if (stopped) ASSERT_EQ(::eventfd_write(stop, 1), 0);
-    EXPECT_FALSE(port.Drain());
+    EXPECT_FALSE(port.Drain(std::chrono::milliseconds(stopped ? 60'000 : 200)));
     EXPECT_GE(port.calls, stopped ? 1 : 2);  // interrupted, and asked again till the allowance ran out
     EXPECT_EQ(port.OutBufferCount(), 0);
     EXPECT_TRUE(port.Drain());  // nothing handed over since

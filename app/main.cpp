@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "platform/ini_file.h"
+#include "platform/serial_port.h"
 #include "platform/string_table.h"
 #include "platform/system.h"
 #include "shell/app_state.h"
@@ -11,6 +12,9 @@
 #include "ui/qt_ui_services.h"
 
 int main(int argc, char** argv) {
+  // Before any thread: the signal that bounds a serial port's drain and
+  // close is taken even when whatever started the program ignored it.
+  vendolar::TakeDrainSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vendolar"));
 

@@ -122,7 +122,7 @@ class ScriptPort : public vendolar::SerialPort {
   vendolar::PortWake WaitInput(std::chrono::milliseconds, int) override {
     return Fill() ? vendolar::PortWake::Input : vendolar::PortWake::Timeout;
   }
-  bool Drain() override { return true; }
+  bool Drain(std::chrono::nanoseconds) override { return true; }
 
   // Counts the link's waits and writes; at the chosen one the fault
   // happens.

@@ -21,9 +21,6 @@ namespace {
 // this time.
 constexpr std::chrono::milliseconds kPollInterval{20};
 constexpr int kSequenceTimerMs = 65535;
-// The longest time the output queue may stand still before WaitTillSend
-// calls it a fault (not scaled: it is about the driver, not the protocol).
-constexpr std::chrono::seconds kStuckOutput{5};
 // The gap after each data byte of a long block, beyond the byte's own time.
 constexpr std::chrono::microseconds kLongBlockGap{50};
 // The character time assumed when the port cannot tell (9600 baud, 8n1).
@@ -67,6 +64,7 @@ void PollWaits::RequestStop() {
 
 void PollWaits::ClearStop() {
   stop_.store(false);
+  lineStill_ = false;
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
 }
@@ -77,7 +75,9 @@ PollWaits::TimePoint PollWaits::DeadlineAfter(int ms) {
 }
 
 bool PollWaits::Stopped() {
-  if (!stop_.load() && observer_ && observer_->StopRequested()) stop_.store(true);
+  // A stop the observer reports goes the way of every other, so the port's
+  // own waits (room in its queue, its drain) hear it too.
+  if (!stop_.load() && observer_ && observer_->StopRequested()) RequestStop();
   return stop_.load();
 }
 
@@ -100,7 +100,9 @@ LinkResult PollWaits::Quiet() {
   int count = port_.OutBufferCount();
   if (count < 0) return LinkResult::CommunicationProblem;  // closed, or the device is gone
   TimePoint now = time_.Now();
-  const TimePoint deadline = now + QueueTime(count) + kStuckOutput;
+  // One allowance for the whole drain: the device's own drain gets what the
+  // queue left of it.
+  const TimePoint deadline = now + QueueTime(count) + kStuckOutputAllowance;
   // Once stopped, a queue is let go on only while it moves: a byte leaves
   // it at least every two bytes' time.
   const auto still = std::max<std::chrono::nanoseconds>(kPollInterval, QueueTime(2));
@@ -129,9 +131,10 @@ LinkResult PollWaits::Quiet() {
     }
   }
   // Only what the device itself holds is left: the last byte's stop bit,
-  // a USB adapter's latency. A device that does not let it go within the
-  // allowance, or a stop meanwhile, ends the drain with its bytes gone.
-  if (!port_.Drain()) return Stopped() ? LinkResult::StoppedByUser : LinkResult::CommunicationProblem;
+  // a USB adapter's latency. A device that does not let it go by the
+  // deadline, or a stop meanwhile, ends the drain with its bytes gone.
+  const auto left = std::max<std::chrono::nanoseconds>(deadline - time_.Now(), std::chrono::nanoseconds::zero());
+  if (!port_.Drain(left)) return Stopped() ? LinkResult::StoppedByUser : LinkResult::CommunicationProblem;
   return LinkResult::Ok;
 }
 
@@ -197,7 +200,7 @@ LinkResult PollWaits::WaitTillSend() {
     if (count != lastCount) {
       lastCount = count;
       lastMove = now;
-    } else if (now - lastMove > kStuckOutput) {
+    } else if (now - lastMove > kStuckOutputAllowance) {
       // Without flow control a line always drains; a queue that has not
       // moved for seconds is a driver or device fault. Its bytes go.
       port_.ClearOutput();
@@ -221,7 +224,31 @@ void PollWaits::BytePause() {
   // The byte just handed over takes its time on the line; the receivers of
   // long blocks need a gap after it before the next one. A stop ends it.
   const std::chrono::nanoseconds byteTime = std::max(port_.ByteTime(), std::chrono::nanoseconds::zero());
-  time_.SleepUntil(time_.Now() + byteTime + kLongBlockGap, wakeFd_);
+  const TimePoint written = time_.Now();
+  const TimePoint until = written + byteTime + kLongBlockGap;
+  if (!Stopped()) time_.SleepUntil(until, wakeFd_);
+  if (!Stopped() || lineStill_) return;
+  // Stopped: the rest of the block in progress still goes out with its
+  // gaps, or the unit's receiver would take it for a broken one. The pause
+  // sleeps its time on the clock alone, then lets the queue empty as the
+  // wait before the next byte would have, while the line moves. A queue
+  // that has not moved for two bytes' time (at least the poll interval)
+  // is a line that stands still: the pauses after this one end at once.
+  time_.SleepUntil(until, -1);
+  const auto still = std::max<std::chrono::nanoseconds>(kPollInterval, QueueTime(2));
+  int lastCount = port_.OutBufferCount();
+  TimePoint lastMove = written;
+  while (lastCount > 0) {
+    const TimePoint now = time_.Now();
+    if (now - lastMove >= still) {
+      lineStill_ = true;
+      return;
+    }
+    time_.SleepUntil(std::min(now + std::max(QueueTime(1), std::chrono::nanoseconds(1)), lastMove + still), -1);
+    const int count = port_.OutBufferCount();
+    if (count != lastCount) lastMove = time_.Now();
+    lastCount = count;
+  }
 }
 
 void PollWaits::HeaderPause(int ms) {

@@ -11,7 +11,9 @@
 // WaitTillSend only waits for the driver's queue to empty, which costs no
 // adapter latency. No wait on the line is without a deadline or deaf to a
 // stop: a queue that stands still is a fault of the port, its bytes are
-// discarded.
+// discarded. A drain has the queued bytes' time and one stuck-output
+// allowance (kStuckOutputAllowance, 5 s) in all, the driver's queue and
+// what the device itself holds together.
 //
 // Two timers: each wait runs its own (the short timer), and the block-
 // sequence timer of 65,535 ms, which only WaitTillSend reads.
@@ -47,8 +49,11 @@ class Waits {
   virtual void DisableSequenceTimer() = 0;
   // The pause after a data byte of a long block: the byte's own time on
   // the line and at least 50 microseconds more, so that gap is on the line
-  // before the next byte. A stop ends it (the bytes after it go without
-  // their gaps; its result is seen by the wait after the block).
+  // before the next byte. A stop does not take the gaps from the rest of
+  // the block in progress (its result is seen by the wait after the
+  // block): after it, the pause also lets the queue empty, as the skipped
+  // wait before the next byte would have, while the line moves; on a line
+  // that stands still the pauses end at once.
   virtual void BytePause() = 0;
   // The pause after a long block's block number and after its count: the
   // byte's own time on the line and `ms` more (scaled as every pause). The
@@ -59,9 +64,10 @@ class Waits {
   // or a fault of the port.
   virtual void HeaderPause(int ms) = 0;
   // Lets what was written leave the line, before the port is closed: Ok;
-  // CommunicationProblem when the port is closed or gone, or its queue did
-  // not empty in the bytes' time and the stuck-output allowance (what was
-  // left is discarded); StoppedByUser when a stop ended it (the same).
+  // CommunicationProblem when the port is closed or gone, or the queue and
+  // the device did not let the bytes go within their time and one stuck-
+  // output allowance (what was left is discarded); StoppedByUser when a
+  // stop ended it (the same).
   // Waits that do not own a line (a recording of another's) forward it;
   // by default nothing is waited for.
   virtual LinkResult Drain() { return LinkResult::Ok; }
@@ -91,11 +97,12 @@ class SystemWaitTime : public WaitTime {
 
 // The waits over a SerialPort with poll(2). RequestStop may be called from
 // any thread (or a signal handler): the wait in progress wakes at once, and
-// so does the port's wait for room in its queue (the waits hand the port
-// their wake-up descriptor). The observer's StopRequested is read whenever
-// a wait wakes, and at least every 20 ms by the waits that sleep in
-// intervals (carrier, output queue). The port and `time` (may be null: the
-// system's) must outlive the waits.
+// so do the port's waits for room in its queue and for its drain (the
+// waits hand the port their wake-up descriptor). The observer's
+// StopRequested is read whenever a wait wakes, and at least every 20 ms by
+// the waits that sleep in intervals (carrier, output queue); a stop found
+// there is taken through RequestStop, so the port's waits hear it as well.
+// The port and `time` (may be null: the system's) must outlive the waits.
 class PollWaits : public Waits {
  public:
   explicit PollWaits(SerialPort& port, LinkObserver* observer = nullptr, WaitTime* time = nullptr);
@@ -128,11 +135,12 @@ class PollWaits : public Waits {
   using TimePoint = WaitTime::TimePoint;
   TimePoint DeadlineAfter(int ms);
   // Lets what was written leave the line: the driver's queue is watched
-  // until it is empty, then the port drains what the device still holds.
-  // CommunicationProblem when the port is closed or no longer answers, or
-  // when the queue has not emptied in its bytes' time and the stuck-output
-  // allowance; after a stop the queue is given only as long as it keeps
-  // moving (StoppedByUser). Bytes left are discarded.
+  // until it is empty, then the port drains what the device still holds
+  // with the rest of the time. CommunicationProblem when the port is
+  // closed or no longer answers, or when the queue and the device have not
+  // let the bytes go in their time and one stuck-output allowance; after a
+  // stop the queue is given only as long as it keeps moving
+  // (StoppedByUser). Bytes left are discarded.
   LinkResult Quiet();
   // The queued bytes' time on the line at the port's rate.
   std::chrono::nanoseconds QueueTime(int count) const;
@@ -150,6 +158,9 @@ class PollWaits : public Waits {
   double scale_ = 1.0;
   bool seqArmed_ = false;
   bool seqElapsed_ = false;
+  // A byte pause after a stop found the line standing still: the rest of
+  // the block goes without its gaps.
+  bool lineStill_ = false;
   TimePoint seqDeadline_{};
 };
 

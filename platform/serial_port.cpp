@@ -11,10 +11,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -28,32 +30,25 @@ namespace {
 // What surrounds a settings value and is not part of it.
 constexpr std::string_view kBlankOrTab = " \t";
 
-// The signal that interrupts a drain: a real-time one, whose handler does
-// nothing and restarts nothing, so the drain returns EINTR. It is taken only
-// while its disposition is the default one.
+// The drain signal's handler: it does nothing, and restarts nothing.
 void IgnoreInterrupt(int) {}
 
-int DrainSignal() {
-  static const int signal = [] {
-    const int s = SIGRTMIN + 4;
-    struct sigaction old {};
-    if (::sigaction(s, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return -1;
-    struct sigaction act {};
-    act.sa_handler = IgnoreInterrupt;
-    ::sigemptyset(&act.sa_mask);
-    act.sa_flags = 0;  // no SA_RESTART
-    return ::sigaction(s, &act, nullptr) == 0 ? s : -1;
-  }();
-  return signal;
+// How often the timer of a drain or a close sends the drain signal.
+constexpr std::chrono::milliseconds kInterruptInterval{50};
+
+timespec ToTimespec(std::chrono::nanoseconds d) {
+  return {static_cast<time_t>(d.count() / 1'000'000'000), static_cast<long>(d.count() % 1'000'000'000)};
 }
 
-// A timer that sends the drain signal to the calling thread every 50 ms
+// A timer that sends the drain signal to the calling thread, first after
+// `first` (at least a nanosecond, at most the interval), then every 50 ms
 // while it lives. A signal sent before its deletion reaches the thread on
 // the way out of the deleting call, so none is left to cut a later call.
+// Not armed when the signal is another's or the system refuses the timer.
 class DrainInterrupter {
  public:
-  DrainInterrupter() {
-    const int signal = DrainSignal();
+  explicit DrainInterrupter(std::chrono::nanoseconds first = kInterruptInterval) {
+    const int signal = TakeDrainSignal();
     if (signal < 0) return;
     sigset_t set;
     ::sigemptyset(&set);
@@ -64,8 +59,8 @@ class DrainInterrupter {
     event.sigev_signo = signal;
     event._sigev_un._tid = static_cast<pid_t>(::gettid());
     if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) return;
-    constexpr timespec kEvery{0, 50'000'000};
-    const itimerspec every{kEvery, kEvery};
+    first = std::clamp<std::chrono::nanoseconds>(first, std::chrono::nanoseconds(1), kInterruptInterval);
+    const itimerspec every{ToTimespec(kInterruptInterval), ToTimespec(first)};
     if (::timer_settime(timer_, 0, &every, nullptr) != 0) {
       ::timer_delete(timer_);
       return;
@@ -138,6 +133,23 @@ PortWake PollTwo(int fd, int wakeFd, std::chrono::milliseconds timeout) {
 }
 
 }  // namespace
+
+int DrainSignalNumber() { return SIGRTMIN + 4; }
+
+int TakeDrainSignal() {
+  static std::mutex mutex;
+  const std::lock_guard lock(mutex);
+  const int s = DrainSignalNumber();
+  struct sigaction old {};
+  if (::sigaction(s, nullptr, &old) != 0) return -1;
+  if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == IgnoreInterrupt) return s;
+  if ((old.sa_flags & SA_SIGINFO) || (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN)) return -1;
+  struct sigaction act {};
+  act.sa_handler = IgnoreInterrupt;
+  ::sigemptyset(&act.sa_mask);
+  act.sa_flags = 0;  // no SA_RESTART
+  return ::sigaction(s, &act, nullptr) == 0 ? s : -1;
+}
 
 std::optional<PortSettings> ParsePortSettings(std::string_view text) {
   std::string_view fields[4];
@@ -230,7 +242,7 @@ void PortMap::Map(int number, std::filesystem::path device) {
 // ---------------------------------------------------------------------------
 // TermiosPort
 
-TermiosPort::TermiosPort(PortMap ports) : ports_(std::move(ports)) {}
+TermiosPort::TermiosPort(PortMap ports) : ports_(std::move(ports)) { TakeDrainSignal(); }
 
 TermiosPort::~TermiosPort() { Close(); }
 
@@ -348,7 +360,14 @@ void TermiosPort::Close() {
   if (OutBufferCount() > 0) ::tcflush(fd_, TCOFLUSH);
   undrained_ = false;
   ::ioctl(fd_, TIOCNXCL);  // the terminal outlives this descriptor (another may hold it open)
-  ::close(fd_);            // and with it the lock
+  {
+    // The kernel's close of a USB adapter still waits up to its closing
+    // wait (half a minute) for what the adapter itself holds: the drain
+    // signal cuts that short. The descriptor, and with it the lock, is
+    // gone either way, EINTR included: a close is never tried again.
+    const DrainInterrupter interrupt;
+    CloseDevice(fd_);
+  }
   fd_ = -1;
 }
 
@@ -432,23 +451,41 @@ PortWake TermiosPort::WaitInput(std::chrono::milliseconds timeout, int wakeFd) {
 
 int TermiosPort::DrainDevice(int fd) { return ::tcdrain(fd); }
 
-bool TermiosPort::Drain() {
+int TermiosPort::CloseDevice(int fd) { return ::close(fd); }
+
+bool TermiosPort::Drain(std::chrono::nanoseconds allowance) {
   if (fd_ < 0 || !undrained_) return true;
   undrained_ = false;
+  using Steady = std::chrono::steady_clock;
+  allowance = std::max(allowance, std::chrono::nanoseconds::zero());
+  const auto deadline = Steady::now() + allowance;
   // tcdrain has no time limit of its own: a USB adapter whose buffer stands
   // still (flow control switched on behind our back, a stalled chip) would
   // hold it for ever. A timer aimed at this thread interrupts it every
-  // 50 ms, so a stop is seen and the allowance kept.
-  const auto deadline = std::chrono::steady_clock::now() + drainAllowance_;
-  DrainInterrupter interrupt;
-  for (;;) {
-    if (DrainDevice(fd_) == 0) return true;
-    if (errno != EINTR || !interrupt.Armed()) break;  // a fault, or no timer to bound it
-    if (wakeFd_ >= 0) {
-      pollfd p{wakeFd_, POLLIN, 0};
-      if (::poll(&p, 1, 0) > 0) break;  // stopped
+  // 50 ms (first at the deadline when that is sooner), so a stop is seen
+  // and the allowance kept.
+  DrainInterrupter interrupt(allowance);
+  if (interrupt.Armed()) {
+    for (;;) {
+      if (DrainDevice(fd_) == 0) return true;
+      if (errno != EINTR) break;  // a fault
+      if (wakeFd_ >= 0) {
+        pollfd p{wakeFd_, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0) break;  // stopped
+      }
+      if (Steady::now() >= deadline) break;
     }
-    if (std::chrono::steady_clock::now() >= deadline) break;
+  } else {
+    // No timer to bound the system's drain: it is not called. The device
+    // gets the allowance (a stop ends it), and what it may still hold then
+    // counts as its fault.
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
+      if (left <= 0) break;
+      pollfd p{wakeFd_, POLLIN, 0};
+      const int r = ::poll(wakeFd_ >= 0 ? &p : nullptr, wakeFd_ >= 0 ? 1 : 0, static_cast<int>(left));
+      if (r > 0) break;  // stopped
+    }
   }
   ::tcflush(fd_, TCOFLUSH);
   return false;

@@ -87,7 +87,8 @@ class SerialPort {
   // be applied.
   virtual bool Open() = 0;
   // Never waits for the line: what the driver still holds is discarded
-  // (drain first where it must go out).
+  // (drain first where it must go out), and the system's own wait at the
+  // close for what the device holds is cut short.
   virtual void Close() = 0;
   // Why the last failed Open (or a refused rate on an open port) failed, as
   // the system put it, with the device; empty after a successful Open.
@@ -128,14 +129,16 @@ class SerialPort {
   // Blocks until what was handed over has left the line (the last byte's
   // stop bit included, where the driver can tell). The waits call it only
   // once the driver's queue reads empty, when it waits for what the device
-  // itself still holds (a USB adapter's own buffer). On a USB adapter this
-  // costs the adapter's latency, so the link calls it only where the line
-  // must be quiet; a port may return at once when nothing was handed over
-  // since the last drain (or since ClearOutput). False when the device did
-  // not let its bytes go within kDeviceDrainAllowance, or the wake-up
-  // descriptor (SetWakeFd) became readable first: what it held is
-  // discarded.
-  virtual bool Drain() = 0;
+  // itself still holds (a USB adapter's own buffer), with what is left of
+  // the drain's one allowance. On a USB adapter this costs the adapter's
+  // latency, so the link calls it only where the line must be quiet; a
+  // port may return at once when nothing was handed over since the last
+  // drain (or since ClearOutput). False when the device did not let its
+  // bytes go within `allowance`, or the wake-up descriptor (SetWakeFd)
+  // became readable first: what it held is discarded.
+  virtual bool Drain(std::chrono::nanoseconds allowance) = 0;
+  // The same with the whole stuck-output allowance.
+  bool Drain();
 
   // The time of one character at the port's settings; zero when unknown.
   virtual std::chrono::nanoseconds ByteTime() const { return {}; }
@@ -145,9 +148,26 @@ class SerialPort {
   virtual int Descriptor() const { return -1; }
 };
 
-// How long a drain waits for what the device itself still holds once the
-// driver's queue is empty: the stuck-output allowance of the link.
-inline constexpr std::chrono::milliseconds kDeviceDrainAllowance{5000};
+// The stuck-output allowance: how long output may stand still before it is
+// a fault of the port. A drain gets the queued bytes' time and this once,
+// for the driver's queue and the device's own buffer together; a queue
+// that has not moved for this long is a fault.
+inline constexpr std::chrono::milliseconds kStuckOutputAllowance{5000};
+
+inline bool SerialPort::Drain() { return Drain(kStuckOutputAllowance); }
+
+// The signal that bounds a drain or a close of the termios port: a timer
+// sends it to the waiting thread, whose handler does nothing and restarts
+// nothing, so the system call returns EINTR.
+int DrainSignalNumber();
+// Makes that signal the port's own: its disposition is taken over when it
+// is the default one or ignored (a program started with it ignored inherits
+// that across exec); a handler someone else installed is left alone, and
+// drains then do without the system's drain. The program calls it at
+// start, and the ports before each drain and close, so a disposition set
+// back to the default or to ignored since is taken again. Any thread, any
+// number of times. The signal, or -1 when another handler holds it.
+int TakeDrainSignal();
 
 // The termios port. It holds its device for itself alone while open (an
 // exclusive flock on the device, then TIOCEXCL, which root is not bound by),
@@ -183,16 +203,18 @@ class TermiosPort : public SerialPort {
   bool CarrierDetect() const override;
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
   void SetWakeFd(int fd) override { wakeFd_ = fd; }
-  bool Drain() override;
+  using SerialPort::Drain;
+  bool Drain(std::chrono::nanoseconds allowance) override;
   std::chrono::nanoseconds ByteTime() const override { return CharacterTime(settings_); }
   int Descriptor() const override { return fd_; }
 
  protected:
-  // The system's drain of the line (tcdrain), interrupted by a signal to
-  // bound it; tests put in a device that never lets go.
+  // The system's drain of the line (tcdrain) and its close of the device,
+  // each interrupted by the drain signal to bound it; tests put in a device
+  // that never lets go. The close frees the descriptor even when a signal
+  // cut it short.
   virtual int DrainDevice(int fd);
-  // How long Drain waits for the device (tests shorten it).
-  void SetDrainAllowance(std::chrono::milliseconds allowance) { drainAllowance_ = allowance; }
+  virtual int CloseDevice(int fd);
 
  private:
   bool Apply(const PortSettings& settings);
@@ -207,7 +229,6 @@ class TermiosPort : public SerialPort {
   // still costs a USB adapter its latency).
   bool undrained_ = false;
   int wakeFd_ = -1;
-  std::chrono::milliseconds drainAllowance_ = kDeviceDrainAllowance;
 };
 
 // True when the rate is one termios can set on this system.

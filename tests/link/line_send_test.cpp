@@ -32,11 +32,18 @@ namespace {
 using testing::UartCentral;
 using testing::UartDouble;
 
-// At the chosen wait: a stop, a port that fails, or a line whose output
-// stops moving (held from then on) -- alone, with a stop a second after a
-// wait first finds bytes queued, or with the driver's queue taking only
-// four bytes (with or without a stop half a second later).
-enum class Inject { Nothing, Stop, PortFault, StuckLine, StuckLineThenStop, StuckRoom, StuckRoomThenStop };
+// At the chosen wait: a stop (asked of the waits, or one only the
+// observer reports), a port that fails, or a line whose output stops
+// moving (held from then on) -- alone, with a stop a second after a wait
+// first finds bytes queued, or with the driver's queue taking only four
+// bytes (with or without a stop half a second later).
+enum class Inject { Nothing, Stop, ObserverStop, PortFault, StuckLine, StuckLineThenStop, StuckRoom, StuckRoomThenStop };
+
+// The window's side of a stop that the waits read from the observer.
+struct StopFlag : LinkObserver {
+  bool stop = false;
+  bool StopRequested() override { return stop; }
+};
 
 // One wait the send made: what it was, and how many bytes were on the line
 // when it began.
@@ -51,8 +58,8 @@ struct WaitCall {
 // port fails just as the wait begins.
 class ScriptedWaits : public Waits, public LinkObserver {
  public:
-  ScriptedWaits(PollWaits& inner, UartDouble& line, std::size_t at, Inject inject)
-      : inner_(inner), line_(line), at_(at), inject_(inject) {}
+  ScriptedWaits(PollWaits& inner, StopFlag& flag, UartDouble& line, std::size_t at, Inject inject)
+      : inner_(inner), flag_(flag), line_(line), at_(at), inject_(inject) {}
 
   LinkResult Wait(int ms) override { return Record("Wait", ms, [&] { return inner_.Wait(ms); }); }
   LinkResult WaitTillReceive(int ms) override {
@@ -76,6 +83,7 @@ class ScriptedWaits : public Waits, public LinkObserver {
   LinkResult Record(const char* kind, int ms, F wait) {
     if (calls.size() == at_) {
       if (inject_ == Inject::Stop) inner_.RequestStop();
+      if (inject_ == Inject::ObserverStop) flag_.stop = true;
       if (inject_ == Inject::PortFault) line_.SetFault(true);
       if (inject_ >= Inject::StuckLine) line_.HoldOutput(true);
       if (inject_ >= Inject::StuckRoom) line_.SetQueueRoom(4);
@@ -92,6 +100,7 @@ class ScriptedWaits : public Waits, public LinkObserver {
   }
 
   PollWaits& inner_;
+  StopFlag& flag_;
   UartDouble& line_;
   std::size_t at_;
   Inject inject_;
@@ -129,6 +138,7 @@ struct Outcome {
   UartDouble::Duration afterLastWrite;
   std::optional<UartDouble::Duration> afterStop;
   int foreverDrains;
+  std::vector<UartDouble::Duration> gaps;  // before each byte on the line but the first
 };
 
 // A send over the modelled line at 19,200 baud: the clock table of 20 bytes
@@ -138,8 +148,9 @@ Outcome RunSend(bool display, std::size_t injectAt, Inject inject) {
   UartDouble line(std::chrono::milliseconds(1));
   const LinkConstants constants = DefaultLinkConstants();
   UartCentral central(line, {std::string(constants.B())});
-  PollWaits inner(line, nullptr, &line);
-  ScriptedWaits waits(inner, line, injectAt, inject);
+  StopFlag flag;
+  PollWaits inner(line, &flag, &line);
+  ScriptedWaits waits(inner, flag, line, injectAt, inject);
   LinkSession link{line, waits, waits, constants};
 
   auto project = std::make_unique<Project>();
@@ -170,7 +181,8 @@ Outcome RunSend(bool display, std::size_t injectAt, Inject inject) {
           central.Tables(),
           line.Now() - line.LastWrite(),
           afterStop,
-          line.ForeverDrains()};
+          line.ForeverDrains(),
+          line.Gaps()};
 }
 
 class LineSendTest : public ::testing::TestWithParam<bool> {};
@@ -258,6 +270,31 @@ INSTANTIATE_TEST_SUITE_P(ShortAndLongBlocks, LineSendTest, ::testing::Values(fal
                          [](const ::testing::TestParamInfo<bool>& i) {
                            return i.param ? std::string("DisplayImageThenClocks") : std::string("Clocks");
                          });
+
+// A stop while a long block's data bytes go out: the rest of the block
+// still has its gap after each byte (the unit's receiver needs them), then
+// the send ends as stopped; the same for a stop only the observer reports.
+TEST(LineSendStop, TheRestOfALongBlockAfterAStopKeepsItsGaps) {
+  const Outcome clean = RunSend(true, SIZE_MAX, Inject::Nothing);
+  ASSERT_EQ(clean.result, LinkResult::Ok);
+  // A wait before a data byte, a few bytes into the first long block.
+  std::size_t k = 0;
+  while (k < clean.calls.size() && !InsideByteRun(clean.calls, k)) ++k;
+  k += 3;
+  ASSERT_LT(k, clean.calls.size());
+  ASSERT_TRUE(InsideByteRun(clean.calls, k));
+  const std::size_t from = clean.calls[k].writtenBefore;
+  for (const Inject stop : {Inject::Stop, Inject::ObserverStop}) {
+    SCOPED_TRACE(stop == Inject::Stop ? "a stop asked of the waits" : "a stop the observer reports");
+    const Outcome stopped = RunSend(true, k, stop);
+    EXPECT_EQ(stopped.result, LinkResult::StoppedByUser);
+    // The block went whole: the rest of its 255 data bytes and its checksum.
+    ASSERT_GT(stopped.written.size(), from + 200);
+    EXPECT_EQ(stopped.written, clean.written.substr(0, stopped.written.size()));
+    for (std::size_t i = from; i < stopped.written.size(); ++i)
+      EXPECT_GE(stopped.gaps[i - 1], std::chrono::microseconds(50)) << "before byte " << i;
+  }
+}
 
 // The driver's queue full and standing still as a block is written: the
 // wait for room gives up after a second, a port fault; a stop during it

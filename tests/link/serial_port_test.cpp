@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,6 +72,23 @@ class PtyPortTest : public ::testing::Test {
       out.append(buf, static_cast<std::size_t>(r));
     }
     return out;
+  }
+
+  // Packet mode on the master side tells of a flush of the port's output:
+  // a pseudo-terminal's queue always reads empty, and what has reached the
+  // other side stays there. Switched off, what the master holds is gone.
+  void WatchFlushes(bool on) {
+    int mode = on ? 1 : 0;
+    ASSERT_EQ(::ioctl(master_, TIOCPKT, &mode), 0);
+    if (!on) ASSERT_EQ(::tcflush(master_, TCIFLUSH), 0);
+  }
+  // True when the master's next packet reports the port's output flushed.
+  bool MasterSawOutputFlush() {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, 30000) <= 0) return false;  // an event wait: only a failure waits that long
+    char packet[512];
+    const ssize_t n = ::read(master_, packet, sizeof packet);
+    return n > 0 && (packet[0] & TIOCPKT_FLUSHWRITE) != 0;
   }
 
   int master_ = -1;
@@ -220,24 +241,44 @@ TEST_F(PtyPortTest, CountsEmptyingAndCarrier) {
 }
 
 // A device whose own buffer never empties (a USB adapter whose chip holds
-// its bytes): the system's drain would wait for ever.
+// its bytes): the system's drain would wait for ever, and so would the
+// kernel's close. Each sleeps until a signal comes; one that sleeps on to
+// kUnbounded was never interrupted (the test then fails instead of hanging).
 class StuckDevicePort : public TermiosPort {
  public:
   using TermiosPort::TermiosPort;
-  using TermiosPort::SetDrainAllowance;
+  static constexpr timespec kUnbounded{20, 0};
   int calls = 0;
+  int closes = 0;
+  bool unbounded = false;
+  bool letGo = false;  // the device lets go: the system's own drain
 
  protected:
-  int DrainDevice(int) override {
+  int DrainDevice(int fd) override {
     ++calls;
-    // Sleeps until a signal comes, as tcdrain on such a device does.
-    return ::ppoll(nullptr, 0, nullptr, nullptr);
+    return letGo ? TermiosPort::DrainDevice(fd) : SleepTillSignal();
+  }
+  int CloseDevice(int fd) override {
+    ++closes;
+    const int r = SleepTillSignal();
+    const int error = errno;
+    ::close(fd);  // as the kernel's close: the descriptor is gone, cut short or not
+    errno = error;
+    return r;
+  }
+
+ private:
+  int SleepTillSignal() {
+    if (::ppoll(nullptr, 0, &kUnbounded, nullptr) == 0) unbounded = true;
+    errno = EINTR;
+    return -1;
   }
 };
 
 // The drain of a device that does not let go ends after the allowance, or
-// at a stop, with false and the bytes discarded; no signal of it is left to
-// cut short a later call.
+// at a stop, with false and the bytes discarded (a byte written after them
+// is the first the other side reads); no signal of it is left to cut short
+// a later call.
 TEST_F(PtyPortTest, ADrainOfADeviceThatNeverLetsGoEndsAtItsAllowanceOrAStop) {
   const int stop = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   ASSERT_GE(stop, 0);
@@ -245,18 +286,25 @@ TEST_F(PtyPortTest, ADrainOfADeviceThatNeverLetsGoEndsAtItsAllowanceOrAStop) {
     SCOPED_TRACE(stopped ? "stopped" : "allowance");
     StuckDevicePort port(PortMap::Read(ini_.get()));
     port.SetPortNumber(5);
-    port.SetDrainAllowance(std::chrono::milliseconds(stopped ? 60'000 : 200));
     port.SetWakeFd(stop);
     ASSERT_TRUE(port.Open());
+    WatchFlushes(true);
     ASSERT_TRUE(port.Output("abc"));
     if (stopped) ASSERT_EQ(::eventfd_write(stop, 1), 0);
-    EXPECT_FALSE(port.Drain());
+    EXPECT_FALSE(port.Drain(std::chrono::milliseconds(stopped ? 60'000 : 200)));
+    EXPECT_FALSE(port.unbounded);
     EXPECT_GE(port.calls, stopped ? 1 : 2);  // interrupted, and asked again till the allowance ran out
-    EXPECT_EQ(port.OutBufferCount(), 0);
+    EXPECT_TRUE(MasterSawOutputFlush());
+    WatchFlushes(false);
     EXPECT_TRUE(port.Drain());  // nothing handed over since
     // A sleep after it sleeps its whole time.
     pollfd none{-1, 0, 0};
     EXPECT_EQ(::poll(&none, 1, 120), 0);
+    if (stopped) {
+      eventfd_t count = 0;
+      ASSERT_EQ(::eventfd_read(stop, &count), 0);
+    }
+    port.SetWakeFd(-1);
     port.Close();
   }
   ::close(stop);
@@ -266,6 +314,100 @@ TEST_F(PtyPortTest, ADrainOfADeviceThatNeverLetsGoEndsAtItsAllowanceOrAStop) {
   ASSERT_TRUE(port_->Output("abc"));
   EXPECT_TRUE(port_->Drain());
   EXPECT_EQ(ReadMaster(3), "abc");
+}
+
+// The drain signal as whatever started the program may leave it: ignored
+// (inherited across exec, so already at the port's first use), ignored
+// after the port's first use, or held by a handler of someone else's. A
+// drain of a device that never lets go still ends within its allowance,
+// false and the bytes discarded; without a timer to bound it the system's
+// drain is never called, and a stop still ends it. Each case runs in a
+// process of its own, started afresh.
+void AnotherHandler(int) {}
+
+TEST_F(PtyPortTest, ADrainEndsWithinItsAllowanceWhateverTheDrainSignalsDisposition) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  enum class Disposition { IgnoredBeforeFirstUse, IgnoredAfterFirstUse, AnothersHandler, AnothersHandlerAndAStop };
+  struct Case {
+    const char* name;
+    Disposition disposition;
+  };
+  constexpr std::chrono::milliseconds kAllowance{200};
+  // The drain in the process of its own: "" when it ended as it should.
+  const auto drain = [&](Disposition d) -> std::string {
+    if (d == Disposition::AnothersHandler || d == Disposition::AnothersHandlerAndAStop) {
+      struct sigaction act {};
+      act.sa_handler = AnotherHandler;
+      ::sigemptyset(&act.sa_mask);
+      if (::sigaction(DrainSignalNumber(), &act, nullptr) != 0) return "sigaction";
+    }
+    const int stop = ::eventfd(d == Disposition::AnothersHandlerAndAStop ? 1 : 0, EFD_NONBLOCK | EFD_CLOEXEC);
+    StuckDevicePort port(PortMap::Read(ini_.get()));
+    port.SetPortNumber(5);
+    port.SetWakeFd(stop);
+    if (!port.Open()) return "open: " + port.LastOpenError();
+    if (d == Disposition::IgnoredAfterFirstUse) {
+      port.letGo = true;
+      if (!port.Output("a") || !port.Drain() || ReadMaster(1) != "a") return "the first drain failed";
+      if (::signal(DrainSignalNumber(), SIG_IGN) == SIG_ERR) return "signal";
+      port.letGo = false;
+    }
+    const int callsBefore = port.calls;
+    WatchFlushes(true);
+    if (!port.Output("abc")) return "output";
+    const auto start = std::chrono::steady_clock::now();
+    const bool drained = port.Drain(d == Disposition::AnothersHandlerAndAStop ? std::chrono::seconds(60) : kAllowance);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (drained) return "the drain succeeded";
+    if (port.unbounded) return "the system's drain was never interrupted";
+    const bool timer = d == Disposition::IgnoredBeforeFirstUse || d == Disposition::IgnoredAfterFirstUse;
+    if (!timer && port.calls != callsBefore) return "the system's drain was called without a timer";
+    if (d == Disposition::AnothersHandlerAndAStop) {
+      if (took >= std::chrono::seconds(60)) return "the stop was not heard";
+    } else if (took < kAllowance) {
+      return "the drain ended before its allowance";
+    }
+    if (!MasterSawOutputFlush()) return "the bytes the device held were not discarded";
+    ::close(stop);
+    return "";
+  };
+  for (const Case& c : {Case{"ignored before the first use", Disposition::IgnoredBeforeFirstUse},
+                        Case{"ignored after the first use", Disposition::IgnoredAfterFirstUse},
+                        Case{"another's handler", Disposition::AnothersHandler},
+                        Case{"another's handler, and a stop", Disposition::AnothersHandlerAndAStop}}) {
+    SCOPED_TRACE(c.name);
+    // Ignored before the process starts: inherited across its exec.
+    struct sigaction found {};
+    ASSERT_EQ(::sigaction(DrainSignalNumber(), nullptr, &found), 0);
+    if (c.disposition == Disposition::IgnoredBeforeFirstUse) ASSERT_NE(::signal(DrainSignalNumber(), SIG_IGN), SIG_ERR);
+    EXPECT_EXIT(
+        {
+          const std::string fault = drain(c.disposition);
+          std::fputs(fault.c_str(), stderr);
+          std::_Exit(fault.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    ASSERT_EQ(::sigaction(DrainSignalNumber(), &found, nullptr), 0);
+  }
+}
+
+// After a drain that failed, the kernel's close of an adapter would still
+// wait up to its closing wait (half a minute) for what the adapter holds:
+// the drain signal cuts the close short, the descriptor is closed once and
+// for all, and the line is free for the next open.
+TEST_F(PtyPortTest, ACloseAfterAFailedDrainIsCutShortAndFreesTheLine) {
+  StuckDevicePort port(PortMap::Read(ini_.get()));
+  port.SetPortNumber(5);
+  ASSERT_TRUE(port.Open());
+  ASSERT_TRUE(port.Output("abc"));
+  EXPECT_FALSE(port.Drain(std::chrono::milliseconds(100)));
+  port.Close();
+  EXPECT_FALSE(port.unbounded) << "the close was never interrupted";
+  EXPECT_EQ(port.closes, 1);
+  EXPECT_FALSE(port.IsOpen());
+  TermiosPort next(PortMap::Read(ini_.get()));
+  next.SetPortNumber(5);
+  EXPECT_TRUE(next.Open()) << next.LastOpenError();
 }
 
 // Two programs on one line would mix their frames: the second open is refused

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -272,6 +273,73 @@ TEST_F(LineWaitsTest, ADrainOfAQueueThatStandsStillEndsAsAFault) {
   EXPECT_LE(line_.Sleeps(), 5000 / 20 + 20);
   EXPECT_EQ(line_.OutBufferCount(), 0);
   EXPECT_EQ(line_.ForeverDrains(), 0);
+}
+
+// A drain has one allowance in all: a queue that empties slowly (the far
+// end holds each byte) uses part of it, and a device that then keeps its
+// bytes gets only the rest. The bytes are discarded, a fault; a stop during
+// the device's drain ends it at once.
+TEST_F(LineWaitsTest, AQueueThatEmptiesSlowlyAndADeviceThatHoldsItsBytesShareOneAllowance) {
+  struct Case {
+    const char* name;
+    std::optional<std::chrono::milliseconds> stopAfter;
+    LinkResult result;
+  };
+  for (const Case& c : {Case{"the allowance runs out", std::nullopt, LinkResult::CommunicationProblem},
+                        Case{"a stop in the device's drain", std::chrono::milliseconds(4000), LinkResult::StoppedByUser}}) {
+    SCOPED_TRACE(c.name);
+    waits_.ClearStop();
+    line_.SetHold(std::chrono::milliseconds(30));  // 100 bytes: three seconds
+    line_.HoldInDevice(true);
+    ASSERT_TRUE(line_.Output(std::string(100, 'x')));
+    const auto start = line_.Now();
+    if (c.stopAfter) line_.At(start + *c.stopAfter, [this] { waits_.RequestStop(); });
+    const int failed = line_.FailedDrains();
+    EXPECT_EQ(waits_.Drain(), c.result);
+    EXPECT_EQ(line_.FailedDrains(), failed + 1);
+    EXPECT_GT(line_.Line().back().start, start + std::chrono::seconds(3));  // the queue emptied slowly
+    EXPECT_DOUBLE_EQ(Ms(line_.Now()),
+                     Ms(c.stopAfter ? start + *c.stopAfter : start + line_.ByteTime() * 100 + kStuckOutputAllowance));
+    EXPECT_EQ(line_.OutBufferCount(), 0);
+    line_.SetHold({});
+    line_.HoldInDevice(false);
+  }
+}
+
+// A stop the waits take from the observer reaches the port's own waits as
+// well: its wait for room in a full queue and its drain end at once.
+TEST_F(LineWaitsTest, AStopTakenFromTheObserverEndsThePortsOwnWaits) {
+  struct Case {
+    const char* name;
+    std::function<bool()> portWait;
+  };
+  const Case cases[] = {
+      {"room in the queue",
+       [this] {
+         line_.HoldOutput(true);
+         line_.SetQueueRoom(4);
+         return line_.Output(std::string(8, 'x'));
+       }},
+      {"the device's drain",
+       [this] {
+         line_.HoldInDevice(true);
+         return line_.Output("abc") && line_.Drain();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    flag_.stop = true;
+    EXPECT_EQ(waits_.WaitTillCD(10), LinkResult::StoppedByUser);
+    const auto before = line_.Now();
+    EXPECT_FALSE(c.portWait());
+    EXPECT_DOUBLE_EQ(Ms(line_.Now()), Ms(before));
+    flag_.stop = false;
+    waits_.ClearStop();
+    line_.ClearOutput();
+    line_.HoldOutput(false);
+    line_.SetQueueRoom(0);
+    line_.HoldInDevice(false);
+  }
 }
 
 TEST_F(LineWaitsTest, TheLongBlockBytePauseLeavesAtLeastFiftyMicrosecondsOnTheLine) {

@@ -176,20 +176,28 @@ void UartDouble::SleepUntil(TimePoint until, int wakeFd) {
   now_ = until;
 }
 
-bool UartDouble::Drain() {
+bool UartDouble::Drain(Duration allowance) {
   ++drainCalls_;
   if (!open_ || fault_ || !undrained_) return true;
   undrained_ = false;
   ++drains_;
-  // A held line: tcdrain sleeps until it is let go, deaf to any stop.
+  // A held line: the waits never drain one (they discard its queue first);
+  // if they did, the drain would sleep until it is let go.
   while (!held_.empty() && !events_.empty()) RunNextEvent();
   if (!held_.empty()) {
     ++foreverDrains_;
     now_ += std::chrono::hours(24);
     return true;
   }
-  AdvanceTo(lineFree_ + latency_);
-  return true;
+  const TimePoint deadline = now_ + std::max(allowance, Duration::zero());
+  const TimePoint out = lineFree_ + latency_;
+  if (!deviceHold_ && out <= deadline) {
+    AdvanceTo(out);
+    return true;
+  }
+  SleepUntil(deadline, wakeFd_);
+  ++failedDrains_;
+  return false;
 }
 
 void UartDouble::Reply(std::string_view bytes, Duration delay) {

@@ -9,8 +9,8 @@
 // (back to back after the bytes before it) and takes one character time; the
 // driver's queue counts the bytes not yet started. A drain returns when the
 // last byte's stop bit has passed plus the adapter's latency (at once when
-// nothing was handed over since the last drain or the last ClearOutput); it
-// has no time limit and hears no stop, as tcdrain. A byte of the far end is
+// nothing was handed over since the last drain or the last ClearOutput),
+// false at its allowance when that comes first. A byte of the far end is
 // readable once its stop bit and the adapter's latency have passed. Virtual
 // time moves only when the link sleeps, waits or drains.
 //
@@ -66,7 +66,8 @@ class UartDouble : public SerialPort, public WaitTime {
   bool CarrierDetect() const override { return open_ && !fault_ && carrier_; }
   PortWake WaitInput(std::chrono::milliseconds timeout, int wakeFd) override;
   void SetWakeFd(int fd) override { wakeFd_ = fd; }
-  bool Drain() override;
+  using SerialPort::Drain;
+  bool Drain(Duration allowance) override;
   Duration ByteTime() const override { return byteTime_; }
 
   // WaitTime.
@@ -95,6 +96,10 @@ class UartDouble : public SerialPort, public WaitTime {
   // events until one lets the line go; when none does, it would never
   // return (counted in ForeverDrains, and time jumps a day).
   void HoldOutput(bool hold);
+  // The device (a USB adapter) keeps what it was handed in its own buffer,
+  // though the driver's queue empties: a drain then ends at its allowance,
+  // or when the wake-up descriptor (SetWakeFd) is readable, with false.
+  void HoldInDevice(bool hold) { deviceHold_ = hold; }
   // The driver's queue takes at most `bytes` not yet started (0: no
   // limit); Output then waits for room as the termios port does: until the
   // queue has room, the wake-up descriptor (SetWakeFd) is readable (false),
@@ -120,6 +125,7 @@ class UartDouble : public SerialPort, public WaitTime {
   int DrainCalls() const { return drainCalls_; }
   int Drains() const { return drains_; }  // those with bytes to wait for
   int ForeverDrains() const { return foreverDrains_; }  // those on a held line never let go
+  int FailedDrains() const { return failedDrains_; }    // those that ran out their allowance or heard a stop
   int Sleeps() const { return sleeps_; }  // waits and sleeps that had to sleep
   int OpenCount() const { return openCount_; }
 
@@ -145,6 +151,7 @@ class UartDouble : public SerialPort, public WaitTime {
   bool open_ = false;
   bool refuseOpen_ = false;
   bool hold_ = false;
+  bool deviceHold_ = false;
   std::string held_;
   std::size_t room_ = 0;
   int wakeFd_ = -1;
@@ -163,6 +170,7 @@ class UartDouble : public SerialPort, public WaitTime {
   int drainCalls_ = 0;
   int drains_ = 0;
   int foreverDrains_ = 0;
+  int failedDrains_ = 0;
   int sleeps_ = 0;
   int openCount_ = 0;
 };

@@ -355,8 +355,9 @@ void TermiosPort::Close() {
   }
   // The kernel's close would wait up to half a minute for output that does
   // not move: what is still queued is discarded first. Only when something
-  // is queued: on a pseudo-terminal (whose queue always reads empty) a
-  // flush would take back what the other side has not read yet.
+  // is queued: on a pseudo-terminal (whose queue always reads empty) there
+  // is nothing of ours to discard, and the other side would be told of a
+  // flush that never was.
   if (OutBufferCount() > 0) ::tcflush(fd_, TCOFLUSH);
   undrained_ = false;
   ::ioctl(fd_, TIOCNXCL);  // the terminal outlives this descriptor (another may hold it open)

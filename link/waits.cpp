@@ -87,6 +87,10 @@ std::chrono::nanoseconds PollWaits::QueueTime(int count) const {
   return byteTime * std::max(count, 0);
 }
 
+std::chrono::nanoseconds PollWaits::StandStill() const {
+  return std::max<std::chrono::nanoseconds>(kPollInterval, QueueTime(2));
+}
+
 std::chrono::nanoseconds PollWaits::NextSlice(std::chrono::nanoseconds slice, int count, bool moved) const {
   // A queue that moves is looked at again when its bytes should be out; one
   // that stood still since the last look gets twice the sleep, up to the
@@ -105,7 +109,7 @@ LinkResult PollWaits::Quiet() {
   const TimePoint deadline = now + QueueTime(count) + kStuckOutputAllowance;
   // Once stopped, a queue is let go on only while it moves: a byte leaves
   // it at least every two bytes' time.
-  const auto still = std::max<std::chrono::nanoseconds>(kPollInterval, QueueTime(2));
+  const auto still = StandStill();
   int lastCount = count;
   TimePoint lastMove = now;
   std::chrono::nanoseconds slice = QueueTime(count);
@@ -235,7 +239,7 @@ void PollWaits::BytePause() {
   // that has not moved for two bytes' time (at least the poll interval)
   // is a line that stands still: the pauses after this one end at once.
   time_.SleepUntil(until, -1);
-  const auto still = std::max<std::chrono::nanoseconds>(kPollInterval, QueueTime(2));
+  const auto still = StandStill();
   int lastCount = port_.OutBufferCount();
   TimePoint lastMove = written;
   while (lastCount > 0) {

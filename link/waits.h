@@ -144,6 +144,9 @@ class PollWaits : public Waits {
   LinkResult Quiet();
   // The queued bytes' time on the line at the port's rate.
   std::chrono::nanoseconds QueueTime(int count) const;
+  // How long a queue may keep its count before, after a stop, it counts as
+  // a line that stands still: two bytes' time, at least the poll interval.
+  std::chrono::nanoseconds StandStill() const;
   // The next sleep while watching a queue of `count` bytes, after `slice`;
   // `moved`: the queue changed since the last look.
   std::chrono::nanoseconds NextSlice(std::chrono::nanoseconds slice, int count, bool moved) const;

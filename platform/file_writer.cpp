@@ -117,12 +117,7 @@ int WriteInPlace(const std::filesystem::path& target, std::string_view data, con
   }
   const std::optional<std::string> before = ReadWhole(fd.get(), now.st_size);
   // Written first and cut afterwards, so the file is never found empty.
-  if (!WriteAllFd(fd.get(), data)) {
-    const int error = errno;
-    if (before) (void)Restore(fd.get(), *before);
-    return error;
-  }
-  if (::ftruncate(fd.get(), static_cast<off_t>(data.size())) != 0) {
+  if (!WriteAllFd(fd.get(), data) || ::ftruncate(fd.get(), static_cast<off_t>(data.size())) != 0) {
     const int error = errno;
     if (before) (void)Restore(fd.get(), *before);
     return error;

@@ -488,7 +488,7 @@ bool TermiosPort::Drain(std::chrono::nanoseconds allowance) {
       if (r > 0) break;  // stopped
     }
   }
-  ::tcflush(fd_, TCOFLUSH);
+  ClearOutput();
   return false;
 }
 

@@ -8,14 +8,19 @@ namespace vendolar {
 
 namespace {
 
-constexpr const char* kJoin = "; ";
+// The French block: a count of 0 takes the singular as 1 does, and a
+// semicolon has a no-break space before it, as in the block's own texts.
+constexpr std::int32_t kFrenchOffset = 20000;
+
+std::string Join(const Texts& texts) { return texts.Offset() == kFrenchOffset ? "\u00A0; " : "; "; }
 
 // Numbers, ports and system texts (which may name a path) are filled in
 // isolated, so that they keep their own order in a right-to-left sentence.
 std::string Number(const Texts& texts, long long n) { return texts.Isolated(std::to_string(n)); }
 
 std::string Count(const Texts& texts, int n, int one, int many) {
-  return FillText(texts.LoadText(n == 1 ? one : many), {Number(texts, n)});
+  const bool singular = n == 1 || (n == 0 && texts.Offset() == kFrenchOffset);
+  return FillText(texts.LoadText(singular ? one : many), {Number(texts, n)});
 }
 
 std::string SystemMessage(int error) { return std::generic_category().message(error); }
@@ -26,7 +31,7 @@ std::string PortName(int port) { return "COM" + std::to_string(port); }
 
 std::string TransferStatusText(const Texts& texts, const TransferReport& r) {
   const std::string port = texts.Isolated(PortName(r.port));
-  const auto partOfATable = [&] { return kJoin + texts.LoadText(kTextPartOfATable); };
+  const auto partOfATable = [&] { return Join(texts) + texts.LoadText(kTextPartOfATable); };
   switch (r.kind) {
     case TransferReport::Kind::NotTried:
       return texts.LoadText(kTextNothingTransferred);
@@ -85,7 +90,7 @@ std::string TestStatusText(const Texts& texts, const TestCommandResult& result, 
   if (*result.sent != 0) return FillText(texts.LoadText(kTextTestSendFailed), {name});
   std::string text = FillText(texts.LoadText(kTextTestSent), {name});
   for (const TestReply& reply : replies) {
-    text += kJoin;
+    text += Join(texts);
     if (reply.kind == TestReply::Kind::Acknowledged)
       text += texts.LoadText(kTextTestAcknowledged);
     else

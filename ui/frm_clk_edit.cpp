@@ -131,7 +131,9 @@ FrmClkEdit::FrmClkEdit(AppState& state, const Texts& texts, const Clock& clock, 
   txtLvl_ = new ValueBoxWidget(boxes, kValueLevel, this);
   txtLvl_->setObjectName(QStringLiteral("TxtLvl"));
   txtLvl_->SetLimits(0, 100);
-  txtLvl_->setGeometry(145, 235, 88, 26);
+  // Wide enough for the longest level word of every language
+  // ("Disaccoppiato"), with room to spare for a larger font.
+  txtLvl_->setGeometry(145, 235, 140, 26);
   connect(txtLvl_, &ValueBoxWidget::ValueChanged, this, [this] { ShowSetting(); });
   // A level the level table does not hold (from a foreign or received
   // table) shows as its nearest percentage; only the user's own typing or

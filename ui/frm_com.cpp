@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -126,6 +127,13 @@ FrmCom::FrmCom(AppState& state, const Texts& texts, QWidget* parent)
   panProgress_->setObjectName(QStringLiteral("PanProgress"));
   panProgress_->setRange(0, 100);
   panProgress_->setValue(0);
+  // The percentage is drawn in the text's colour over the fill as beside it:
+  // laid out right to left, the style draws the part beside the fill in the
+  // fill's text colour, white on white until the fill reaches the middle.
+  QPalette barColours = panProgress_->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    barColours.setColor(group, QPalette::HighlightedText, barColours.color(group, QPalette::Text));
+  panProgress_->setPalette(barColours);
   panProgress_->setGeometry(10, std::max(196, 168 + progressHeight), 330, 22);
 
   cmdSendOK_ = NamedButton(this, "cmdSendOK", "OK", kButtonLeft[0], kButtonsTop);

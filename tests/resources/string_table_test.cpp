@@ -370,8 +370,8 @@ TEST(BuiltInStringTable, TextsThatMustStayApart) {
   EXPECT_EQ(text(5659).substr(0, 1), "\xD7");
 }
 
-// The French block puts no blank before "?", ":", ";" or "!", the program's
-// own texts as the rest of the block.
+// The French block puts no plain blank before "?", ":", ";" or "!"; the
+// program's own texts set a no-break space before every ":" and ";".
 TEST(BuiltInStringTable, FrenchTextsPunctuateAsTheirBlock) {
   const StringTable& table = BuiltInStringTable();
   std::vector<std::int32_t> ids = DocumentedBaseIds();
@@ -381,6 +381,48 @@ TEST(BuiltInStringTable, FrenchTextsPunctuateAsTheirBlock) {
     for (const char* blankBefore : {" ?", " :", " ;", " !"})
       EXPECT_EQ(text.find(blankBefore), std::string::npos) << "resource id " << 20000 + id << ": " << text;
   }
+  const std::string_view noBreakSpace = "\u00A0";
+  std::size_t marks = 0;
+  for (std::int32_t id : OwnBaseIds()) {
+    const std::string text = table.Find(20000 + id).value_or("");
+    for (std::size_t at = text.find_first_of(":;"); at != std::string::npos; at = text.find_first_of(":;", at + 1)) {
+      ++marks;
+      EXPECT_TRUE(at >= noBreakSpace.size() && text.compare(at - noBreakSpace.size(), noBreakSpace.size(),
+                                                             noBreakSpace) == 0)
+          << "resource id " << 20000 + id << ": " << text;
+    }
+  }
+  EXPECT_GE(marks, 10u) << "the own texts hold colons and semicolons to check";
+}
+
+// The program's own texts as their translators worded them.
+TEST(BuiltInStringTable, OwnTextsWording) {
+  const StringTable& table = BuiltInStringTable();
+  const struct {
+    std::int32_t id;
+    const char* text;
+  } cases[] = {
+      {42203, "Tablas de la central no construidas: %1. No se ha enviado nada."},
+      {42204, "La habitación %1 tiene más de %2 funciones en una lista de las pantallas táctiles (lista %3), más de "
+              "las que caben en la lista de habitaciones de una pantalla táctil. No se ha enviado nada."},
+      {42205, "La imagen de las pantallas táctiles supera los %1 bytes que admite un envío. No se ha enviado nada."},
+      {42013, "Recepción desde %1 cancelada; no se ha cambiado nada"},
+      {42016, "No se ha enviado ni recibido nada"},
+      {62205, "A imagem dos ecrãs táteis excede os %1 bytes que um envio pode conter. Nada foi enviado."},
+      {62013, "Receção de %1 cancelada; nada foi alterado"},
+      {32013, "Empfangen von %1 abgebrochen; es wurde nichts geändert"},
+      {32016, "Es wurde nichts gesendet oder empfangen"},
+      {32014, "die Zentrale enthält möglicherweise einen Teil einer Tabelle"},
+      {52013, "Ricezione da %1 annullata; non è stato modificato nulla"},
+      {52016, "Non è stato inviato né ricevuto nulla"},
+      {52207, "Attesa della portante del modem"},
+      {52208, "Attesa della richiamata del modem"},
+      {52014, "la centrale potrebbe contenere parte di una tabella"},
+      {22014, "la centrale contient peut-être une partie d'une table"},
+      {22013, "Réception depuis %1 annulée\u00A0; rien n'a été modifié"},
+      {22021, "Test\u00A0: refusé\u00A0: numéro ou niveau hors limites"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table.Find(c.id).value_or("<missing>"), c.text) << "resource id " << c.id;
 }
 
 // The program's own texts: every translation keeps the places the program

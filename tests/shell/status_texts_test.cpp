@@ -109,6 +109,47 @@ TEST(TransferStatusText, EveryOutcomeInEnglish) {
   EXPECT_TRUE(en.ui.boxes.empty());
 }
 
+// French counts 0 in the singular, as 1, and sets a no-break space before
+// ":" and ";", the semicolon that joins two texts too.
+TEST(StatusTexts, FrenchSingularForZeroAndNoBreakSpaces) {
+  Language fr;
+  fr.offset = 20000;
+  const auto text = [&](int clockLines, int touchScreens) {
+    TransferReport r = Report(Kind::Done, true);
+    r.clockLines = clockLines;
+    if (touchScreens < 0) return TransferStatusText(fr.texts, r);
+    r = Report(Kind::Done, true, true);
+    r.tables = 21;
+    r.touchScreens = touchScreens;
+    return TransferStatusText(fr.texts, r);
+  };
+  const struct {
+    int clockLines, touchScreens;
+    const char* text;
+  } cases[] = {
+      {0, -1, "Table des horloges envoyée à COM3\u00A0: 0 ligne"},
+      {1, -1, "Table des horloges envoyée à COM3\u00A0: 1 ligne"},
+      {2, -1, "Table des horloges envoyée à COM3\u00A0: 2 lignes"},
+      {0, 0, "Installation envoyée à COM3\u00A0: 21 tables, 0 écran tactile"},
+      {0, 1, "Installation envoyée à COM3\u00A0: 21 tables, 1 écran tactile"},
+      {0, 2, "Installation envoyée à COM3\u00A0: 21 tables, 2 écrans tactiles"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text(c.clockLines, c.touchScreens), c.text);
+
+  TransferReport r = Report(Kind::Stopped, true);
+  r.connected = true;
+  EXPECT_EQ(TransferStatusText(fr.texts, r),
+            "Envoi à COM3 annulé\u00A0; la centrale contient peut-être une partie d'une table");
+  r = Report(Kind::Failed, true);
+  r.failure = LinkResult::NoAck;
+  r.connected = true;
+  EXPECT_EQ(TransferStatusText(fr.texts, r),
+            "Échec de l'envoi à COM3\u00A0: Pas d'Ack\u00A0; la centrale contient peut-être une partie d'une table");
+  EXPECT_EQ(TestStatusText(fr.texts, {0, std::int16_t{0}}, 3, "", {{TestReply::Kind::Acknowledged}}),
+            "Test\u00A0: envoyé à COM3\u00A0; la centrale a confirmé");
+  EXPECT_TRUE(fr.ui.boxes.empty());
+}
+
 // In every language: the texts of a success are not those of anything else,
 // and no failure, stop or refusal begins as a success does.
 TEST(TransferStatusText, NoFailureOrStopReadsAsASuccessInAnyLanguage) {

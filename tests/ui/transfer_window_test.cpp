@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -597,6 +599,31 @@ TEST_F(TransferWindowTest, TheProgressLabelShowsEveryProgressTextWholeInEveryLan
     const QRect bar = Find<QProgressBar>(w, "PanProgress")->geometry();
     EXPECT_GT(bar.top(), label->geometry().bottom());
     EXPECT_LT(bar.bottom(), Button("cmdSendOK")->geometry().top());
+  }
+}
+
+// The progress bar's percentage can be read from 0 % on, beside the fill and
+// over it, in Hebrew (the bar fills from the right) as in English: the
+// pixels the text changes stand out from what lies under them.
+TEST_F(TransferWindowTest, TheProgressBarsPercentageCanBeReadFromZeroInHebrew) {
+  for (std::int32_t offset : {5000, 0}) {
+    state_.project.SystemSettings.LanguageOffset = offset;
+    FrmCom& w = Open("CLKTRANS");
+    auto* bar = Find<QProgressBar>(w, "PanProgress");
+    ASSERT_EQ(bar->layoutDirection(), offset == 5000 ? Qt::RightToLeft : Qt::LeftToRight);
+    for (int percent : {0, 20, 50, 80, 100}) {
+      bar->setValue(percent);
+      bar->setTextVisible(false);
+      const QImage plain = bar->grab().toImage();
+      bar->setTextVisible(true);
+      const QImage text = bar->grab().toImage();
+      ASSERT_EQ(plain.size(), text.size());
+      int clear = 0;  // text pixels far from the background's lightness
+      for (int y = 0; y < text.height(); ++y)
+        for (int x = 0; x < text.width(); ++x)
+          if (std::abs(text.pixelColor(x, y).lightness() - plain.pixelColor(x, y).lightness()) >= 100) ++clear;
+      EXPECT_GE(clear, 15) << offset << ": " << percent << "%";
+    }
   }
 }
 

@@ -14,6 +14,8 @@
 #include <QTimeEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -28,6 +30,8 @@
 #include "ui/qt_language.h"
 #include "ui/week_chart.h"
 #include "clocks/week_layout.h"
+#include "platform/text_ids.h"
+#include "ui/value_box_widget.h"
 
 namespace vendolar::testing {
 namespace {
@@ -125,6 +129,54 @@ TEST_F(LanguageWindows, EveryCaptionIsWholeInEveryBlock) {
     com.hide();
     EXPECT_TRUE(ui_.boxes.empty()) << ui_.boxes.front().text;
   }
+}
+
+// The room a line edit has for its text: its contents less the frame, the
+// text margins and the 2 pixels it keeps on each side of the text.
+int TextRoom(const QLineEdit& edit) {
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.rect = edit.contentsRect();
+  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  option.features = QStyleOptionFrame::None;
+  const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+  return contents.width() - edit.textMargins().left() - edit.textMargins().right() - 2 * 2;
+}
+
+// Every word the clock-line dialog's level box shows for a level (on, off
+// and uncoupled for a relay, on and off, up and down) stands whole in it in
+// every block: the Spanish "Encendido" was shown as "ncendido".
+TEST_F(LanguageWindows, EveryLevelWordFitsTheLevelBoxInEveryBlock) {
+  ClockLine& line = L(0);
+  line.Table = 0;
+  line.FunctionType = 1;  // a relay, switched on
+  line.FunctionNumber = 1;
+  line.Level = 255;
+  for (const std::int32_t offset : {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000}) {
+    SCOPED_TRACE(offset);
+    state_.project.SystemSettings.LanguageOffset = offset;
+    SetLanguageTables(state_.codes, texts_);
+    ApplyQtLanguage(offset);
+    state_.clocks.SelectedClock = 1;
+    FrmClkEdit edit(state_, texts_, clock_);
+    ASSERT_TRUE(edit.Form_Load());
+    edit.show();
+    QApplication::processEvents();
+    const QLineEdit* box = Find<ValueBoxWidget>(edit, "TxtLvl")->LineEdit();
+    ASSERT_TRUE(box->isVisible());
+    QString shown = box->text();
+    shown.remove(QChar(0x2066)).remove(QChar(0x2069));  // Hebrew isolates it
+    EXPECT_EQ(shown.toStdString(), texts_.LoadText(kTextRelayOn)) << "the box shows a level word";
+    const int room = TextRoom(*box);
+    for (const int id : {kTextUncoupled, kTextRelayOn, kTextRelayOff, kTextOn, kTextOff, kTextUp, kTextDown}) {
+      const QString word = QString::fromStdString(texts_.LoadText(id));
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(word), room) << word.toStdString();
+    }
+    edit.hide();
+  }
+  EXPECT_TRUE(ui_.boxes.empty());
 }
 
 // Times, dates and the week's day labels read left to right in Hebrew too:

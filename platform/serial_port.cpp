@@ -106,6 +106,20 @@ std::optional<speed_t> RateCode(std::int32_t baud) {
   return std::nullopt;
 }
 
+// Sleeps `time` (a poll at least once), or until `wakeFd` (when >= 0) polls
+// readable: true then.
+bool SleepUnlessWoken(std::chrono::nanoseconds time, int wakeFd) {
+  const auto until = std::chrono::steady_clock::now() + time;
+  for (;;) {
+    const auto left = std::max<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now(), {});
+    const timespec ts = ToTimespec(left);
+    pollfd p{wakeFd, POLLIN, 0};
+    const int r = ::ppoll(wakeFd >= 0 ? &p : nullptr, wakeFd >= 0 ? 1 : 0, &ts, nullptr);
+    if (r < 0 && errno == EINTR && left > std::chrono::nanoseconds::zero()) continue;
+    return r > 0;
+  }
+}
+
 // Waits on up to two descriptors, retrying on signals, with the time left.
 PortWake PollTwo(int fd, int wakeFd, std::chrono::milliseconds timeout) {
   using Steady = std::chrono::steady_clock;
@@ -366,6 +380,10 @@ void TermiosPort::Close() {
     // wait (half a minute) for what the adapter itself holds: the drain
     // signal cuts that short. The descriptor, and with it the lock, is
     // gone either way, EINTR included: a close is never tried again.
+    // Without a timer (the system refuses one, or the signal is another's)
+    // nothing cuts it short; it is still bounded: the driver's queue was
+    // discarded above, so the kernel waits only for the few bytes the device
+    // itself holds, and never past the device's closing wait.
     const DrainInterrupter interrupt;
     CloseDevice(fd_);
   }
@@ -469,23 +487,30 @@ bool TermiosPort::Drain(std::chrono::nanoseconds allowance) {
   if (interrupt.Armed()) {
     for (;;) {
       if (DrainDevice(fd_) == 0) return true;
-      if (errno != EINTR) break;  // a fault
-      if (wakeFd_ >= 0) {
-        pollfd p{wakeFd_, POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0) break;  // stopped
-      }
+      if (errno != EINTR) break;                  // a fault
+      if (SleepUnlessWoken({}, wakeFd_)) break;  // stopped
       if (Steady::now() >= deadline) break;
     }
   } else {
-    // No timer to bound the system's drain: it is not called. The device
-    // gets the allowance (a stop ends it), and what it may still hold then
-    // counts as its fault.
+    // No timer to bound the system's drain: it is not called. The driver's
+    // queue is watched instead, a look when its bytes should be out (at
+    // most 50 ms apart; twice the sleep while it stands still), until it
+    // reads empty; then the device gets one byte time for the byte it may
+    // still be sending. The allowance ends it, and so does a stop while
+    // bytes are queued; the byte time is slept on the clock alone, as a
+    // stop does not cut short the system's drain of a line that lets go.
+    int last = -1;
+    std::chrono::nanoseconds slice{};
     for (;;) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now()).count();
-      if (left <= 0) break;
-      pollfd p{wakeFd_, POLLIN, 0};
-      const int r = ::poll(wakeFd_ >= 0 ? &p : nullptr, wakeFd_ >= 0 ? 1 : 0, static_cast<int>(left));
-      if (r > 0) break;  // stopped
+      const int count = OutBufferCount();
+      if (count < 0) break;  // the device is gone
+      const std::chrono::nanoseconds queued = ByteTime() * std::max(count, 1);
+      slice = std::min<std::chrono::nanoseconds>(count == last ? std::max(slice * 2, queued) : queued, kInterruptInterval);
+      last = count;
+      const auto now = Steady::now();
+      if (SleepUnlessWoken(std::min(now + slice, deadline) - now, count > 0 ? wakeFd_ : -1)) break;  // stopped
+      if (count == 0 && now + slice <= deadline) return true;
+      if (Steady::now() >= deadline) break;
     }
   }
   ClearOutput();

@@ -163,7 +163,8 @@ int DrainSignalNumber();
 // Makes that signal the port's own: its disposition is taken over when it
 // is the default one or ignored (a program started with it ignored inherits
 // that across exec); a handler someone else installed is left alone, and
-// drains then do without the system's drain. The program calls it at
+// drains then do without the system's drain (as when the system refuses
+// the timer: they watch the output queue empty). The program calls it at
 // start, and the ports before each drain and close, so a disposition set
 // back to the default or to ignored since is taken again. Any thread, any
 // number of times. The signal, or -1 when another handler holds it.

@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -244,6 +246,9 @@ TEST_F(PtyPortTest, CountsEmptyingAndCarrier) {
 // its bytes): the system's drain would wait for ever, and so would the
 // kernel's close. Each sleeps until a signal comes; one that sleeps on to
 // kUnbounded was never interrupted (the test then fails instead of hanging).
+// The driver's queue reads as the pseudo-terminal's (always empty), or
+// holds `queued` bytes that stay, or leave one a look while `queueMoves`;
+// a flush empties it.
 class StuckDevicePort : public TermiosPort {
  public:
   using TermiosPort::TermiosPort;
@@ -252,6 +257,17 @@ class StuckDevicePort : public TermiosPort {
   int closes = 0;
   bool unbounded = false;
   bool letGo = false;  // the device lets go: the system's own drain
+  mutable int queued = 0;
+  bool queueMoves = false;
+
+  int OutBufferCount() const override {
+    if (!IsOpen() || queued == 0) return TermiosPort::OutBufferCount();
+    return queueMoves ? queued-- : queued;
+  }
+  void ClearOutput() override {
+    queued = 0;
+    TermiosPort::ClearOutput();
+  }
 
  protected:
   int DrainDevice(int fd) override {
@@ -318,30 +334,44 @@ TEST_F(PtyPortTest, ADrainOfADeviceThatNeverLetsGoEndsAtItsAllowanceOrAStop) {
 
 // The drain signal as whatever started the program may leave it: ignored
 // (inherited across exec, so already at the port's first use), ignored
-// after the port's first use, or held by a handler of someone else's. A
-// drain of a device that never lets go still ends within its allowance,
-// false and the bytes discarded; without a timer to bound it the system's
-// drain is never called, and a stop still ends it. Each case runs in a
-// process of its own, started afresh.
+// after the port's first use, or held by a handler of someone else's; or
+// the system refusing the timer (no signal may be queued: `ulimit -i 0`).
+// A drain of a device that never lets go still ends within its allowance,
+// false and the bytes discarded. Without a timer the system's drain is
+// never called: the drain watches the driver's queue, succeeds one byte
+// time after it reads empty, and a stop ends it while bytes are queued.
+// Each case runs in a process of its own, started afresh.
 void AnotherHandler(int) {}
 
 TEST_F(PtyPortTest, ADrainEndsWithinItsAllowanceWhateverTheDrainSignalsDisposition) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  enum class Disposition { IgnoredBeforeFirstUse, IgnoredAfterFirstUse, AnothersHandler, AnothersHandlerAndAStop };
+  enum class Disposition { IgnoredBeforeFirstUse, IgnoredAfterFirstUse, AnothersHandler, TimerRefused };
+  enum class Device { NeverLetsGo, NeverLetsGoAndAStop, QueueEmpties };
   struct Case {
     const char* name;
     Disposition disposition;
+    Device device;
   };
   constexpr std::chrono::milliseconds kAllowance{200};
   // The drain in the process of its own: "" when it ended as it should.
-  const auto drain = [&](Disposition d) -> std::string {
-    if (d == Disposition::AnothersHandler || d == Disposition::AnothersHandlerAndAStop) {
+  const auto drain = [&](Disposition d, Device device) -> std::string {
+    if (d == Disposition::AnothersHandler) {
       struct sigaction act {};
       act.sa_handler = AnotherHandler;
       ::sigemptyset(&act.sa_mask);
       if (::sigaction(DrainSignalNumber(), &act, nullptr) != 0) return "sigaction";
     }
-    const int stop = ::eventfd(d == Disposition::AnothersHandlerAndAStop ? 1 : 0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (d == Disposition::TimerRefused) {
+      const rlimit none{0, 0};
+      if (::setrlimit(RLIMIT_SIGPENDING, &none) != 0) return "setrlimit";
+      sigevent event{};
+      event.sigev_notify = SIGEV_NONE;
+      timer_t timer{};
+      if (::timer_create(CLOCK_MONOTONIC, &event, &timer) == 0) return "the system still gives timers";
+    }
+    const bool timer = d == Disposition::IgnoredBeforeFirstUse || d == Disposition::IgnoredAfterFirstUse;
+    const bool stopping = device == Device::NeverLetsGoAndAStop;
+    const int stop = ::eventfd(stopping ? 1 : 0, EFD_NONBLOCK | EFD_CLOEXEC);
     StuckDevicePort port(PortMap::Read(ini_.get()));
     port.SetPortNumber(5);
     port.SetWakeFd(stop);
@@ -353,28 +383,44 @@ TEST_F(PtyPortTest, ADrainEndsWithinItsAllowanceWhateverTheDrainSignalsDispositi
       port.letGo = false;
     }
     const int callsBefore = port.calls;
-    WatchFlushes(true);
+    if (device == Device::QueueEmpties) {
+      port.queued = 3;
+      port.queueMoves = true;
+    } else {
+      if (!timer) port.queued = 3;  // held by the driver, as the system's drain would find them
+      WatchFlushes(true);
+    }
     if (!port.Output("abc")) return "output";
     const auto start = std::chrono::steady_clock::now();
-    const bool drained = port.Drain(d == Disposition::AnothersHandlerAndAStop ? std::chrono::seconds(60) : kAllowance);
+    const bool drained = port.Drain(stopping ? std::chrono::seconds(60) : kAllowance);
     const auto took = std::chrono::steady_clock::now() - start;
-    if (drained) return "the drain succeeded";
     if (port.unbounded) return "the system's drain was never interrupted";
-    const bool timer = d == Disposition::IgnoredBeforeFirstUse || d == Disposition::IgnoredAfterFirstUse;
     if (!timer && port.calls != callsBefore) return "the system's drain was called without a timer";
-    if (d == Disposition::AnothersHandlerAndAStop) {
-      if (took >= std::chrono::seconds(60)) return "the stop was not heard";
-    } else if (took < kAllowance) {
-      return "the drain ended before its allowance";
+    if (device == Device::QueueEmpties) {
+      if (!drained) return "the drain failed with the line empty";
+      if (port.queued != 0) return "the drain ended before the queue read empty";
+      if (took < port.ByteTime()) return "the drain left no time for the last byte";
+      if (ReadMaster(3) != "abc") return "the bytes did not arrive";
+    } else {
+      if (drained) return "the drain succeeded";
+      if (stopping) {
+        if (took >= std::chrono::seconds(60)) return "the stop was not heard";
+      } else if (took < kAllowance) {
+        return "the drain ended before its allowance";
+      }
+      if (!MasterSawOutputFlush()) return "the bytes the device held were not discarded";
     }
-    if (!MasterSawOutputFlush()) return "the bytes the device held were not discarded";
     ::close(stop);
     return "";
   };
-  for (const Case& c : {Case{"ignored before the first use", Disposition::IgnoredBeforeFirstUse},
-                        Case{"ignored after the first use", Disposition::IgnoredAfterFirstUse},
-                        Case{"another's handler", Disposition::AnothersHandler},
-                        Case{"another's handler, and a stop", Disposition::AnothersHandlerAndAStop}}) {
+  for (const Case& c : {Case{"ignored before the first use", Disposition::IgnoredBeforeFirstUse, Device::NeverLetsGo},
+                        Case{"ignored after the first use", Disposition::IgnoredAfterFirstUse, Device::NeverLetsGo},
+                        Case{"another's handler", Disposition::AnothersHandler, Device::NeverLetsGo},
+                        Case{"another's handler, and a stop", Disposition::AnothersHandler, Device::NeverLetsGoAndAStop},
+                        Case{"another's handler, the line empties", Disposition::AnothersHandler, Device::QueueEmpties},
+                        Case{"timer refused", Disposition::TimerRefused, Device::NeverLetsGo},
+                        Case{"timer refused, and a stop", Disposition::TimerRefused, Device::NeverLetsGoAndAStop},
+                        Case{"timer refused, the line empties", Disposition::TimerRefused, Device::QueueEmpties}}) {
     SCOPED_TRACE(c.name);
     // Ignored before the process starts: inherited across its exec.
     struct sigaction found {};
@@ -382,7 +428,7 @@ TEST_F(PtyPortTest, ADrainEndsWithinItsAllowanceWhateverTheDrainSignalsDispositi
     if (c.disposition == Disposition::IgnoredBeforeFirstUse) ASSERT_NE(::signal(DrainSignalNumber(), SIG_IGN), SIG_ERR);
     EXPECT_EXIT(
         {
-          const std::string fault = drain(c.disposition);
+          const std::string fault = drain(c.disposition, c.device);
           std::fputs(fault.c_str(), stderr);
           std::_Exit(fault.empty() ? 0 : 1);
         },

@@ -203,6 +203,32 @@ TEST_F(AllTransferTest, RetryAfterAFailedSecondImageSendsOnlyThatImage) {
   EXPECT_EQ(store_->TotalSendBytes, store_->DisplayImage.SendCount);
 }
 
+// Against the simulator no result depends on how long the long blocks take
+// on this machine: with the time scale making the block-sequence limit
+// (6.5 ms) far shorter than one block's byte gaps (which are not scaled,
+// 257 x 0.57 ms at 19,200 baud), an image still goes whole, and a refused
+// one still ends with No Ack after its resends.
+TEST_F(AllTransferTest, NoImageSendAgainstTheSimulatorRunsOutTheBlockSequenceLimit) {
+  struct Case {
+    const char* name;
+    int refuseImage;
+    LinkResult expected;
+    int imagesReceived;
+  };
+  for (const Case& c : {Case{"accepted", -1, LinkResult::Ok, 1}, Case{"refused", 0, LinkResult::NoAck, 0}}) {
+    SCOPED_TRACE(c.name);
+    sim::Knobs k = DefaultSimKnobs();
+    k.refuseImage = c.refuseImage;
+    StartSim(k);
+    waits_->SetTimeScale(1e-4);
+    AllTransferChoice choice{false, true, {3}};
+    EXPECT_EQ(Send(choice), c.expected);
+    EXPECT_EQ(sim_->ImagesReceived(3), c.imagesReceived);
+    EXPECT_TRUE(sim_->Violations().empty()) << sim_->Violations().front();
+    sim_->Stop();
+  }
+}
+
 // On the modelled line, in virtual time (the machine's speed plays no
 // part): a touch screen that holds each byte 300 ms stretches the first long
 // block (257 bytes after its header) past the 65,535 ms an image may take.

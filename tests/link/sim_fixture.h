@@ -121,9 +121,15 @@ class CountingPort : public TermiosPort {
 // side of the pause. Pauses keep their (scaled) length; every pause and
 // every wait that ran out is recorded with its nominal length.
 //
-// With `byEvents` off every call goes to the PollWaits as it is, the waits
-// for an answer (and for a modem's carrier) `patience` times as long (for a test of the real waits,
-// e.g. a stop in a long wait).
+// The block-sequence timer is never armed: it would be a limit on the
+// clock over the long blocks' byte gaps, which the time scale does not
+// shorten, so a slow machine would run it out before the answers the test
+// waits for. No test here expects it to; it is tested on the modelled line,
+// in virtual time.
+//
+// With `byEvents` off every other call goes to the PollWaits as it is, the
+// waits for an answer (and for a modem's carrier) `patience` times as long
+// (for a test of the real waits, e.g. a stop in a long wait).
 class SimWaits : public Waits {
  public:
   SimWaits(PollWaits& inner, CountingPort& port, sim::CentralSim& sim) : inner_(inner), port_(port), sim_(sim) {}
@@ -156,7 +162,7 @@ class SimWaits : public Waits {
   }
   LinkResult WaitTillCD(int ms) override { return inner_.WaitTillCD(byEvents ? ms : ms * patience); }
   LinkResult WaitTillSend() override { return inner_.WaitTillSend(); }
-  void ArmSequenceTimer() override { inner_.ArmSequenceTimer(); }
+  void ArmSequenceTimer() override {}
   void DisableSequenceTimer() override { inner_.DisableSequenceTimer(); }
   void BytePause() override { inner_.BytePause(); }
   void HeaderPause(int ms) override { inner_.HeaderPause(ms); }

@@ -208,8 +208,9 @@ ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& co
     const BusyPointer busy(texts.Ui());
     result = ReadClockFile(doc, project, codes, texts);
   }
-  // A name refused before anything was read (a folder, FIFO or terminal)
-  // leaves the clock lines and their file as they were.
+  // A name refused before anything was read (a folder, FIFO or terminal,
+  // a file the user may not read) leaves the clock lines and their file as
+  // they were.
   if (result.status == ClockFileStatus::Failed && !doc.ClkPath.empty()) doc.ClkPath = previous;
   if (result.status != ClockFileStatus::Failed) doc.ClocksChanged = false;
   ShowFailure(texts, result);

@@ -92,7 +92,8 @@ ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts&
 
 // Open clock file: the open dialog; a chosen file is read and the table
 // marked unchanged. A cancelled dialog changes nothing, nor does a chosen
-// name that is no regular file, besides its message.
+// name that is no regular file or that the user may not read, besides its
+// message.
 ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
 
 // A clock file's name as Save compares names: absolute from the working

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -64,6 +65,18 @@ inline bool HasUsableCodes(const ClockLine& line) {
   return line.Table < kClockTableCount && line.RepeatUnit <= kLastNamedRepeatUnit;
 }
 
+// What a clock file was when this run last read or wrote it: enough to
+// tell it from any other file put under its name since (another program's
+// file renamed over it, another instance's save).
+struct ClockFileStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = 0;
+  std::int64_t ModifiedSeconds = 0;
+  std::int64_t ModifiedNanoseconds = 0;
+  friend bool operator==(const ClockFileStamp&, const ClockFileStamp&) = default;
+};
+
 void PutClockLine(const ClockLine& line, std::span<std::uint8_t, kClockLineBytes> out);
 ClockLine GetClockLine(std::span<const std::uint8_t, kClockLineBytes> in);
 
@@ -76,10 +89,11 @@ struct ClockDoc {
   std::int16_t SelectedClock = 0;
   // Path of the current clock file; empty: Save asks for a name.
   std::filesystem::path ClkPath;
-  // The clock files this run has read or written, each absolute with its
-  // links resolved (ClockFileIdentity): Save replaces one of these without
-  // a question, any other existing file only through Save As.
-  std::vector<std::filesystem::path> ClkFilesUsed;
+  // The clock files this run has read or written, each by its name
+  // (absolute with its links resolved, ClockFileIdentity) with the file as
+  // it was then: Save replaces that very file without a question, any
+  // other existing file only through Save As.
+  std::map<std::filesystem::path, ClockFileStamp> ClkFilesUsed;
   // Version byte of the current clock file; 1 for the files we write.
   std::uint8_t ClkVersion = 0;
   bool ClocksChanged = false;

@@ -49,6 +49,12 @@ std::string NotReadText(const Texts& texts, const std::filesystem::path& file, i
   return texts.Isolated(file.string()) + "\n\r" + ReasonText(texts, error);
 }
 
+ClockFileStamp StampOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+          static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
 void ShowFailure(const Texts& texts, const ClockFileResult& result) {
   if (result.status == ClockFileStatus::Failed)
     texts.Ui().MsgBox(result.errorText, MsgButtons::Ok, MsgIcon::Critical, 0, kDuvantorTitle);
@@ -95,7 +101,7 @@ ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Text
       doc.ClkPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   ClockFileResult result;
   if (written)
-    NoteClockFileUsed(doc, doc.ClkPath);
+    NoteClockFileUsed(doc, doc.ClkPath);  // the file as written, renamed or in place
   else
     result = Failure(NotSavedText(texts, doc.ClkPath, written.error));
   // The version question is answered: a write that failed afterwards does
@@ -131,9 +137,10 @@ ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables&
   int error = 0;
   struct stat info {};
   Fd fd(OpenRegularFile(doc.ClkPath, info, error));
-  // A folder, FIFO or terminal is no clock file and is refused before
-  // anything changes.
-  if (error == EISDIR || error == kErrorNotRegularFile) return Failure(NotReadText(texts, doc.ClkPath, error));
+  // A folder, FIFO or terminal is no clock file, and one the user may not
+  // read is none to us: each is refused before anything changes.
+  if (error == EISDIR || error == kErrorNotRegularFile || error == EACCES || error == EPERM)
+    return Failure(NotReadText(texts, doc.ClkPath, error));
   // Nothing past the trailer is looked at.
   std::vector<std::uint8_t> bytes(kClockFileBytes);
   if (fd.get() >= 0) error = ReadUpTo(fd.get(), bytes);
@@ -149,7 +156,7 @@ ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables&
   const std::filesystem::path file = doc.ClkPath;
   ClockFileResult result = ReadClockBytes(doc, project, codes, texts, bytes);
   if (result.status == ClockFileStatus::Done || result.status == ClockFileStatus::Damaged)
-    NoteClockFileUsed(doc, file);
+    NoteClockFileUsed(doc, file, info);
   return result;
 }
 
@@ -201,8 +208,9 @@ ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& co
     const BusyPointer busy(texts.Ui());
     result = ReadClockFile(doc, project, codes, texts);
   }
-  // A name refused before anything was read (a folder, FIFO or terminal)
-  // leaves the clock lines and their file as they were.
+  // A name refused before anything was read (a folder, FIFO or terminal,
+  // a file the user may not read) leaves the clock lines and their file as
+  // they were.
   if (result.status == ClockFileStatus::Failed && !doc.ClkPath.empty()) doc.ClkPath = previous;
   if (result.status != ClockFileStatus::Failed) doc.ClocksChanged = false;
   ShowFailure(texts, result);
@@ -219,22 +227,29 @@ std::filesystem::path ClockFileIdentity(const std::filesystem::path& file) {
   return ec ? full.lexically_normal() : resolved;
 }
 
+void NoteClockFileUsed(ClockDoc& doc, const std::filesystem::path& file, const struct stat& info) {
+  if (file.empty()) return;
+  doc.ClkFilesUsed[ClockFileIdentity(file)] = StampOf(info);
+}
+
 void NoteClockFileUsed(ClockDoc& doc, const std::filesystem::path& file) {
   if (file.empty()) return;
-  std::filesystem::path identity = ClockFileIdentity(file);
-  if (std::find(doc.ClkFilesUsed.begin(), doc.ClkFilesUsed.end(), identity) == doc.ClkFilesUsed.end())
-    doc.ClkFilesUsed.push_back(std::move(identity));
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0)
+    NoteClockFileUsed(doc, file, info);
+  else
+    doc.ClkFilesUsed.erase(ClockFileIdentity(file));
 }
 
 bool SaveWritesWithoutAsking(const ClockDoc& doc) {
   if (doc.ClkPath.empty()) return false;
-  const std::filesystem::path identity = ClockFileIdentity(doc.ClkPath);
-  if (std::find(doc.ClkFilesUsed.begin(), doc.ClkFilesUsed.end(), identity) != doc.ClkFilesUsed.end())
-    return true;
-  // Anything under the name, a dangling link included, is a file the user
-  // has not chosen here.
+  // Anything under the name, a dangling link included, is another file
+  // unless it is the one this run left there.
   std::error_code ec;
-  return std::filesystem::symlink_status(doc.ClkPath, ec).type() == std::filesystem::file_type::not_found;
+  if (std::filesystem::symlink_status(doc.ClkPath, ec).type() == std::filesystem::file_type::not_found) return true;
+  const auto used = doc.ClkFilesUsed.find(ClockFileIdentity(doc.ClkPath));
+  struct stat info {};
+  return used != doc.ClkFilesUsed.end() && ::stat(doc.ClkPath.c_str(), &info) == 0 && StampOf(info) == used->second;
 }
 
 std::filesystem::path ClockFileNameFor(const std::filesystem::path& projectFile) {

@@ -2,6 +2,8 @@
 // The clock file (".clk"): "DCU", version, system type, the 100 clock
 // lines of 13 bytes, "DCU" — 1,308 bytes. Reading and writing, the save
 // question and the Save / Save As commands without their window.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -62,21 +64,24 @@ ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Text
 ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts,
                                std::span<const std::uint8_t> bytes);
 // The same over the file ClkPath, opened without blocking. A name that is
-// no regular file (a folder, a FIFO, a terminal) gives Failed at once, with
-// the table and ClkPath as they were; a file that cannot be opened or read
-// gives Failed with the table cleared and ClkPath empty. A failure's
-// errorText names the file and the reason. A file read (Done or Damaged)
-// counts as used: Save may write it again without a question.
+// no regular file (a folder, a FIFO, a terminal) or that the user may not
+// read gives Failed at once, with the table and ClkPath as they were; any
+// other file that cannot be opened or read gives Failed with the table
+// cleared and ClkPath empty. A failure's errorText names the file and the
+// reason. A file read (Done or Damaged) counts as used, as it was when
+// opened: Save may write it again without a question while it is there.
 ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
 
 // "File <path> is changed!" / "Save now?" with Yes, No and Cancel.
 MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts);
 
-// Save: with an empty ClkPath, Save As; Save As too when a file of that
-// name exists that this run has neither read nor written (the project's
-// default name may be another project's file, or lie in whichever folder
-// the dialogs showed last), so that its dialog asks before replacing it;
-// otherwise WriteClockFile. A completed write counts the file as used.
+// Save: with an empty ClkPath, Save As; Save As too when a file lies under
+// that name that is not the very file this run last read or wrote there
+// (the project's default name may be another project's file, or lie in
+// whichever folder the dialogs showed last; another program or instance
+// may have put a newer file there), so that its dialog asks before
+// replacing it; otherwise WriteClockFile. A completed write counts the
+// file written as used.
 // Save As: the save dialog (default name ClkPath); a chosen name becomes
 // ClkPath and is written. Only a completed write clears ClocksChanged: a
 // cancelled dialog or version question, or a failed write, leaves the table
@@ -87,7 +92,8 @@ ClockFileResult SaveClocksAs(ClockDoc& doc, const Project& project, const Texts&
 
 // Open clock file: the open dialog; a chosen file is read and the table
 // marked unchanged. A cancelled dialog changes nothing, nor does a chosen
-// name that is no regular file, besides its message.
+// name that is no regular file or that the user may not read, besides its
+// message.
 ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
 
 // A clock file's name as Save compares names: absolute from the working
@@ -97,12 +103,18 @@ ClockFileResult OpenClocks(ClockDoc& doc, Project& project, const CodeTables& co
 // name. Never throws.
 std::filesystem::path ClockFileIdentity(const std::filesystem::path& file);
 
-// Counts `file` as read or written by this run.
+// Counts the file `file`, found as `info` (stat(2), links followed), as
+// read or written by this run.
+void NoteClockFileUsed(ClockDoc& doc, const std::filesystem::path& file, const struct stat& info);
+// The same for the file under `file` now; a name that cannot be looked at
+// is forgotten.
 void NoteClockFileUsed(ClockDoc& doc, const std::filesystem::path& file);
 
-// Whether Save writes ClkPath without a question: a name is set, and this
-// run has read or written that file or nothing exists under that name. A
-// name that cannot be looked at counts as existing.
+// Whether Save writes ClkPath without a question: a name is set, and the
+// file under it (links followed) is the very file this run last read or
+// wrote there, unchanged since (device, inode, size, modification time), or
+// nothing exists under that name. A name that cannot be looked at counts as
+// another file.
 bool SaveWritesWithoutAsking(const ClockDoc& doc);
 
 // The clock file that goes with a project file: its bare name without the

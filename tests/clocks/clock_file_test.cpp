@@ -285,10 +285,34 @@ TEST_F(ClockFileTest, SaveFollowsLinksKeepsTheModeAndRefusesReadOnlyFiles) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), {}), 1);
 }
 
-// A FIFO, a link to a terminal or a folder typed as the clock file is
-// refused at once, naming the file; nothing changes.
+// A user other than root, whom file permissions do not stop, while it
+// lives: the test's own user, or nobody when the test runs as root (the
+// effective user only, so that root comes back).
+class AsAnOrdinaryUser {
+ public:
+  AsAnOrdinaryUser() : wasRoot_(::geteuid() == 0) {
+    if (wasRoot_) EXPECT_EQ(::seteuid(65534), 0) << "cannot act as nobody";
+  }
+  ~AsAnOrdinaryUser() {
+    if (wasRoot_) EXPECT_EQ(::seteuid(0), 0);
+  }
+  AsAnOrdinaryUser(const AsAnOrdinaryUser&) = delete;
+  AsAnOrdinaryUser& operator=(const AsAnOrdinaryUser&) = delete;
+
+ private:
+  bool wasRoot_;
+};
+
+// A FIFO, a link to a terminal, a folder or a file the user may not read
+// typed as the clock file is refused at once, naming the file; nothing
+// changes.
 TEST_F(ClockFileTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndChangesNothing) {
   ASSERT_EQ(::mkfifo((dir / "pipe.clk").c_str(), 0644), 0);
+  // A clock file nobody may read, in a folder everyone may search.
+  WriteBytes(dir / "secret.clk", ClkFile(1, 0, {{30, 6, 1, 2, 26, 0, 0, 0, 2, 3, 128, 0xFF, 0xFE}}));
+  std::filesystem::permissions(dir / "secret.clk", std::filesystem::perms::none);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
   // A terminal that has nothing to read answers a read at once with
   // nothing: a reader that reads it gets an empty file rather than waiting.
   struct termios raw {};
@@ -302,8 +326,10 @@ TEST_F(ClockFileTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndChangesNothing) 
   std::filesystem::create_directory(dir / "folder.clk");
   const ClockLine kept = Line(14, 12, 26, 7, 30, 1, 3, 1);
 
-  const std::pair<std::filesystem::path, std::string> cases[] = {
-      {dir / "pipe.clk", "2101"}, {dir / "tty.clk", "2101"}, {dir / "folder.clk", "Is a directory"}};
+  const std::pair<std::filesystem::path, std::string> cases[] = {{dir / "pipe.clk", "2101"},
+                                                                  {dir / "tty.clk", "2101"},
+                                                                  {dir / "folder.clk", "Is a directory"},
+                                                                  {dir / "secret.clk", "Permission denied"}};
   for (const auto& [name, reason] : cases) {
     L(0) = kept;
     doc.ClkVersion = 7;
@@ -320,7 +346,11 @@ TEST_F(ClockFileTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndChangesNothing) 
       if (fd >= 0) ::close(fd);
     });
 
-    const ClockFileResult r = ReadClockFile(doc, *project, codes, texts);
+    ClockFileResult r;
+    {
+      const AsAnOrdinaryUser user;
+      r = ReadClockFile(doc, *project, codes, texts);
+    }
 
     const int reader = ::open((dir / "pipe.clk").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     writer.join();
@@ -335,17 +365,23 @@ TEST_F(ClockFileTest, ANameThatIsNoRegularFileIsRefusedAtOnceAndChangesNothing) 
   }
 
   // Chosen in the open dialog: the message at once, and the lines and
-  // their file stay the current ones.
-  doc.ClkPath = dir / "house.clk";
-  doc.ClocksChanged = true;
-  ui.AnswerOpen(dir / "tty.clk");
-  EXPECT_EQ(OpenClocks(doc, *project, codes, texts).status, ClockFileStatus::Failed);
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, (dir / "tty.clk").string() + "\n\r2101");
-  EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
-  EXPECT_EQ(L(0), kept);
-  EXPECT_EQ(doc.ClkPath, dir / "house.clk");
-  EXPECT_TRUE(doc.ClocksChanged);
+  // their file (the window's title) stay the current ones.
+  for (const auto& [name, reason] : {cases[1], cases[3]}) {
+    doc.ClkPath = dir / "house.clk";
+    doc.ClocksChanged = true;
+    ui.boxes.clear();
+    ui.AnswerOpen(name);
+    {
+      const AsAnOrdinaryUser user;
+      EXPECT_EQ(OpenClocks(doc, *project, codes, texts).status, ClockFileStatus::Failed) << name;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u) << name;
+    EXPECT_EQ(ui.boxes[0].text, name.string() + "\n\r" + reason);
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(L(0), kept) << name;
+    EXPECT_EQ(doc.ClkPath, dir / "house.clk");
+    EXPECT_TRUE(doc.ClocksChanged);
+  }
   ::close(slave);
   ::close(master);
 }
@@ -522,6 +558,119 @@ TEST_F(ClockFileTest, SaveReplacesOnlyAClockFileThisRunHasReadOrWritten) {
     EXPECT_EQ(ReadBytes(c.folder / "p0.clk"), ClockFileBytes(doc, 1, project->SystemType));
     EXPECT_NE(ReadBytes(c.folder / "p0.clk"), initial);
     EXPECT_TRUE(ui.boxes.empty());
+  }
+}
+
+// Save writes without a question only while the very file this run last
+// read or wrote is under the name. Any other file put there since (renamed
+// over it by another program, saved by another window or run on the same
+// file, written in place with another size or a later time) goes through
+// Save As and stays as it is while the dialog is cancelled. Our own saves,
+// by rename or in place, leave the next Save quiet.
+TEST_F(ClockFileTest, SaveAsksWhenAnotherFileTookTheNameSinceThisRunHadIt) {
+  const std::filesystem::path p0 = dir / "p0.clk";
+  const std::vector<std::array<std::uint8_t, 13>> six(6, {0, 8, 1, 2, 26, 1, 3, 1, 1, 1, 255, 0xFF, 0xFE});
+  const std::vector<std::array<std::uint8_t, 13>> nine(9, {30, 6, 1, 2, 26, 0, 0, 0, 2, 3, 128, 0xFF, 0xFE});
+  const auto modified = [](const std::filesystem::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0);
+    return info.st_mtim;
+  };
+  const auto setModified = [](const std::filesystem::path& file, struct timespec when) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  };
+  const auto saveAgain = [&] {
+    L(2) = Line(16, 12, 26, 9, 0, 1, 3, 1);
+    doc.ClocksChanged = true;
+    ASSERT_EQ(SaveClocks(doc, *project, texts).status, ClockFileStatus::Done);
+    ASSERT_TRUE(ui.saveRequests.empty());
+  };
+
+  struct Case {
+    const char* what;
+    bool secondName;  // p0.clk has a second hard link: our save writes in place
+    std::function<void()> meanwhile;
+    bool asks;
+  } cases[] = {
+      {"another program renamed its file over it", false,
+       [&] {
+         WriteBytes(dir / "nine.tmp", ClkFile(1, 0, nine));
+         std::filesystem::rename(dir / "nine.tmp", p0);
+       },
+       true},
+      {"another window saved it", false,
+       [&] {
+         ClockDoc other;
+         other.ClkPath = p0;
+         ASSERT_EQ(ReadClockFile(other, *project, codes, texts).status, ClockFileStatus::Done);
+         other.ClockLines[6] = Line(20, 12, 26, 6, 0);
+         other.ClockLines[7] = Line(21, 12, 26, 6, 0);
+         other.ClocksChanged = true;
+         ASSERT_EQ(SaveClocks(other, *project, texts).status, ClockFileStatus::Done);
+         ASSERT_TRUE(ui.saveRequests.empty()) << "the other window's own file";
+       },
+       true},
+      {"written in place with another size, at the same time", false,
+       [&] {
+         const struct timespec was = modified(p0);
+         auto longer = ClkFile(1, 0, nine);
+         longer.push_back(0);
+         WriteBytes(p0, longer);
+         setModified(p0, was);
+       },
+       true},
+      {"written in place with the same size, a nanosecond later", false,
+       [&] {
+         struct timespec was = modified(p0);
+         WriteBytes(p0, ClkFile(1, 0, nine));
+         if (++was.tv_nsec == 1000000000) {
+           was.tv_nsec = 0;
+           ++was.tv_sec;
+         }
+         setModified(p0, was);
+       },
+       true},
+      {"our own Save, by rename", false, saveAgain, false},
+      {"our own Save, in place", true, saveAgain, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc = ClockDoc{};
+    std::filesystem::remove(dir / "copy.clk");
+    WriteBytes(p0, ClkFile(1, 0, six));
+    // Written long ago: every later write changes the time.
+    setModified(p0, {1000000000, 0});
+    if (c.secondName) std::filesystem::create_hard_link(p0, dir / "copy.clk");
+    struct stat before {};
+    ASSERT_EQ(::stat(p0.c_str(), &before), 0);
+    doc.ClkPath = p0;
+    ASSERT_EQ(ReadClockFile(doc, *project, codes, texts).status, ClockFileStatus::Done);
+    ui.saveRequests.clear();
+    ui.saveAnswers.clear();
+    ui.boxes.clear();
+    c.meanwhile();
+    const auto there = ReadBytes(p0);
+
+    L(0) = Line(14, 12, 26, 7, 0, 1, 3, 1);
+    doc.ClocksChanged = true;
+    const ClockFileResult r = SaveClocks(doc, *project, texts);  // a dialog is cancelled
+
+    if (c.asks) {
+      EXPECT_EQ(r.status, ClockFileStatus::Cancelled);
+      EXPECT_EQ(ui.saveRequests.size(), 1u) << "the Save As dialog";
+      EXPECT_EQ(ReadBytes(p0), there) << "replaced without the user's word";
+      EXPECT_TRUE(doc.ClocksChanged);
+    } else {
+      EXPECT_EQ(r.status, ClockFileStatus::Done);
+      EXPECT_TRUE(ui.saveRequests.empty());
+      EXPECT_EQ(ReadBytes(p0), ClockFileBytes(doc, 1, project->SystemType));
+      EXPECT_FALSE(doc.ClocksChanged);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    struct stat after {};
+    ASSERT_EQ(::stat(p0.c_str(), &after), 0);
+    if (c.secondName) EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
   }
 }
 

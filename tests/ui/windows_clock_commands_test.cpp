@@ -568,5 +568,53 @@ TEST_F(DefaultNameSaveTest, SaveWritesTheNameWithoutAQuestionOnceTheUserChoseIt)
   }
 }
 
+// The project's clock file, opened or written in this run, is then replaced
+// by another program (a nine-line file renamed over it): Ctrl+S shows the
+// Save As dialog offering that name and, cancelled there, the nine lines
+// stay and the table stays marked changed.
+TEST_F(DefaultNameSaveTest, CtrlSAsksBeforeReplacingAFileAnotherProgramPutThereSince) {
+  const struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> choose;
+  } cases[] = {
+      {"opened with Open",
+       [&](const std::filesystem::path& clk) {
+         ui_.AnswerOpen(clk);
+         Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
+       }},
+      {"written with Save As",
+       [&](const std::filesystem::path& clk) {
+         ui_.AnswerSave(clk);
+         Find<QAction>(*window_, "mmuFileSaveAs")->trigger();
+       }},
+  };
+  const std::vector<std::array<std::uint8_t, 13>> nineLines(9, {30, 6, 15, 12, 26, 0, 0, 0, 2, 3, 128, 0xFF, 0xFE});
+  const auto nine = testing::ClkFile(1, state_.project.SystemType, nineLines);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "r" + std::to_string(n++);
+    PutProjectAndClockFile(name);
+    const std::filesystem::path clk = dir_.Path() / (name + ".clk");
+    ReadProject(name);
+    c.choose(clk);
+    ASSERT_EQ(state_.clocks.ClkPath, clk);
+    testing::WriteBytes(dir_.Path() / "nine.tmp", nine);
+    std::filesystem::rename(dir_.Path() / "nine.tmp", clk);
+    ui_.boxes.clear();
+    ui_.saveRequests.clear();
+
+    Edit();
+    CtrlS();
+
+    EXPECT_EQ(ui_.saveRequests.size(), 1u) << "the Save As dialog";
+    if (!ui_.saveRequests.empty()) EXPECT_EQ(ui_.saveRequests[0].defaultName, clk.string());
+    EXPECT_EQ(testing::ReadBytes(clk), nine) << "replaced without the user's word";
+    EXPECT_TRUE(ui_.boxes.empty());
+    EXPECT_TRUE(state_.clocks.ClocksChanged);
+    state_.clocks.ClocksChanged = false;  // the next round starts without a question
+  }
+}
+
 }  // namespace
 }  // namespace vendolar

@@ -6,9 +6,12 @@
 // between display images does). Either way the port ends closed.
 // And a line whose output stops moving at each wait: a port fault once the
 // queued bytes had their time and the stuck-output allowance, or a stop
-// that ends the run at once; no drain waits for ever.
+// that ends the run at once; no drain waits for ever. And the line's
+// timing: back-to-back blocks, gaps, drains, and every documented pause in
+// full on a line whose adapter sends each write late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -475,7 +478,7 @@ TEST(LineSendTiming, EveryDocumentedPauseIsOnTheLineThoughTheAdapterSendsEachWri
     for (std::size_t i = 0; i < gaps.size(); ++i)
       if (gaps[i] < expected.after[i])
         tooShort.push_back("after byte " + std::to_string(i) + ": " + std::to_string(gaps[i].count()) + " ns, not " +
-                         std::to_string(expected.after[i].count()));
+                           std::to_string(expected.after[i].count()));
     EXPECT_TRUE(tooShort.empty()) << tooShort.size() << " gaps too short, first " << tooShort.front();
   }
 }

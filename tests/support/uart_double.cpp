@@ -39,8 +39,9 @@ bool UartDouble::Output(std::string_view bytes) {
   }
   ++writes_;
   lastWrite_ = now_;
-  const Duration delay =
-      maxDelay_ > Duration::zero() ? Duration(static_cast<Duration::rep>(delays_() % (maxDelay_.count() + 1))) : Duration{};
+  // The adapter takes the whole write with one USB frame.
+  Duration delay{};
+  if (maxDelay_ > Duration::zero()) delay = Duration(static_cast<Duration::rep>(delays_() % (maxDelay_.count() + 1)));
   for (const char c : bytes) {
     if (!WaitForRoom()) return false;
     if (hold_)

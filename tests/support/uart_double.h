@@ -115,8 +115,9 @@ class UartDouble : public SerialPort, public WaitTime {
   // up to `max` after it was handed over (with a later USB frame), the delay
   // drawn afresh for each write from `seed`, so a run is the same every
   // time. A write's bytes still go back to back, and a byte never starts
-  // before the one before it has ended. Zero (the default) puts a write on
-  // a free line at once.
+  // before the one before it has ended; until it starts it counts in the
+  // driver's queue (as bytes on their way to an adapter do). Zero (the
+  // default) puts a write on a free line at once.
   void SetTransmitDelay(Duration max, std::uint64_t seed) {
     maxDelay_ = max;
     delays_.seed(seed);

@@ -6,10 +6,13 @@
 // all-tables send of the largest project (every memory table, the display
 // image to two touch screens, the clock table) against a reference sender
 // written apart from the link, at two rates and two adapter latencies.
-// Each figure is a ratio of two sends measured in the same run. Senders
-// that move different bytes stop the run with an error, and so does a gap
-// on the modelled line that is shorter than the reference's (a documented
-// pause left out or cut).
+// Each figure is a ratio of two sends measured in the same run. The modelled
+// adapter sends each write up to 1 ms late, so a gap is measured on the
+// line, not at write(). Senders that move different bytes stop the run with
+// an error, and so does a documented pause on the modelled line that is
+// shorter than documented (left out, cut, or timed from write()); the data
+// bytes of a long block only must not overlap. The program's exit status
+// tells whether any benchmark stopped with an error.
 // The clock table is a real one: 100 used lines built into table 18 with
 // the PC's time. Building it is measured on its own as well.
 #include <benchmark/benchmark.h>
@@ -82,9 +85,11 @@ using Steady = std::chrono::steady_clock;
 // echoed.
 //
 // How it sends: one write for each run of back-to-back bytes, one drain
-// before each answer wait and one before the close, no other. A pause after
-// written bytes starts when their stop bit has passed: it writes only to an
-// idle line, so it knows when that is from the bytes' time, without a drain.
+// before each answer wait, each 1 ms pause of a long block and the close, no
+// other: an adapter puts a byte on the line some time after the write, so
+// only a drain tells when its stop bit has passed. The gap after a long
+// block's data byte is timed from the bytes' time, without a drain. It notes
+// each documented pause after the byte it follows.
 namespace reference {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -132,6 +137,7 @@ class Sender {
   // end byte, the close. False when an answer was not the one expected.
   bool Run(const std::vector<Table>& tables, const Bytes& image, const std::vector<int>& screens,
            const Table& clock) {
+    pauses.clear();
     for (const Table& t : tables)
       if (!ShortTable(t)) return false;
     for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -148,10 +154,14 @@ class Sender {
     return ended;
   }
 
+  // The documented pause after each byte written (zero: none).
+  std::vector<nanoseconds> pauses;
+
  private:
   void Write(const Bytes& bytes) {
     line_.Output(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     lineFree_ = std::max(line_.Now(), lineFree_) + static_cast<long>(bytes.size()) * line_.ByteTime();
+    pauses.insert(pauses.end(), bytes.size(), nanoseconds::zero());
   }
   // One drain, then a sleep until a byte is there.
   std::optional<std::uint8_t> Answer(milliseconds limit) {
@@ -161,9 +171,18 @@ class Sender {
       line_.WaitInput(std::chrono::ceil<milliseconds>(deadline - line_.Now()), -1);
     return line_.InBufferCount() > 0 ? line_.Input() : std::nullopt;
   }
-  void Pause(nanoseconds d) { line_.SleepUntil(line_.Now() + d, -1); }
-  // A pause on the line: `d` from the last written byte's stop bit.
-  void PauseOnLine(nanoseconds d) { line_.SleepUntil(std::max(line_.Now(), lineFree_ + d), -1); }
+  // A documented pause, after the bytes' answer or after their drain.
+  void Pause(nanoseconds d) {
+    line_.SleepUntil(line_.Now() + d, -1);
+    if (!pauses.empty()) pauses.back() += d;
+  }
+  void PauseOnLine(nanoseconds d) {
+    line_.Drain();
+    Pause(d);
+  }
+  // The gap after a long block's data byte: from the byte's stop bit as
+  // the bytes' time tells it.
+  void DataGap() { line_.SleepUntil(std::max(line_.Now(), lineFree_ + kLongDataGap), -1); }
 
   bool Command(std::uint8_t command) {
     Write({command});
@@ -201,7 +220,7 @@ class Sender {
     for (std::size_t i = 0; i < n; ++i) {
       sum += data[i];
       Write({data[i]});
-      PauseOnLine(kLongDataGap);
+      DataGap();
     }
     Write({static_cast<std::uint8_t>(sum & 0xFF)});
     if (closing) PauseOnLine(milliseconds(1));
@@ -549,11 +568,17 @@ struct LineRun {
   int writes = 0;
   std::vector<std::uint8_t> bytes;
   std::vector<std::chrono::nanoseconds> gaps;  // before each byte but the first
+  std::vector<std::chrono::nanoseconds> pauses;  // the reference's: documented after each byte
 };
+
+// The modelled adapter's transmit delay: each write reaches the line up to
+// this long after it was handed over, drawn the same way on every run.
+constexpr std::chrono::nanoseconds kTransmitDelay = std::chrono::milliseconds(1);
 
 // A connected line: the model, its central unit, the link's waits.
 struct LineRig {
   LineRig(int baud, std::chrono::milliseconds latency) : line(latency) {
+    line.SetTransmitDelay(kTransmitDelay, 1);
     project = ClockProject();
     project->SystemSettings.Baudrate = baud;
   }
@@ -571,7 +596,7 @@ struct LineRig {
   // The time, drains, writes and bytes since the connection.
   LineRun SinceConnected() {
     LineRun run{std::chrono::duration<double>(line.Now() - start).count(), line.Drains() - drains0,
-                line.Writes() - writes0, {}, {}};
+                line.Writes() - writes0, {}, {}, {}};
     const std::vector<testing::UartDouble::LineByte>& bytes = line.Line();
     for (std::size_t i = bytes0; i < bytes.size(); ++i) {
       run.bytes.push_back(bytes[i].value);
@@ -635,6 +660,13 @@ std::string GapError(const char* how, std::size_t i, std::chrono::nanoseconds li
          us(link) + " us against " + us(ideal) + " us)";
 }
 
+// The error of a documented pause on a line that is shorter than documented.
+std::string PauseError(const char* who, std::size_t i, std::chrono::nanoseconds gap, std::chrono::nanoseconds pause) {
+  const auto us = [](std::chrono::nanoseconds d) { return std::to_string(d.count() / 1000); };
+  return "the pause after byte " + std::to_string(i + 1) + " of the " + who + " line is shorter than documented (" +
+         us(gap) + " us against " + us(pause) + " us)";
+}
+
 reference::Bytes SendBytesOf(const CentralTable& table) {
   return {table.SendBytes.begin(), table.SendBytes.begin() + table.SendCount};
 }
@@ -663,7 +695,9 @@ LineRun ReferenceRun(LineRig& rig, const SendJob& job) {
   reference::Sender sender(rig.line);
   if (!sender.Run(tables, image, screens, {kClockTableNumber, SendBytesOf(job.store.CentralTables[kClockTableNumber])}))
     return {};
-  return rig.SinceConnected();
+  LineRun run = rig.SinceConnected();
+  run.pauses = sender.pauses;
+  return run;
 }
 
 // The clock send (all = false) or the all-tables send (all = true: the
@@ -715,20 +749,27 @@ void LineSend(benchmark::State& state, bool all) {
       state.SkipWithError("the link and the reference put different bytes on the line");
       return;
     }
-    // No gap on the link's line is shorter than the reference's: a pause
-    // left out or cut. Time on the modelled line is virtual, so only the
-    // rounding of a pause to the microsecond is allowed for.
+    // No documented pause on either line is shorter than documented: one
+    // left out, cut, or timed from write(). Time on the modelled line is
+    // virtual, so only the rounding of a pause to the microsecond is
+    // allowed for.
+    for (const auto& [who, run] : {std::pair{"link's", &link}, std::pair{"reference's", &ideal}})
+      for (std::size_t i = 0; i < run->gaps.size(); ++i)
+        if (run->gaps[i] + kGapRounding < ideal.pauses[i]) {
+          state.SkipWithError(PauseError(who, i, run->gaps[i], ideal.pauses[i]).c_str());
+          return;
+        }
+    // Nor does the link drain more often than the reference, or leave a gap
+    // longer than the reference's by more than a drain (the adapter's
+    // latency) and the adapter's transmit delay.
+    if (link.drains > ideal.drains) {
+      state.SkipWithError(("the link drains more often than the reference (" + std::to_string(link.drains) +
+                           " against " + std::to_string(ideal.drains) + ")")
+                              .c_str());
+      return;
+    }
     for (std::size_t i = 0; i < link.gaps.size(); ++i)
-      if (link.gaps[i] + kGapRounding < ideal.gaps[i]) {
-        state.SkipWithError(GapError("shorter", i, link.gaps[i], ideal.gaps[i]).c_str());
-        return;
-      }
-    // Nor is one longer by more than a drain: where the link's gap is 1 ms
-    // or longer (a pause after written bytes) the reference's is too, and
-    // none is longer than the reference's by more than the adapter's latency.
-    for (std::size_t i = 0; i < link.gaps.size(); ++i)
-      if (ideal.gaps[i] < std::min(link.gaps[i], std::chrono::nanoseconds(std::chrono::milliseconds(1))) ||
-          ideal.gaps[i] + latency < link.gaps[i]) {
+      if (ideal.gaps[i] + latency + kTransmitDelay < link.gaps[i]) {
         state.SkipWithError(GapError("longer", i, link.gaps[i], ideal.gaps[i]).c_str());
         return;
       }

@@ -256,9 +256,10 @@ void PollWaits::BytePause() {
 }
 
 void PollWaits::HeaderPause(int ms) {
-  // The byte just handed over starts at once on the idle line; the gap
-  // after it is measured from its stop bit.
-  time_.SleepUntil(DeadlineAfter(ms) + QueueTime(1), -1);
+  // The pause is on the line: it starts once the byte has left. It sleeps
+  // on the clock alone, so a stop does not shorten it; a drain that failed
+  // leaves it out, for the next wait that counts to report.
+  if (Quiet() == LinkResult::Ok) time_.SleepUntil(DeadlineAfter(ms), -1);
 }
 
 }  // namespace vendolar

@@ -6,8 +6,9 @@
 // with nothing to poll (carrier, output queue) sleep computed intervals.
 //
 // The line is drained only where it must be quiet: every wait but
-// WaitTillSend first lets what was written leave the line (the last stop
-// bit), so an answer's time-out and a pause start when the bytes are out.
+// WaitTillSend, and the header pauses, first let what was written leave
+// the line (the last stop bit), so an answer's time-out and a pause start
+// when the bytes are out.
 // WaitTillSend only waits for the driver's queue to empty, which costs no
 // adapter latency. No wait on the line is without a deadline or deaf to a
 // stop: a queue that stands still is a fault of the port, its bytes are
@@ -56,12 +57,13 @@ class Waits {
   // that stands still the pauses end at once.
   virtual void BytePause() = 0;
   // The pause after a long block's block number and after its count: the
-  // byte's own time on the line and `ms` more (scaled as every pause). The
-  // byte went onto an idle line, so the pause is timed from the byte time,
-  // as BytePause is, without draining the line (a drain costs a USB
-  // adapter's latency, twice a block). It lasts a few milliseconds and
-  // keeps its length after a stop; the next wait that counts sees the stop
-  // or a fault of the port.
+  // byte leaves the line first, as in Wait, then `ms` (scaled as every
+  // pause). A byte reaches the line up to a USB frame after write()
+  // returns, so only a drain makes the pause one on the line; it costs the
+  // adapter's latency, twice a block. A pause that has begun keeps its
+  // length after a stop; a drain that fails (a fault of the port, or a stop
+  // while the line stands still) ends it at once. Either way the next wait
+  // that counts reports it.
   virtual void HeaderPause(int ms) = 0;
   // Lets what was written leave the line, before the port is closed: Ok;
   // CommunicationProblem when the port is closed or gone, or the queue and

@@ -34,10 +34,10 @@ cmake --build build/release -j"$(nproc)"
 ctest --test-dir build/release --output-on-failure -j"$(nproc)" --timeout 300
 # The benchmarks once, as a smoke run; figures come from a longer run of
 # the same programs (see README). A benchmark that stops with an error (a
-# send that failed, senders that disagree) fails the run.
+# send that failed, senders that disagree) ends its program with a non-zero
+# status, which fails the run.
 for b in $(find build/release/bench -maxdepth 1 -type f -executable -name 'bench_*' 2>/dev/null | sort); do
   log="build/release/$(basename "$b").log"
-  { "$b" --benchmark_min_time=0.01 > "$log" 2>&1 && ! grep -q 'ERROR OCCURRED' "$log"; } \
-    || { cat "$log"; exit 1; }
+  "$b" --benchmark_min_time=0.01 > "$log" 2>&1 || { cat "$log"; exit 1; }
 done
 echo "All tests passed."

@@ -6,9 +6,12 @@
 // between display images does). Either way the port ends closed.
 // And a line whose output stops moving at each wait: a port fault once the
 // queued bytes had their time and the stuck-output allowance, or a stop
-// that ends the run at once; no drain waits for ever.
+// that ends the run at once; no drain waits for ever. And the line's
+// timing: back-to-back blocks, gaps, drains, and every documented pause in
+// full on a line whose adapter sends each write late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -324,8 +327,8 @@ TEST(LineSendStuck, AStopEndsTheWaitForRoomInTheDriversQueue) {
 // On the line: a short block goes back to back, each long-block data byte
 // has its gap after it, and the line is drained only before the answer
 // waits, the pauses after written bytes and the close. A long block's
-// header pauses are timed from the byte time, without a drain: on an
-// adapter of 16 ms latency a drain there would leave 17 ms, not 1 ms.
+// header pauses are among those: each drains, then pauses 1 ms, so on an
+// adapter of 16 ms latency it leaves 17 ms on the line.
 TEST(LineSendTiming, ShortBlocksBackToBackLongBlockBytesApartAndOneDrainPerQuietPoint) {
   UartDouble line(std::chrono::milliseconds(16));
   const LinkConstants constants = DefaultLinkConstants();
@@ -359,10 +362,10 @@ TEST(LineSendTiming, ShortBlocksBackToBackLongBlockBytesApartAndOneDrainPerQuiet
   struct LongCase {
     int size;
     std::size_t bytes;                // on the line, from the first block number on
-    int drains;                       // before the echo and each acknowledgement
+    int drains;                       // before the echo, each header pause and each acknowledgement
     std::vector<std::size_t> pauses;  // the bytes (from the block number on) with 1 ms after them
   };
-  for (const LongCase& c : {LongCase{3, 6, 2, {0, 1}}, LongCase{255, 261, 3, {0, 1, 258, 259}}}) {
+  for (const LongCase& c : {LongCase{3, 6, 4, {0, 1}}, LongCase{255, 261, 7, {0, 1, 258, 259}}}) {
     SCOPED_TRACE(c.size);
     store->DisplayImage.SendCount = c.size;
     const std::size_t longStart = line.Line().size() + 1;  // after the command byte
@@ -373,10 +376,110 @@ TEST(LineSendTiming, ShortBlocksBackToBackLongBlockBytesApartAndOneDrainPerQuiet
     ASSERT_EQ(longGaps.size(), longStart + c.bytes - 1);
     for (const std::size_t i : c.pauses) {
       EXPECT_GE(longGaps[longStart + i], std::chrono::milliseconds(1)) << i;
-      EXPECT_LT(longGaps[longStart + i], std::chrono::milliseconds(2)) << i;
+      EXPECT_LT(longGaps[longStart + i], std::chrono::milliseconds(16 + 2)) << i;
     }
     for (std::size_t i = 2; i < static_cast<std::size_t>(c.size) + 2; ++i)
       EXPECT_GE(longGaps[longStart + i], std::chrono::microseconds(50)) << i;
+  }
+}
+
+// The documented pauses of a send on the PC's line, from the protocol's
+// description: for each byte written, the least gap after it before the
+// next byte (zero where there is none: the bytes only never overlap).
+struct DocumentedPauses {
+  std::vector<UartDouble::Duration> after;
+  void Bytes(std::size_t n) { after.insert(after.end(), n, UartDouble::Duration::zero()); }
+  void Pause(int ms) { after.back() += std::chrono::milliseconds(ms); }
+};
+
+// The connection; an image of `imageBytes` to two touch screens; the clock
+// table of 20 bytes; the end byte.
+DocumentedPauses PausesOfSend(std::size_t imageBytes) {
+  DocumentedPauses p;
+  // Two wake-up strings a second apart, the identification, the answer.
+  p.Bytes(10);
+  p.Pause(1000);
+  p.Bytes(10);
+  p.Bytes(3);
+  p.Bytes(1);
+  for (int screen = 0; screen < 2; ++screen) {
+    if (screen > 0) p.Pause(3000);
+    p.Bytes(1);  // the command: 20 ms after its echo, then 1.9 s
+    p.Pause(20 + 1900);
+    std::size_t left = imageBytes;
+    std::size_t n = 0;
+    do {
+      n = std::min<std::size_t>(left, 255);
+      left -= n;
+      p.Bytes(1);  // block number
+      p.Pause(1);
+      p.Bytes(1);  // count
+      p.Pause(1);
+      p.Bytes(n + 1);  // data, checksum: 100 ms after the acknowledgement
+      p.Pause(100);
+    } while (left > 0);
+    if (n == 255) {
+      for (int i = 0; i < 3; ++i) {  // the empty block, 1 ms after each byte
+        p.Bytes(1);
+        p.Pause(1);
+      }
+    }
+    p.Pause(2500 + 2000);  // after the table, after the image
+  }
+  p.Pause(1500);  // after the last image
+  p.Bytes(1);     // the clock table's command: 20 ms after its echo
+  p.Pause(20);
+  p.Bytes(17);
+  p.Bytes(7);
+  p.Bytes(1);  // the end byte
+  return p;
+}
+
+// A USB adapter hands each write to the line up to 1 ms late, varying from
+// write to write. Every documented pause is still on the line in full: the
+// 1 ms after a long block's number and count (and after each byte of the
+// closing empty block), 20 ms after an echo, 1.9 s before the first long
+// block, 100 ms after each, the pauses after an image and between images,
+// the second between the wake-up strings.
+TEST(LineSendTiming, EveryDocumentedPauseIsOnTheLineThoughTheAdapterSendsEachWriteLate) {
+  struct Case {
+    std::size_t imageBytes;
+    int baud;
+    int latencyMs;
+  };
+  for (const Case& c : {Case{255, 19200, 1}, Case{260, 19200, 16}, Case{510, 115200, 1}}) {
+    SCOPED_TRACE(std::to_string(c.imageBytes) + " bytes, " + std::to_string(c.baud) + " baud, latency " +
+                 std::to_string(c.latencyMs) + " ms");
+    UartDouble line{std::chrono::milliseconds(c.latencyMs)};
+    line.SetTransmitDelay(std::chrono::milliseconds(1), static_cast<std::uint64_t>(c.imageBytes));
+    const LinkConstants constants = DefaultLinkConstants();
+    UartCentral central(line, {std::string(constants.B())});
+    PollWaits waits(line, nullptr, &line);
+    LinkObserver observer;
+    LinkSession link{line, waits, observer, constants};
+    auto project = std::make_unique<Project>();
+    project->SystemType = 0;
+    project->SystemSettings.Baudrate = c.baud;
+    auto store = std::make_unique<CentralTableStore>();
+    AllocCentralTables(*store, kLastTableNumber);
+    store->CentralTables[kClockTableNumber].SendCount = 20;
+    store->DisplayImage.SendCount = static_cast<std::int16_t>(c.imageBytes);
+    AllTransferChoice all{false, true, {3, 4}};
+    TransferChoices choices;
+    choices.clocks = true;
+    ASSERT_EQ(SendOverLine(link, *store, *project, 1, choices, all), LinkResult::Ok);
+    ASSERT_EQ(central.Tables().size(), 3u);
+    ASSERT_EQ(central.EndBytes(), 1);
+
+    const DocumentedPauses expected = PausesOfSend(c.imageBytes);
+    const std::vector<UartDouble::Duration> gaps = line.Gaps();
+    ASSERT_EQ(gaps.size() + 1, expected.after.size());
+    std::vector<std::string> tooShort;
+    for (std::size_t i = 0; i < gaps.size(); ++i)
+      if (gaps[i] < expected.after[i])
+        tooShort.push_back("after byte " + std::to_string(i) + ": " + std::to_string(gaps[i].count()) + " ns, not " +
+                           std::to_string(expected.after[i].count()));
+    EXPECT_TRUE(tooShort.empty()) << tooShort.size() << " gaps too short, first " << tooShort.front();
   }
 }
 

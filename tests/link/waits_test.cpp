@@ -352,6 +352,30 @@ TEST_F(LineWaitsTest, TheLongBlockBytePauseLeavesAtLeastFiftyMicrosecondsOnTheLi
   for (const auto gap : line_.Gaps()) EXPECT_GE(gap, std::chrono::microseconds(50));
 }
 
+// The pause after a long block's number or count is on the line, though
+// the adapter sends each write up to 1 ms late; after a stop as well, for
+// the block in progress keeps its gaps. A port that fails ends it at once.
+TEST_F(LineWaitsTest, AHeaderPauseIsOnTheLineAfterAStopAsWell) {
+  line_.SetTransmitDelay(std::chrono::milliseconds(1), 7);
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "after a stop" : "no stop");
+    const std::size_t from = line_.Line().size();
+    if (stop) waits_.RequestStop();
+    for (int i = 0; i < 10; ++i) {
+      ASSERT_TRUE(line_.OutputByte(static_cast<std::uint8_t>(i)));
+      waits_.HeaderPause(1);
+    }
+    const std::vector<testing::UartDouble::Duration> gaps = line_.Gaps();
+    for (std::size_t i = from; i + 1 < line_.Line().size(); ++i)
+      EXPECT_GE(gaps[i], std::chrono::milliseconds(1)) << "after byte " << i;
+  }
+  ASSERT_TRUE(line_.OutputByte(0x55));
+  line_.SetFault(true);
+  const auto before = line_.Now();
+  waits_.HeaderPause(1);
+  EXPECT_EQ(line_.Now(), before);
+}
+
 // A port that fails ends every wait with CommunicationProblem, the pauses
 // included, so no caller writes on to a dead port.
 TEST_F(LineWaitsTest, AFailedPortEndsEveryWait) {

@@ -39,12 +39,15 @@ bool UartDouble::Output(std::string_view bytes) {
   }
   ++writes_;
   lastWrite_ = now_;
+  // The adapter takes the whole write with one USB frame.
+  Duration delay{};
+  if (maxDelay_ > Duration::zero()) delay = Duration(static_cast<Duration::rep>(delays_() % (maxDelay_.count() + 1)));
   for (const char c : bytes) {
     if (!WaitForRoom()) return false;
     if (hold_)
       held_.push_back(c);
     else
-      Schedule(static_cast<std::uint8_t>(c));
+      Schedule(static_cast<std::uint8_t>(c), delay);
   }
   if (!bytes.empty()) undrained_ = true;
   return true;
@@ -65,8 +68,8 @@ bool UartDouble::WaitForRoom() {
   return true;
 }
 
-void UartDouble::Schedule(std::uint8_t b) {
-  const TimePoint start = std::max(now_, lineFree_) + throttle_;
+void UartDouble::Schedule(std::uint8_t b, Duration delay) {
+  const TimePoint start = std::max(now_ + delay, lineFree_) + throttle_;
   const TimePoint end = start + byteTime_;
   line_.push_back({b, start, end});
   lineFree_ = end;

@@ -6,8 +6,9 @@
 // told of every byte when its stop bit has passed.
 //
 // The model: a byte handed over starts on the line when the line is free
-// (back to back after the bytes before it) and takes one character time; the
-// driver's queue counts the bytes not yet started. A drain returns when the
+// (back to back after the bytes before it) and its write's transmit delay
+// (SetTransmitDelay) has passed, and takes one character time; the driver's
+// queue counts the bytes not yet started. A drain returns when the
 // last byte's stop bit has passed plus the adapter's latency (at once when
 // nothing was handed over since the last drain or the last ClearOutput),
 // false at its allowance when that comes first. A byte of the far end is
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +111,17 @@ class UartDouble : public SerialPort, public WaitTime {
   // now on this long before the byte may start (the PC's output stops
   // between bytes, as on a line throttled by the receiver).
   void SetHold(Duration hold) { throttle_ = hold; }
+  // A USB adapter's transmit delay: from now on each write reaches the line
+  // up to `max` after it was handed over (with a later USB frame), the delay
+  // drawn afresh for each write from `seed`, so a run is the same every
+  // time. A write's bytes still go back to back, and a byte never starts
+  // before the one before it has ended; until it starts it counts in the
+  // driver's queue (as bytes on their way to an adapter do). Zero (the
+  // default) puts a write on a free line at once.
+  void SetTransmitDelay(Duration max, std::uint64_t seed) {
+    maxDelay_ = max;
+    delays_.seed(seed);
+  }
 
   // What happened.
   TimePoint Epoch() const { return epoch_; }
@@ -130,8 +143,9 @@ class UartDouble : public SerialPort, public WaitTime {
   int OpenCount() const { return openCount_; }
 
  private:
-  // Puts a byte on the line after those before it.
-  void Schedule(std::uint8_t b);
+  // Puts a byte on the line after those before it, `delay` after now at
+  // the earliest.
+  void Schedule(std::uint8_t b, Duration delay = Duration::zero());
   bool Readable(int fd) const;
   // The time of the next event, if any is due by `until`.
   std::optional<TimePoint> NextEventBy(TimePoint until) const;
@@ -143,6 +157,8 @@ class UartDouble : public SerialPort, public WaitTime {
 
   Duration latency_;
   Duration throttle_{};  // SetHold: the far end's hold before each byte
+  Duration maxDelay_{};  // SetTransmitDelay
+  std::mt19937_64 delays_;
   Duration byteTime_{};
   TimePoint epoch_;
   TimePoint now_;

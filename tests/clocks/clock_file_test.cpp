@@ -406,7 +406,7 @@ TEST_F(ClockFileTest, SaveOfAHugeClockFileWithTwoNamesEndsWithoutAnException) {
   doc.ClocksChanged = true;
 
   ClockFileResult r;
-  EXPECT_NO_THROW(r = SaveClocks(doc, *project, texts));
+  ASSERT_NO_THROW(r = SaveClocks(doc, *project, texts));
 
   if (r.status == ClockFileStatus::Done) {
     EXPECT_EQ(ReadBytes(dir / "copy.clk"), ClockFileBytes(doc, 1, project->SystemType));

@@ -87,7 +87,7 @@ std::vector<std::uint8_t> ClockFileBytes(const ClockDoc& doc, std::uint8_t versi
   return bytes;
 }
 
-ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Texts& texts) {
+ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Texts& texts) try {
   if (doc.ClkVersion != kClockFileVersion) {
     const std::string question =
         texts.LoadText(kTextFileWillBeConverted) + "\n\r" + texts.LoadText(kTextNoLongerUsableByEarlier);
@@ -108,6 +108,8 @@ ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Text
   // not ask it again.
   doc.ClkVersion = kClockFileVersion;
   return result;
+} catch (const std::exception& e) {
+  return Failure(NotSavedText(texts, doc.ClkPath, ExceptionError(e)));
 }
 
 ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts,
@@ -133,7 +135,7 @@ ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables
   return {};
 }
 
-ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts) {
+ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts) try {
   int error = 0;
   struct stat info {};
   Fd fd(OpenRegularFile(doc.ClkPath, info, error));
@@ -158,6 +160,13 @@ ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables&
   if (result.status == ClockFileStatus::Done || result.status == ClockFileStatus::Damaged)
     NoteClockFileUsed(doc, file, info);
   return result;
+} catch (const std::exception& e) {
+  // An allocation that failed part-way may have left the table half read:
+  // it is left as a file that cannot be read leaves it.
+  const ClockFileResult failed = Failure(NotReadText(texts, doc.ClkPath, ExceptionError(e)));
+  ClearClockTable(doc);
+  doc.ClkPath.clear();
+  return failed;
 }
 
 MsgResult AskSaveClockFile(const ClockDoc& doc, const Texts& texts) {

@@ -51,7 +51,8 @@ std::vector<std::uint8_t> ClockFileBytes(const ClockDoc& doc, std::uint8_t versi
 // refused, mode and owner stay. A failure's errorText names the file and the
 // reason: the system's, or that the name is no regular file. A version other than 1 asks the conversion
 // question first; its Cancel writes nothing and keeps ClkVersion. ClkVersion
-// is 1 after a completed write. ClocksChanged is the caller's.
+// is 1 after a completed write. ClocksChanged is the caller's. An
+// allocation that fails is Failed with its reason, never an exception.
 ClockFileResult WriteClockFile(ClockDoc& doc, const Project& project, const Texts& texts);
 
 // Replaces ClockLines with the file's bytes. Clears the table first; a
@@ -69,7 +70,9 @@ ClockFileResult ReadClockBytes(ClockDoc& doc, Project& project, const CodeTables
 // other file that cannot be opened or read gives Failed with the table
 // cleared and ClkPath empty. A failure's errorText names the file and the
 // reason. A file read (Done or Damaged) counts as used, as it was when
-// opened: Save may write it again without a question while it is there.
+// opened: Save may write it again without a question while it is there. An
+// allocation that fails is Failed with its reason, the table cleared and
+// ClkPath empty; nothing is thrown.
 ClockFileResult ReadClockFile(ClockDoc& doc, Project& project, const CodeTables& codes, const Texts& texts);
 
 // "File <path> is changed!" / "Save now?" with Yes, No and Cancel.

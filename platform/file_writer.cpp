@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -33,10 +34,11 @@ bool WriteAllFd(int fd, std::string_view data) {
   return true;
 }
 
-// Puts `old` back at the start of the file `fd` and cuts the file to it,
-// after a write over it failed part-way. Written with pwrite straight, in
-// blocks the file already had. False when even that fails.
-bool Restore(int fd, std::string_view old) {
+// Puts `old` back at the start of the file `fd` and cuts the file to
+// `size`, its length before, after a write over it failed part-way. Written
+// with pwrite straight, in blocks the file already had. False when even
+// that fails.
+bool Restore(int fd, std::string_view old, off_t size) {
   off_t at = 0;
   while (!old.empty()) {
     const ssize_t n = ::pwrite(fd, old.data(), old.size(), at);
@@ -45,13 +47,13 @@ bool Restore(int fd, std::string_view old) {
     old.remove_prefix(static_cast<std::size_t>(n));
     at += n;
   }
-  return ::ftruncate(fd, at) == 0 && ::fsync(fd) == 0;
+  return ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
 }
 
-// The whole of the open file `fd` of `size` bytes, read from its start;
-// nothing when it cannot be read.
-std::optional<std::string> ReadWhole(int fd, off_t size) {
-  std::string text(static_cast<std::size_t>(size), '\0');
+// The first `size` bytes of the open file `fd`, which holds at least as
+// many; nothing when they cannot be read.
+std::optional<std::string> ReadStart(int fd, std::size_t size) {
+  std::string text(size, '\0');
   std::size_t got = 0;
   while (got < text.size()) {
     const ssize_t n = ::pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
@@ -108,18 +110,30 @@ int WriteInPlace(const std::filesystem::path& target, std::string_view data, con
   if (::fstat(fd.get(), &now) != 0) return errno;
   if (!S_ISREG(now.st_mode)) return kErrorNotRegularFile;
   if (now.st_dev != old.st_dev || now.st_ino != old.st_ino) return EAGAIN;
+  // Only what the new text overwrites is kept aside to be put back: the
+  // rest of the old file is not touched before the cut, so the memory taken
+  // is bounded by the new text, whatever the file's size.
+  const std::optional<std::string> before =
+      ReadStart(fd.get(), static_cast<std::size_t>(std::min<std::uintmax_t>(
+                              static_cast<std::uintmax_t>(now.st_size), data.size())));
   // The room for the new text is taken before its first byte, so a full
   // disk refuses the write while the file is still whole. A file system
   // that cannot reserve room is written without.
   if (!data.empty()) {
     const int refused = g_reserveFileSpace(fd.get(), static_cast<off_t>(data.size()));
-    if (refused != 0 && refused != EOPNOTSUPP) return refused;
+    if (refused != 0 && refused != EOPNOTSUPP) {
+      // A reservation refused part-way may keep what it took past the end
+      // of the file (ext4 does after ENOSPC); a cut to the file's own
+      // length gives that back.
+      (void)::ftruncate(fd.get(), now.st_size);
+      return refused;
+    }
   }
-  const std::optional<std::string> before = ReadWhole(fd.get(), now.st_size);
-  // Written first and cut afterwards, so the file is never found empty.
+  // Written first and cut afterwards, so the file is never found empty,
+  // and a failure before the cut leaves the old length.
   if (!WriteAllFd(fd.get(), data) || ::ftruncate(fd.get(), static_cast<off_t>(data.size())) != 0) {
     const int error = errno;
-    if (before) (void)Restore(fd.get(), *before);
+    if (before) (void)Restore(fd.get(), *before, now.st_size);
     return error;
   }
   if (::fsync(fd.get()) != 0) return errno;
@@ -189,7 +203,7 @@ int CheckWritable(const std::filesystem::path& target, const struct stat& info) 
   return 0;
 }
 
-int ReplaceFileContents(const std::filesystem::path& target, std::string_view data, const struct stat* old) {
+int ReplaceFileContents(const std::filesystem::path& target, std::string_view data, const struct stat* old) try {
   // A new file under this name would leave the file's other names the old
   // text.
   if (old && old->st_nlink > 1) return WriteInPlace(target, data, *old);
@@ -226,9 +240,11 @@ int ReplaceFileContents(const std::filesystem::path& target, std::string_view da
   Fd folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) (void)::fsync(folder.get());
   return 0;
+} catch (const std::exception& e) {
+  return ExceptionError(e);
 }
 
-FileWriteResult WriteWholeFile(const std::filesystem::path& path, std::string_view data) {
+FileWriteResult WriteWholeFile(const std::filesystem::path& path, std::string_view data) try {
   int error = 0;
   const std::optional<std::filesystem::path> target = FollowLinks(path, error);
   if (!target) return {error};
@@ -238,6 +254,8 @@ FileWriteResult WriteWholeFile(const std::filesystem::path& path, std::string_vi
   if (exists)
     if (const int refused = CheckWritable(*target, info)) return {refused};
   return {ReplaceFileContents(*target, data, exists ? &info : nullptr)};
+} catch (const std::exception& e) {
+  return {ExceptionError(e)};
 }
 
 }  // namespace vendolar

@@ -10,8 +10,11 @@
 // instead, as editors do: a file with more than one hard link (the other
 // names would keep the old text), or a folder that refuses the temporary
 // file while the file itself may be written. The room for the new text is
-// reserved first, so a full disk refuses the write with the file whole, and
-// a write that fails part-way puts the old text back. What remains: an I/O
+// reserved first, so a full disk refuses the write with the file whole (a
+// refused reservation gives back what it took), and a write that fails
+// part-way puts the old text back: only the bytes the new text overwrites
+// are kept aside for that, since the file is cut to its new length last, so
+// the memory taken is bounded by the new text. What remains: an I/O
 // error while the old text is put back, a file the user may write but not
 // read (its old text cannot be kept aside), a file system that cannot
 // reserve room, and a copy-on-write one, where overwriting needs new room
@@ -66,9 +69,11 @@ int CheckWritable(const std::filesystem::path& target, const struct stat& info);
 // without following a link (ELOOP for one planted there since), checked to
 // be still the file `old` describes (EAGAIN when another file took its
 // name), the room for `data` reserved (its error ends the write with the
-// file untouched; EOPNOTSUPP goes on without), written whole, cut to the
-// new length and synced. Its mode, owner and links stay; a write that fails
-// part-way puts the old text back (see above for what may still be lost).
+// file cut back to its length, which gives back room taken past its end;
+// EOPNOTSUPP goes on without), written whole, cut to the new length and
+// synced. Its mode, owner and links stay; a write that fails part-way puts
+// the old text back (see above for what may still be lost). An allocation
+// that fails is ENOMEM, never an exception.
 int ReplaceFileContents(const std::filesystem::path& target, std::string_view data, const struct stat* old);
 
 // The open(2) that creates the temporary file. Tests put a function here
@@ -85,6 +90,7 @@ extern ssize_t (*g_writeFile)(int fd, const void* data, std::size_t size);
 
 // The whole write of a file: links followed, an existing file checked with
 // CheckWritable, then ReplaceFileContents. The folder is not created.
+// Never throws: an allocation that fails is ENOMEM.
 FileWriteResult WriteWholeFile(const std::filesystem::path& path, std::string_view data);
 
 }  // namespace vendolar

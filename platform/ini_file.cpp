@@ -320,7 +320,7 @@ IniWriteResult IniFile::WriteString(std::string_view section, std::string_view k
   return WriteStrings({IniEntry{std::string(section), std::string(key), std::string(value)}});
 }
 
-IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) {
+IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) try {
   // What cannot be stored is left out; the rest is written all the same.
   IniWriteResult result;
   std::vector<const IniEntry*> storable;
@@ -377,6 +377,13 @@ IniWriteResult IniFile::WriteStrings(const std::vector<IniEntry>& entries) {
   IndexSections();
   state_ = State::Read;
   return result;
+} catch (const std::exception& e) {
+  // An allocation that failed on the way: the lines kept may be half
+  // indexed, so the next look-up reads the file again.
+  Reload();
+  IniWriteResult failed;
+  failed.error = ExceptionError(e);
+  return failed;
 }
 
 }  // namespace vendolar

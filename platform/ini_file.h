@@ -82,7 +82,8 @@ class IniFile {
   // in `refused` (nothing is written when every entry is refused). Nothing
   // is written when the file has no write permission (EACCES; also for
   // root, a file whose owner may not write it counts as read-only), or when
-  // it is above kMaxFileSize (EFBIG).
+  // it is above kMaxFileSize (EFBIG). An allocation that fails is ENOMEM,
+  // never an exception.
   IniWriteResult WriteStrings(const std::vector<IniEntry>& entries);
   IniWriteResult WriteString(std::string_view section, std::string_view key, std::string_view value);
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 namespace vendolar {
 
@@ -53,6 +55,11 @@ int ReadUpTo(int fd, std::vector<std::uint8_t>& bytes) {
   }
   bytes.resize(have);
   return 0;
+}
+
+int ExceptionError(const std::exception& e) noexcept {
+  if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e)) return ENOMEM;
+  return EIO;
 }
 
 }  // namespace vendolar

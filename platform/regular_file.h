@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <vector>
 
@@ -28,5 +29,12 @@ int OpenRegularFile(const std::filesystem::path& path, struct stat& info, int& e
 // Reads into `bytes` until it is full or the file ends, and cuts it to what
 // was read. 0 or the errno value of a read that failed.
 int ReadUpTo(int fd, std::vector<std::uint8_t>& bytes);
+
+// The errno value that stands for an exception out of the code that reads
+// or writes a file, so that a file command reports it as it reports any
+// other failure, with the system's text: ENOMEM for an allocation that
+// failed (or a size beyond what a string or vector holds), EIO for anything
+// else.
+int ExceptionError(const std::exception& e) noexcept;
 
 }  // namespace vendolar

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cstdint>
+#include <system_error>
 #include <vector>
 
 #include "platform/regular_file.h"
@@ -218,7 +219,7 @@ void LoadNbtBytes(Project& p, const CodeTables& codes, const ProjectSettings& se
   if (!loaded) p.NbtPath.clear();
 }
 
-void LoadNbt(Project& p, const CodeTables& codes, const ProjectSettings& settings, const Texts& texts) {
+void LoadNbt(Project& p, const CodeTables& codes, const ProjectSettings& settings, const Texts& texts) try {
   if (p.NbtPath.empty()) return;
   // Only a regular file is opened, without blocking: a FIFO or a terminal
   // put under the name would otherwise hang the program.
@@ -235,6 +236,12 @@ void LoadNbt(Project& p, const CodeTables& codes, const ProjectSettings& setting
   if (ReadUpTo(fd.get(), bytes) != 0) bytes.clear();
   fd.Close();
   LoadNbtBytes(p, codes, settings, texts, bytes);
+} catch (const std::exception& e) {
+  // An allocation that failed: the system's text, and no project kept.
+  if (!IsLanguageOffset(p.SystemSettings.LanguageOffset)) p.SystemSettings.LanguageOffset = 0;
+  p.NbtPath.clear();
+  texts.Ui().MsgBox(std::generic_category().message(ExceptionError(e)), MsgButtons::Ok, MsgIcon::Critical, 0,
+                    kDuvantorTitle);
 }
 
 }  // namespace vendolar

@@ -23,6 +23,8 @@ struct LoadContext {
 // Loads the project file named by project.NbtPath. Shows its own messages;
 // empties NbtPath when the file is missing or cannot be loaded. The code
 // tables name rebuilt modules, the settings give what older files lack.
+// An allocation that fails is shown with the system's text and empties
+// NbtPath; nothing is thrown.
 void LoadNbt(Project& project, const CodeTables& codes, const ProjectSettings& settings, const Texts& texts);
 
 // LoadNbt after its file check: the whole load over the file's bytes, with

@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <thread>
@@ -424,6 +426,32 @@ TEST_F(ClockFileTest, SaveUpdatesAClockFileUnderEveryNameItHas) {
   ASSERT_EQ(::stat((dir / "house.clk").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_FALSE(doc.ClocksChanged);
+}
+
+// A clock file far larger than memory (sparse, its lines at the start) with
+// a second name is opened, changed and saved in place: Save ends, with the
+// lines written or a message, and never lets an exception out.
+TEST_F(ClockFileTest, SaveOfAHugeClockFileWithTwoNamesEndsWithoutAnException) {
+  WriteBytes(dir / "house.clk", ClkFile(1, 0, {}));
+  if (::truncate((dir / "house.clk").c_str(), off_t{1} << 40) != 0)
+    GTEST_SKIP() << "this file system holds no sparse file of 1 TiB: " << std::strerror(errno);
+  std::filesystem::create_hard_link(dir / "house.clk", dir / "copy.clk");
+  doc.ClkPath = dir / "house.clk";
+  ASSERT_EQ(ReadClockFile(doc, *project, codes, texts).status, ClockFileStatus::Done);
+  L(0) = Line(14, 12, 26, 7, 0, 1, 3, 1);
+  doc.ClocksChanged = true;
+
+  ClockFileResult r;
+  ASSERT_NO_THROW(r = SaveClocks(doc, *project, texts));
+
+  if (r.status == ClockFileStatus::Done) {
+    EXPECT_EQ(ReadBytes(dir / "copy.clk"), ClockFileBytes(doc, 1, project->SystemType));
+    EXPECT_FALSE(doc.ClocksChanged);
+  } else {
+    EXPECT_EQ(r.status, ClockFileStatus::Failed);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(doc.ClocksChanged);
+  }
 }
 
 TEST_F(ClockFileTest, SaveAsWritesUnderTheChosenNameAndACancelChangesNothing) {

@@ -3,6 +3,7 @@
 // and stays the same file.
 #include "platform/file_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,6 +243,9 @@ TEST(FileWriter, AWriteInPlaceThatFailsLeavesTheOldFileWholeUnderEveryName) {
       // The disk fills part-way all the same: the old text is put back.
       {"full part-way", 0, 4096, -1, ENOSPC, longer, ENOSPC},
       {"I/O error at once", 0, 0, -1, EIO, kTexts[1], EIO},
+      // A shorter text: only what it overwrote is put back, the rest was
+      // never touched, and the file was not yet cut.
+      {"shorter, I/O error part-way", 0, 4, -1, EIO, kTexts[1], EIO},
       // A file system whose write takes nothing: an I/O error, not a loop.
       {"write takes nothing", 0, 10, 0, 0, longer, EIO},
   };
@@ -265,6 +270,76 @@ TEST(FileWriter, AWriteInPlaceThatFailsLeavesTheOldFileWholeUnderEveryName) {
     }
     EXPECT_EQ(Entries(dir.Path()), 2u) << c.what;
   }
+}
+
+// The first `size` bytes of the file `p`.
+std::string Head(const fs::path& p, std::size_t size) {
+  std::string text(size, '\0');
+  std::ifstream in(p, std::ios::binary);
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+// A file far larger than memory (sparse) with a second name, so that it is
+// written in place: only the bytes the new text overwrites are kept aside,
+// and the cut to the new length comes last, so a write that fails part-way
+// leaves the old length and the old first bytes, and one that succeeds
+// holds the new text. Neither throws.
+TEST(FileWriter, AHugeFileWithTwoNamesIsWrittenInPlaceKeepingAsideOnlyWhatIsOverwritten) {
+  TempDir dir;
+  constexpr off_t kHuge = off_t{1} << 40;  // 1 TiB
+  Put(dir / "house.clk", "old text");
+  if (::truncate((dir / "house.clk").c_str(), kHuge) != 0)
+    GTEST_SKIP() << "this file system holds no sparse file of 1 TiB: " << std::strerror(errno);
+  fs::create_hard_link(dir / "house.clk", dir / "backup.clk");
+
+  {
+    const FailingDisk disk(0, 4, -1, EIO);
+    EXPECT_EQ(WriteWholeFile(dir / "house.clk", kTexts[0]).error, EIO);
+  }
+  EXPECT_EQ(Stat(dir / "backup.clk").st_size, kHuge);
+  EXPECT_EQ(Head(dir / "backup.clk", 8), "old text");
+
+  const FileWriteResult r = WriteWholeFile(dir / "house.clk", kTexts[0]);
+  ASSERT_TRUE(r) << r.Reason();
+  EXPECT_EQ(Contents(dir / "backup.clk"), kTexts[0]);
+  EXPECT_EQ(Stat(dir / "house.clk").st_nlink, 2u);
+}
+
+// A reservation that takes room and is refused all the same, as ext4's is
+// when the disk fills part-way through it (it keeps the blocks it took past
+// the end of the file).
+int ReserveThenRefuse(int fd, off_t size) {
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0) return errno;
+  return ENOSPC;
+}
+
+TEST(FileWriter, ARefusedReservationGivesBackTheRoomItTook) {
+  TempDir dir;
+  Put(dir / "probe", "");
+  {
+    const int probe = ::open((dir / "probe").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    const int reserved = ::fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 4096);
+    const int error = errno;
+    ::close(probe);
+    if (reserved != 0) GTEST_SKIP() << "this file system reserves no room: " << std::strerror(error);
+  }
+  Put(dir / "Galdrin.ini", "old text");
+  fs::create_hard_link(dir / "Galdrin.ini", dir / "backup.ini");
+  const struct stat before = Stat(dir / "Galdrin.ini");
+  int (*const saved)(int, off_t) = g_reserveFileSpace;
+  g_reserveFileSpace = &ReserveThenRefuse;
+
+  const FileWriteResult r = WriteWholeFile(dir / "Galdrin.ini", std::string(1 << 20, 'x'));
+  g_reserveFileSpace = saved;
+
+  EXPECT_EQ(r.error, ENOSPC) << r.Reason();
+  EXPECT_EQ(Contents(dir / "backup.ini"), "old text");
+  const struct stat after = Stat(dir / "Galdrin.ini");
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_blocks, before.st_blocks) << "blocks past the end of the file are kept";
 }
 
 TEST(FileWriter, AFileSystemThatCannotReserveRoomIsWrittenWithout) {

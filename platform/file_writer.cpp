@@ -1,6 +1,7 @@
 #include "platform/file_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,14 @@ bool WriteAllFd(int fd, std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// Gives the file `fd` back the modification time `was` had: a write that
+// failed leaves the old text, so the file also looks as untouched as it is
+// to whoever tells a file's versions apart by that time.
+void KeepModificationTime(int fd, const struct stat& was) {
+  const timespec times[2] = {{0, UTIME_OMIT}, was.st_mtim};
+  (void)::futimens(fd, times);
 }
 
 // Puts `old` back at the start of the file `fd` and cuts the file to
@@ -126,6 +135,7 @@ int WriteInPlace(const std::filesystem::path& target, std::string_view data, con
       // of the file (ext4 does after ENOSPC); a cut to the file's own
       // length gives that back.
       (void)::ftruncate(fd.get(), now.st_size);
+      KeepModificationTime(fd.get(), now);
       return refused;
     }
   }
@@ -133,7 +143,7 @@ int WriteInPlace(const std::filesystem::path& target, std::string_view data, con
   // and a failure before the cut leaves the old length.
   if (!WriteAllFd(fd.get(), data) || ::ftruncate(fd.get(), static_cast<off_t>(data.size())) != 0) {
     const int error = errno;
-    if (before) (void)Restore(fd.get(), *before, now.st_size);
+    if (before && Restore(fd.get(), *before, now.st_size)) KeepModificationTime(fd.get(), now);
     return error;
   }
   if (::fsync(fd.get()) != 0) return errno;

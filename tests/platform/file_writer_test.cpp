@@ -225,6 +225,14 @@ class FailingDisk {
   ssize_t (*savedWrite_)(int, const void*, std::size_t) = g_writeFile;
 };
 
+// A modification time well before any the tests' writes could give.
+constexpr timespec kLastYear{1'735'689'600, 123'456'789};
+
+void SetModified(const fs::path& p, const timespec& when) {
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0) << std::strerror(errno);
+}
+
 TEST(FileWriter, AWriteInPlaceThatFailsLeavesTheOldFileWholeUnderEveryName) {
   const std::string old = "[Ports]\nCOM1=/dev/ttyUSB0\n[Link]\nIdConstantA=ABCDEFGH\nHandshakeMask=0x5A\n";
   const std::string longer(9000, 'x');
@@ -253,6 +261,7 @@ TEST(FileWriter, AWriteInPlaceThatFailsLeavesTheOldFileWholeUnderEveryName) {
     TempDir dir;
     Put(dir / "Galdrin.ini", old);
     fs::create_hard_link(dir / "Galdrin.ini", dir / "backup.ini");
+    SetModified(dir / "Galdrin.ini", kLastYear);
     const struct stat before = Stat(dir / "Galdrin.ini");
     const FailingDisk disk(c.refusal, c.taken, c.result, c.error);
 
@@ -267,6 +276,8 @@ TEST(FileWriter, AWriteInPlaceThatFailsLeavesTheOldFileWholeUnderEveryName) {
       const struct stat after = Stat(dir / name);
       EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
       EXPECT_EQ(after.st_size, before.st_size) << c.what;
+      EXPECT_EQ(after.st_mtim.tv_sec, kLastYear.tv_sec) << c.what << ", " << name << ": modification time";
+      EXPECT_EQ(after.st_mtim.tv_nsec, kLastYear.tv_nsec) << c.what << ", " << name;
     }
     EXPECT_EQ(Entries(dir.Path()), 2u) << c.what;
   }
@@ -328,6 +339,7 @@ TEST(FileWriter, ARefusedReservationGivesBackTheRoomItTook) {
   }
   Put(dir / "Galdrin.ini", "old text");
   fs::create_hard_link(dir / "Galdrin.ini", dir / "backup.ini");
+  SetModified(dir / "Galdrin.ini", kLastYear);
   const struct stat before = Stat(dir / "Galdrin.ini");
   int (*const saved)(int, off_t) = g_reserveFileSpace;
   g_reserveFileSpace = &ReserveThenRefuse;
@@ -340,6 +352,8 @@ TEST(FileWriter, ARefusedReservationGivesBackTheRoomItTook) {
   const struct stat after = Stat(dir / "Galdrin.ini");
   EXPECT_EQ(after.st_size, before.st_size);
   EXPECT_EQ(after.st_blocks, before.st_blocks) << "blocks past the end of the file are kept";
+  EXPECT_EQ(after.st_mtim.tv_sec, kLastYear.tv_sec) << "the cut left its own modification time";
+  EXPECT_EQ(after.st_mtim.tv_nsec, kLastYear.tv_nsec);
 }
 
 TEST(FileWriter, AFileSystemThatCannotReserveRoomIsWrittenWithout) {

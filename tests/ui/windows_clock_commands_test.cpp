@@ -438,6 +438,15 @@ class DefaultNameSaveTest : public ClockCommandsTest {
     state_.clocks.ClocksChanged = true;
   }
   void CtrlS() { QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier); }
+  // File › Open and File › Save As, the dialog answered with `clk`.
+  void OpenWithMenu(const std::filesystem::path& clk) {
+    ui_.AnswerOpen(clk);
+    Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
+  }
+  void SaveAsWithMenu(const std::filesystem::path& clk) {
+    ui_.AnswerSave(clk);
+    Find<QAction>(*window_, "mmuFileSaveAs")->trigger();
+  }
 
   const testing::KeepWorkingDirectory keep_;
 };
@@ -496,8 +505,7 @@ TEST_F(DefaultNameSaveTest, EveryWayOfSavingAsksBeforeReplacingAClockFileNeverCh
     const std::string name = "p" + std::to_string(n++);
     const auto users = PutProjectAndClockFile(name);
     const auto a = testing::ReadBytes(dir_.Path() / "a.clk");
-    ui_.AnswerOpen(dir_.Path() / "a.clk");
-    Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
+    OpenWithMenu(dir_.Path() / "a.clk");
     ASSERT_EQ(state_.clocks.ClkPath, dir_.Path() / "a.clk");
     Edit();
     ReadProject(name);
@@ -526,16 +534,8 @@ TEST_F(DefaultNameSaveTest, SaveWritesTheNameWithoutAQuestionOnceTheUserChoseIt)
     const char* what;
     std::function<void(const std::filesystem::path&)> choose;
   } cases[] = {
-      {"opened with Open",
-       [&](const std::filesystem::path& clk) {
-         ui_.AnswerOpen(clk);
-         Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
-       }},
-      {"written with Save As",
-       [&](const std::filesystem::path& clk) {
-         ui_.AnswerSave(clk);
-         Find<QAction>(*window_, "mmuFileSaveAs")->trigger();
-       }},
+      {"opened with Open", [&](const std::filesystem::path& clk) { OpenWithMenu(clk); }},
+      {"written with Save As", [&](const std::filesystem::path& clk) { SaveAsWithMenu(clk); }},
       {"confirmed in the dialog Save showed",
        [&](const std::filesystem::path& clk) {
          ui_.AnswerSave(clk);
@@ -577,16 +577,8 @@ TEST_F(DefaultNameSaveTest, CtrlSAsksBeforeReplacingAFileAnotherProgramPutThereS
     const char* what;
     std::function<void(const std::filesystem::path&)> choose;
   } cases[] = {
-      {"opened with Open",
-       [&](const std::filesystem::path& clk) {
-         ui_.AnswerOpen(clk);
-         Find<QAction>(*window_, "mmuFileOpenCLK")->trigger();
-       }},
-      {"written with Save As",
-       [&](const std::filesystem::path& clk) {
-         ui_.AnswerSave(clk);
-         Find<QAction>(*window_, "mmuFileSaveAs")->trigger();
-       }},
+      {"opened with Open", [&](const std::filesystem::path& clk) { OpenWithMenu(clk); }},
+      {"written with Save As", [&](const std::filesystem::path& clk) { SaveAsWithMenu(clk); }},
   };
   const std::vector<std::array<std::uint8_t, 13>> nineLines(9, {30, 6, 15, 12, 26, 0, 0, 0, 2, 3, 128, 0xFF, 0xFE});
   const auto nine = testing::ClkFile(1, state_.project.SystemType, nineLines);

@@ -90,19 +90,27 @@ class LanguageWindows : public ClockWindowTest {
     state_.project.SystemSettings.LanguageOffset = 0;
     ApplyQtLanguage(0);
   }
-};
-
-TEST_F(LanguageWindows, EveryCaptionIsWholeInEveryBlock) {
-  ClockLine& line = L(0);
-  line.Table = 0;
-  line.FunctionType = 1;
-  line.FunctionNumber = 1;
-  line.Level = 255;
-  for (const std::int32_t offset : {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000}) {
-    SCOPED_TRACE(offset);
+  // The first clock line: relay 1 of the first table, switched on.
+  void RelayOnInFirstLine() {
+    ClockLine& line = L(0);
+    line.Table = 0;
+    line.FunctionType = 1;
+    line.FunctionNumber = 1;
+    line.Level = 255;
+  }
+  // The texts and Qt's own words of the block at `offset`.
+  void UseBlock(std::int32_t offset) {
     state_.project.SystemSettings.LanguageOffset = offset;
     SetLanguageTables(state_.codes, texts_);
     ApplyQtLanguage(offset);
+  }
+};
+
+TEST_F(LanguageWindows, EveryCaptionIsWholeInEveryBlock) {
+  RelayOnInFirstLine();
+  for (const std::int32_t offset : {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000}) {
+    SCOPED_TRACE(offset);
+    UseBlock(offset);
     SetLanguage(*window_, texts_);
     QApplication::processEvents();
     EXPECT_EQ(CutCaptions(*window_), std::vector<std::string>{});
@@ -149,16 +157,10 @@ int TextRoom(const QLineEdit& edit) {
 // and uncoupled for a relay, on and off, up and down) stands whole in it in
 // every block: the Spanish "Encendido" was shown as "ncendido".
 TEST_F(LanguageWindows, EveryLevelWordFitsTheLevelBoxInEveryBlock) {
-  ClockLine& line = L(0);
-  line.Table = 0;
-  line.FunctionType = 1;  // a relay, switched on
-  line.FunctionNumber = 1;
-  line.Level = 255;
+  RelayOnInFirstLine();
   for (const std::int32_t offset : {0, 5000, 10000, 20000, 30000, 40000, 50000, 60000}) {
     SCOPED_TRACE(offset);
-    state_.project.SystemSettings.LanguageOffset = offset;
-    SetLanguageTables(state_.codes, texts_);
-    ApplyQtLanguage(offset);
+    UseBlock(offset);
     state_.clocks.SelectedClock = 1;
     FrmClkEdit edit(state_, texts_, clock_);
     ASSERT_TRUE(edit.Form_Load());
